@@ -1,0 +1,46 @@
+#include "config/game_config_reader.h"
+
+#include "config/config_lines.h"
+#include "console/console.h"
+#include "menu/match_settings.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+namespace {
+constexpr FailurePlace kOpenGameConfig{0x0002, 0x0010};
+constexpr FailurePlace kReadGameConfig{0x0002, 0x0020};
+constexpr FailurePlace kCloseGameConfig{0x0002, 0x0030};
+
+void TakeValues(std::string_view line) {
+  if (LineBeginsWith(line, "PlayerName")) MatchSettings.PlayerName = QuotedValue(line);
+  if (LineBeginsWith(line, "CommbatMacro#") && line.size() >= 14) {
+    const char digit = line[13];
+    if (digit >= '0' && digit <= '9') {
+      MatchSettings.CombatMacro[static_cast<std::size_t>(digit - '0') + 1] = QuotedValue(line);
+    }
+  }
+}
+}  // namespace
+
+bool GameConfigPresent() {
+  const auto name = FindEntryIgnoringCase(kGameConfigName);
+  if (!name) return false;
+  const EntryKind kind = KindOfEntry(*name);
+  return kind != EntryKind::Directory && kind != EntryKind::Missing;
+}
+
+void ReadGameConfig() {
+  if (!GameConfigPresent()) {
+    ClearScreen();
+    WriteText(kNotInGameDirectoryMessage);
+    WriteText("\r\n");
+    throw ProgramEnd{0};
+  }
+  DosFile file = OpenForReading(kGameConfigName, kOpenGameConfig);
+  TextFileReader reader(file, kReadGameConfig);
+  do {
+    const std::string line = reader.ReadLine();
+    TakeValues(std::string_view(line).substr(0, kLineCapacity));
+  } while (!reader.AtEnd());
+  CloseFile(file, kCloseGameConfig);
+}

@@ -1,0 +1,50 @@
+#include "config/settings_file.h"
+
+#include <string>
+
+#include "config/config_lines.h"
+#include "menu/match_settings.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+namespace {
+constexpr FailurePlace kOpenSettings{0x0001, 0x0010};
+constexpr FailurePlace kReadSettings{0x0001, 0x0020};
+constexpr FailurePlace kCloseSettings{0x0001, 0x0030};
+constexpr FailurePlace kCreateSettings{0x0001, 0x0040};
+constexpr FailurePlace kWriteSettings{0x0001, 0x0050};
+constexpr FailurePlace kCloseCreatedSettings{0x0001, 0x0060};
+
+// The key is the text before the first blank, upper-cased; a line without a
+// blank, or beginning with one, has an empty key.
+std::string KeyOf(std::string_view line) {
+  const auto blank = line.find(' ');
+  if (blank == std::string_view::npos) return {};
+  return UpperCased(line.substr(0, blank));
+}
+}  // namespace
+
+bool SettingsFileExists() { return FindEntryIgnoringCase(kSettingsFileName).has_value(); }
+
+void LoadSettingsFile() {
+  DosFile file = OpenForReading(kSettingsFileName, kOpenSettings);
+  TextFileReader reader(file, kReadSettings);
+  while (!reader.AtEnd()) {
+    const std::string whole = reader.ReadLine();
+    const std::string_view line = std::string_view(whole).substr(0, kLineCapacity);
+    if (KeyOf(line) == "MAPPATH") MatchSettings.MapPath = QuotedValue(line);
+  }
+  if (!MatchSettings.MapPath.empty() && MatchSettings.MapPath.view().find('/') == std::string::npos) {
+    MatchSettings.MapPath = MatchSettings.MapPath.str() + "/";
+  }
+  CloseFile(file, kCloseSettings);
+}
+
+void CreateSettingsFile() {
+  DosFile file = CreateForWriting(kSettingsFileName, kCreateSettings);
+  const std::string contents = "# FragStarter v" + std::string(VersionText) +
+                               " configuration file\r\n"
+                               "MapPath = \"\"\r\n";
+  WriteBytes(file, contents, kWriteSettings);
+  CloseFile(file, kCloseCreatedSettings);
+}

@@ -1,0 +1,3 @@
+#include "macros/macro_editor.h"
+
+void MacroEditor() {}

@@ -1,0 +1,3 @@
+#include "maps/map_picker.h"
+
+void PickMap() {}

@@ -1,0 +1,31 @@
+// The line editor for text fields: the player's name on the main screen and
+// one combat macro on the macro screen. It always starts from an empty text;
+// what is typed replaces the old value when Enter is pressed, an empty entry
+// becomes a fixed default, and there is no way to cancel. The caller blanks
+// the field before the call; the editor draws nothing until the first key.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct EditFieldVariant {
+  std::size_t limit;     // longest text accepted from the keyboard
+  std::size_t capacity;  // capacity of the working text
+  int column;
+  int row;
+  std::size_t blankWidth;  // spaces written before the text on every redraw
+  std::string_view defaultText;
+};
+
+// The loop shared by both variants; returns the text to store (never empty).
+// LastKey holds every code read and ends as 13.
+std::string_view EditField(const EditFieldVariant& variant);
+
+// Retypes PlayerName on the name line (49, 21).
+void EditPlayerName();
+
+// Retypes CombatMacro[k] at (26, row).
+void EditMacro(int k, int row);
+
+// Whether the editor takes the typed code as a character of the text.
+bool EditorAcceptsCharacter(int code);

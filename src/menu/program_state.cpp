@@ -1,0 +1,15 @@
+#include "menu/program_state.h"
+
+#include "console/console.h"
+#include "maps/map_list.h"
+#include "menu/match_settings.h"
+#include "platform/fault_injection.h"
+#include "platform/screen_memory.h"
+
+void ResetProgramState() {
+  ResetMatchSettings();
+  ResetMapList();
+  ResetConsole();
+  ResetScreenMemory();
+  ClearInjectedFaults();
+}

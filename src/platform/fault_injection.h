@@ -1,0 +1,27 @@
+// Fault injection for the file seam: tests make the n-th call of one file
+// operation fail with a real errno, to check that every failure is caught and
+// leaves the user's files whole. Off unless a test arms it.
+#pragma once
+
+#include <cstdint>
+
+enum class FileOp : std::uint8_t {
+  Open,       // opening an existing file for reading
+  Create,     // creating or emptying a file for writing
+  Read,
+  Write,
+  Sync,       // fsync of a file or a directory
+  Close,
+  Rename,
+  Remove,
+  FindFirst,  // the start of a directory search
+  Stat,       // reading a file's attributes
+  Spawn,      // starting another program
+};
+
+// The `skip`+1-th call of `op` from now on fails with `err` (once).
+void InjectFault(FileOp op, int err, int skip = 0);
+void ClearInjectedFaults();
+
+// Called by every file primitive before it acts: the errno to fail with, or 0.
+int InjectedFault(FileOp op);

@@ -1,0 +1,141 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fault_injection.h"
+
+namespace {
+
+// DOS upper-cases only the ASCII letters when it compares names.
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Quoted(const std::string& name) { return name; }
+
+}  // namespace
+
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName) {
+  if (dosName.empty()) return std::nullopt;
+  const std::string exact(dosName);
+  struct stat info {};
+  if (lstat(exact.c_str(), &info) == 0) return exact;
+  DIR* directory = opendir(".");
+  if (directory == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(directory)) {
+    if (SameDosName(entry->d_name, dosName)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(directory);
+  return found;
+}
+
+std::string ResolveDosName(std::string_view dosName) {
+  auto found = FindEntryIgnoringCase(dosName);
+  return found ? *found : std::string(dosName);
+}
+
+EntryKind KindOfEntry(const std::string& path) {
+  struct stat info {};
+  if (InjectedFault(FileOp::Stat) != 0 || stat(path.c_str(), &info) != 0) {
+    return EntryKind::Missing;
+  }
+  if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
+  if (S_ISREG(info.st_mode)) return EntryKind::File;
+  return EntryKind::Other;
+}
+
+DosFile OpenForReading(std::string_view dosName, FailurePlace place) {
+  DosFile file{-1, ResolveDosName(dosName)};
+  int err = InjectedFault(FileOp::Open);
+  if (err == 0) {
+    file.fd = open(file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0) err = errno;
+  }
+  // A directory opens on POSIX; DOS refuses it, and reading it would fail later.
+  if (err == 0) {
+    struct stat info {};
+    if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      close(file.fd);
+      file.fd = -1;
+      err = EISDIR;
+    }
+  }
+  if (err != 0) RaiseSystemError(err, false, place, "cannot read " + Quoted(file.name));
+  return file;
+}
+
+DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
+  DosFile file{-1, ResolveDosName(dosName)};
+  int err = InjectedFault(FileOp::Create);
+  if (err == 0) {
+    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (file.fd < 0) err = errno;
+  }
+  if (err != 0) RaiseSystemError(err, true, place, "cannot create " + Quoted(file.name));
+  return file;
+}
+
+void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place) {
+  while (!bytes.empty()) {
+    int err = InjectedFault(FileOp::Write);
+    ssize_t written = -1;
+    if (err == 0) {
+      written = write(file.fd, bytes.data(), bytes.size());
+      if (written < 0) err = errno;
+      if (written == 0) err = ENOSPC;
+    }
+    if (err == EINTR) continue;
+    if (err != 0) {
+      CloseQuietly(file);
+      RaiseSystemError(err, true, place, "cannot write " + Quoted(file.name));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlace place) {
+  for (;;) {
+    int err = InjectedFault(FileOp::Read);
+    ssize_t got = -1;
+    if (err == 0) {
+      got = read(file.fd, buffer, size);
+      if (got < 0) err = errno;
+    }
+    if (err == EINTR) continue;
+    if (err != 0) {
+      CloseQuietly(file);
+      RaiseSystemError(err, false, place, "cannot read " + Quoted(file.name));
+    }
+    return static_cast<std::size_t>(got);
+  }
+}
+
+void CloseFile(DosFile& file, FailurePlace place) {
+  int err = InjectedFault(FileOp::Close);
+  if (err == 0 && close(file.fd) != 0) err = errno;
+  if (err != 0 && err != EINTR) {
+    if (file.fd >= 0 && err != EBADF) close(file.fd);
+    file.fd = -1;
+    RaiseSystemError(err, true, place, "cannot close " + Quoted(file.name));
+  }
+  file.fd = -1;
+}
+
+void CloseQuietly(DosFile& file) {
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+}

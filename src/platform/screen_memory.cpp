@@ -1,0 +1,5 @@
+#include "platform/screen_memory.h"
+
+ScreenMemoryRecord ScreenMemory;
+
+void ResetScreenMemory() { ScreenMemory = ScreenMemoryRecord{}; }

@@ -1,0 +1,18 @@
+#include "support/scripted_keys.h"
+
+#include "platform/failure.h"
+
+void ScriptedKeys::Type(std::string_view text) {
+  for (char c : text) script_.push_back(KeyPress::Character(static_cast<std::uint8_t>(c)));
+}
+
+KeyPress ScriptedKeys::ReadKeyPress(const ScreenMemoryRecord& screen) {
+  writesAtRead_.push_back(screen.writeCount);
+  if (next_ >= script_.size()) throw ProgramEnd{kScriptExhaustedStatus};
+  return script_[next_++];
+}
+
+void ScriptedKeys::Close(std::string_view closingText) {
+  closed_ = true;
+  closingText_ = closingText;
+}

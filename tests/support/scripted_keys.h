@@ -1,0 +1,58 @@
+// A console device for tests: keys from a script, the screen memory read
+// directly. When the script runs out it ends the program with a status no
+// real path uses, so a test never hangs waiting for a key.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console_device.h"
+
+inline constexpr int kScriptExhaustedStatus = 199;
+
+// Key names for scripts.
+namespace keys {
+inline const KeyPress kEnter = KeyPress::Character(13);
+inline const KeyPress kEscape = KeyPress::Character(27);
+inline const KeyPress kSpace = KeyPress::Character(32);
+inline const KeyPress kBackspace = KeyPress::Character(8);
+inline const KeyPress kUp = KeyPress::Extended(72);
+inline const KeyPress kDown = KeyPress::Extended(80);
+inline const KeyPress kLeft = KeyPress::Extended(75);
+inline const KeyPress kRight = KeyPress::Extended(77);
+inline const KeyPress kPgUp = KeyPress::Extended(73);
+inline const KeyPress kPgDn = KeyPress::Extended(81);
+inline const KeyPress kAltD = KeyPress::Extended(32);
+inline KeyPress F(int n) { return KeyPress::Extended(static_cast<std::uint8_t>(58 + n)); }
+inline KeyPress Char(char c) { return KeyPress::Character(static_cast<std::uint8_t>(c)); }
+}  // namespace keys
+
+class ScriptedKeys : public ConsoleDevice {
+ public:
+  ScriptedKeys() = default;
+  ScriptedKeys(std::initializer_list<KeyPress> script) : script_(script) {}
+
+  void Add(KeyPress key) { script_.push_back(key); }
+  void Add(std::initializer_list<KeyPress> keys) { script_.insert(script_.end(), keys); }
+  void Type(std::string_view text);  // each character as a typed key
+
+  KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override;
+  void Close(std::string_view closingText) override;
+
+  std::size_t KeysRead() const { return next_; }
+  std::size_t KeysLeft() const { return script_.size() - next_; }
+  // The screen's write count when each key was asked for.
+  const std::vector<std::uint64_t>& WritesAtEachRead() const { return writesAtRead_; }
+  bool Closed() const { return closed_; }
+  const std::string& ClosingText() const { return closingText_; }
+
+ private:
+  std::vector<KeyPress> script_;
+  std::size_t next_ = 0;
+  std::vector<std::uint64_t> writesAtRead_;
+  bool closed_ = false;
+  std::string closingText_;
+};

@@ -1,0 +1,32 @@
+// A scratch directory that a test runs in: made fresh, entered, and removed
+// with everything in it when the test ends. Also resets the program's state
+// and captures the standard streams.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/standard_streams.h"
+
+class TempGameDir {
+ public:
+  TempGameDir();
+  ~TempGameDir();
+  TempGameDir(const TempGameDir&) = delete;
+  TempGameDir& operator=(const TempGameDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  void WriteFile(const std::string& name, std::string_view bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void MakeDirectory(const std::string& name) const;
+
+  CapturedStreams streams;
+
+ private:
+  std::string path_;
+  std::string previousDirectory_;
+};
+
+// A duke3d.cfg for tests: a name line, ten macro lines and some others.
+std::string SampleGameConfig(std::string_view name = "Tester");
