@@ -152,6 +152,7 @@ int RunFstarter() {
     LaunchGame();
   } catch (const ProgramEnd& end) {
     if (device != nullptr) device->Close(ConsoleClosingText());
+    if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
     return end.status;
   } catch (const RuntimeError& failure) {
     // Not through the console: the screen stays as it is, the terminal is

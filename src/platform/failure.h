@@ -30,9 +30,12 @@ inline constexpr int kGeneralFailure = 162;
 inline constexpr int kHeapOverflow = 203;
 }  // namespace dos_error
 
-// Thrown to end the program with `status` once the stack has unwound.
+// Thrown to end the program with `status` once the stack has unwound. A
+// non-empty `standardErrorLine` is written to standard error after the
+// terminal has been given back (a launcher that could not be started).
 struct ProgramEnd {
   int status;
+  std::string standardErrorLine = {};
 };
 
 // Thrown for a failed operation: the runtime error line, plus words for
