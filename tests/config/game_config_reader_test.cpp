@@ -1,0 +1,122 @@
+// Reading the player's name and the macros from duke3d.cfg.
+#include "config/game_config_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "config/config_lines.h"
+#include "menu/match_settings.h"
+#include "platform/failure.h"
+#include "platform/fault_injection.h"
+#include "support/screen_text.h"
+#include "support/temp_game_dir.h"
+
+namespace {
+
+struct ReaderCase {
+  const char* what;
+  std::string file;
+  std::string name;
+  std::vector<std::pair<int, std::string>> macros;  // entry, value
+};
+
+class GameConfigReading : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(GameConfigReading, FillsNameAndMacros) {
+  TempGameDir dir;
+  dir.WriteFile("duke3d.cfg", GetParam().file);
+  ReadGameConfig();
+  EXPECT_EQ(MatchSettings.PlayerName, GetParam().name);
+  for (int k = 1; k <= 10; ++k) {
+    std::string expected;
+    for (const auto& [entry, value] : GetParam().macros) {
+      if (entry == k) expected = value;
+    }
+    EXPECT_EQ(MatchSettings.CombatMacro[k], expected) << "macro " << k;
+  }
+}
+
+const std::string kLongLine = "Junk = \"" + std::string(300, 'x') + "\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameConfigReading,
+    ::testing::Values(
+        ReaderCase{"empty file", "", "", {}},
+        ReaderCase{"crlf", "PlayerName = \"Duke\"\r\nCommbatMacro#0 = \"Hi\"\r\n", "Duke", {{1, "Hi"}}},
+        ReaderCase{"lf only", "PlayerName = \"Duke\"\nCommbatMacro#9 = \"Bye\"\n", "Duke",
+                   {{10, "Bye"}}},
+        ReaderCase{"cr only", "PlayerName = \"Duke\"\rCommbatMacro#1 = \"Two\"", "Duke", {{2, "Two"}}},
+        ReaderCase{"no quotes or one quote", "PlayerName = Duke\r\nCommbatMacro#2 = \"x\r\n", "",
+                   {}},
+        ReaderCase{"long values are cut", "PlayerName = \"123456789012345\"\r\nCommbatMacro#3 = \"" +
+                                              std::string(40, 'm') + "\"\r\n",
+                   "1234567890", {{4, std::string(33, 'm')}}},
+        ReaderCase{"the later line wins", "PlayerName = \"One\"\r\nPlayerName = \"Two\"\r\n", "Two",
+                   {}},
+        ReaderCase{"keys match case and first column",
+                   "playername = \"a\"\r\n PlayerName = \"b\"\r\ncommbatmacro#0 = \"c\"\r\n", "", {}},
+        ReaderCase{"only one digit after the hash", "CommbatMacro#12 = \"two\"\r\n", "", {{2, "two"}}},
+        ReaderCase{"no digit after the hash", "CommbatMacro#x = \"a\"\r\nCommbatMacro#\r\n", "", {}},
+        ReaderCase{"three quotes", "PlayerName = \"ab\"cd\"\r\n", "ab", {}},
+        ReaderCase{"ctrl-z ends the file", "PlayerName = \"A\"\r\n\x1aPlayerName = \"B\"\r\n", "A",
+                   {}},
+        ReaderCase{"a long line is skipped past its 255th character",
+                   kLongLine + "\r\nPlayerName = \"After\"\r\n", "After", {}},
+        ReaderCase{"a key beyond the 255th character is not seen",
+                   std::string(255, 'y') + "PlayerName = \"x\"\r\n", "", {}},
+        ReaderCase{"binary bytes and nuls",
+                   std::string("\x00\x01\xff\r\nPlayerName = \"D\x00k\x8e\"\r\n", 24),
+                   std::string("D\x00k\x8e", 4), {}},
+        ReaderCase{"bytes above 127 kept", "PlayerName = \"J\x94rg\"\r\n", "J\x94rg", {}}),
+    [](const ::testing::TestParamInfo<ReaderCase>& param) {
+      std::string name = param.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST(GameConfigReader, MissingFileOrDirectoryGivesTheMessageAndStatusZero) {
+  for (bool asDirectory : {false, true}) {
+    TempGameDir dir;
+    if (asDirectory) dir.MakeDirectory("duke3d.cfg");
+    try {
+      ReadGameConfig();
+      FAIL() << "the program went on";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(ScreenText(1, 1, 59), "FragStart'er MUST be run from the Duke Nuke'em 3D directory");
+    EXPECT_EQ(ScreenText(1, 60, 80), std::string(21, ' '));
+  }
+}
+
+TEST(GameConfigReader, ReadOrOpenFailureIsARuntimeError) {
+  for (FileOp op : {FileOp::Open, FileOp::Read}) {
+    TempGameDir dir;
+    dir.WriteFile("Duke3D.Cfg", "PlayerName = \"A\"\r\n");
+    InjectFault(op, op == FileOp::Open ? EACCES : EIO);
+    try {
+      ReadGameConfig();
+      FAIL() << "no failure";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, op == FileOp::Open ? 5 : 162);
+      EXPECT_EQ(error.place.segment, 2);
+      EXPECT_NE(error.words.find("Duke3D.Cfg"), std::string::npos) << error.words;
+    }
+  }
+}
+
+TEST(ConfigLines, Helpers) {
+  EXPECT_EQ(LineHead("abc", 5), "abc");
+  EXPECT_EQ(LineHead("abc", 2), "ab");
+  EXPECT_EQ(LineHead("abc", 0), "");
+  EXPECT_EQ(LineHead("abc", -1), "");
+  EXPECT_EQ(UpperCased("MapPath/a1\x84z"), "MAPPATH/A1\x84Z");
+  EXPECT_EQ(QuotedValue("a \"b\" c"), "b");
+  EXPECT_EQ(QuotedValue("a \"\" c"), "");
+  EXPECT_EQ(QuotedValue("a \"b"), "");
+  EXPECT_TRUE(LineBeginsWith("VECTORS", "VECTOR"));
+  EXPECT_FALSE(LineBeginsWith("VECTO", "VECTOR"));
+}
+
+}  // namespace

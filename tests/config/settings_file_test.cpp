@@ -1,0 +1,124 @@
+// The program's settings file: reading MapPath, and creating the file.
+#include "config/settings_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "menu/main_menu.h"
+#include "menu/match_settings.h"
+#include "platform/failure.h"
+#include "platform/fault_injection.h"
+#include "support/screen_text.h"
+#include "support/scripted_keys.h"
+#include "support/temp_game_dir.h"
+
+namespace {
+
+const std::string kCreatedFile =
+    "# FragStarter v1.12 configuration file\r\n"
+    "MapPath = \"\"\r\n";
+
+struct MapPathCase {
+  std::string file;
+  std::string mapPath;
+};
+
+class MapPathReading : public ::testing::TestWithParam<MapPathCase> {};
+
+TEST_P(MapPathReading, ValueAsRead) {
+  TempGameDir dir;
+  dir.WriteFile("fstarter.inf", GetParam().file);
+  ASSERT_TRUE(SettingsFileExists());
+  LoadSettingsFile();
+  EXPECT_EQ(MatchSettings.MapPath, GetParam().mapPath) << GetParam().file;
+  EXPECT_EQ(dir.ReadFile("fstarter.inf"), GetParam().file);  // never changed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MapPathReading,
+    ::testing::Values(MapPathCase{kCreatedFile, ""},
+                      MapPathCase{"", ""},
+                      MapPathCase{"# FragStarter v1.12 configuration file\r\n", ""},
+                      MapPathCase{"MapPath = \"maps\"\r\n", "maps/"},
+                      MapPathCase{"MAPPATH = \"maps/\"\n", "maps/"},
+                      MapPathCase{"mApPaTh \"x\"", "x/"},
+                      MapPathCase{"MapPath = \"abcdefghijk\"", "abcdefghijk/"},
+                      MapPathCase{"MapPath = \"abcdefghijkl\"", "abcdefghijkl"},
+                      MapPathCase{"MapPath = \"abcdefghijklmnopqrst\"", "abcdefghijkl"},
+                      MapPathCase{"MapPath = \"a/b\"", "a/b"},
+                      MapPathCase{"MapPath = \"MAPS\\\"", "MAPS\\/"},
+                      MapPathCase{"MapPath= \"maps\"", ""},
+                      MapPathCase{" MapPath = \"maps\"", ""},
+                      MapPathCase{"MapPath = \"a\"\r\nMapPath = \"\"\r\n", ""},
+                      MapPathCase{"MapPath = \"a\"\r\nMapPath = \"b\r\n", ""},
+                      MapPathCase{"MapPath = \"\x8e\x99\"", "\x8e\x99/"},
+                      MapPathCase{"MapPath = \"a\"\x1aMapPath = \"b\"", "a/"}));
+
+TEST(SettingsFile, OutsideAGameDirectoryItIsCreatedAndTheProgramStops) {
+  TempGameDir dir;
+  ScriptedKeys device;
+  AttachConsoleDevice(&device);
+  EXPECT_EQ(RunFstarter(), 0);
+  EXPECT_EQ(dir.ReadFile("FSTARTER.INF"), kCreatedFile);
+  EXPECT_EQ(kCreatedFile.size(), 54u);
+  EXPECT_EQ(device.KeysRead(), 0u);
+  EXPECT_EQ(ScreenText(1, 1, 59), "FragStart'er MUST be run from the Duke Nuke'em 3D directory");
+  EXPECT_EQ(device.ClosingText(),
+            "FragStart'er MUST be run from the Duke Nuke'em 3D directory\r\n");
+  EXPECT_TRUE(ScreenMemory.CursorVisible());
+}
+
+TEST(SettingsFile, ADirectoryOfThatNameIsAReadError) {
+  TempGameDir dir;
+  dir.MakeDirectory("FStarter.inf");
+  dir.WriteFile("duke3d.cfg", "");
+  ScriptedKeys device;
+  AttachConsoleDevice(&device);
+  EXPECT_EQ(RunFstarter(), 5);
+  EXPECT_EQ(dir.streams.output, "Runtime error 005 at 0001:0010.\r\n");
+  EXPECT_EQ(dir.streams.error, "fstarter: cannot read FStarter.inf: Is a directory\n");
+  EXPECT_TRUE(device.Closed());
+  EXPECT_EQ(device.ClosingText(), "");
+}
+
+TEST(SettingsFile, FailuresOfEachStepGiveTheirCodeAndPlace) {
+  struct Case {
+    FileOp op;
+    int err;
+    bool fileThere;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {FileOp::Open, EMFILE, true, "Runtime error 004 at 0001:0010.\r\n"},
+      {FileOp::Read, EIO, true, "Runtime error 162 at 0001:0020.\r\n"},
+      {FileOp::Create, EROFS, false, "Runtime error 150 at 0001:0040.\r\n"},
+      {FileOp::Write, ENOSPC, false, "Runtime error 101 at 0001:0050.\r\n"},
+      {FileOp::Close, EIO, false, "Runtime error 101 at 0001:0060.\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    dir.WriteFile("duke3d.cfg", "");
+    if (c.fileThere) dir.WriteFile("FSTARTER.INF", kCreatedFile);
+    InjectFault(c.op, c.err);
+    ScriptedKeys device;
+    AttachConsoleDevice(&device);
+    const int status = RunFstarter();
+    EXPECT_EQ(dir.streams.output, c.line);
+    EXPECT_EQ(status, std::stoi(c.line.substr(14, 3)));
+    EXPECT_EQ(device.KeysRead(), 0u) << "nothing drawn, no key read";
+  }
+}
+
+TEST(SettingsFile, UnreadableFileIsAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempGameDir dir;
+  dir.WriteFile("FSTARTER.INF", kCreatedFile);
+  chmod("FSTARTER.INF", 0);
+  dir.WriteFile("duke3d.cfg", "");
+  ScriptedKeys device;
+  AttachConsoleDevice(&device);
+  EXPECT_EQ(RunFstarter(), 5);
+}
+
+}  // namespace
