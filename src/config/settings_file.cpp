@@ -24,7 +24,9 @@ std::string KeyOf(std::string_view line) {
 }
 }  // namespace
 
-bool SettingsFileExists() { return FindEntryIgnoringCase(kSettingsFileName).has_value(); }
+bool SettingsFileExists() {
+  return FindEntryIgnoringCase(kSettingsFileName).has_value();
+}
 
 void LoadSettingsFile() {
   DosFile file = OpenForReading(kSettingsFileName, kOpenSettings);
@@ -34,7 +36,8 @@ void LoadSettingsFile() {
     const std::string_view line = std::string_view(whole).substr(0, kLineCapacity);
     if (KeyOf(line) == "MAPPATH") MatchSettings.MapPath = QuotedValue(line);
   }
-  if (!MatchSettings.MapPath.empty() && MatchSettings.MapPath.view().find('/') == std::string::npos) {
+  if (!MatchSettings.MapPath.empty() &&
+      MatchSettings.MapPath.view().find('/') == std::string::npos) {
     MatchSettings.MapPath = MatchSettings.MapPath.str() + "/";
   }
   CloseFile(file, kCloseSettings);

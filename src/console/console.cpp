@@ -76,8 +76,12 @@ void PutByte(char byte) {
 
 }  // namespace
 
-ConsoleDevice* AttachedConsoleDevice() { return attachedDevice; }
-void AttachConsoleDevice(ConsoleDevice* device) { attachedDevice = device; }
+ConsoleDevice* AttachedConsoleDevice() {
+  return attachedDevice;
+}
+void AttachConsoleDevice(ConsoleDevice* device) {
+  attachedDevice = device;
+}
 
 void InitConsole() {
   const ScreenCell& under = ScreenMemory.At(ScreenMemory.cursorColumn, ScreenMemory.cursorRow);
@@ -120,7 +124,9 @@ void SetTextColor(int n) {
   console.blink = n >= 16;
 }
 
-void SetBackColor(int n) { console.backColor = static_cast<std::uint8_t>(n % 8); }
+void SetBackColor(int n) {
+  console.backColor = static_cast<std::uint8_t>(n % 8);
+}
 
 void WriteText(std::string_view text) {
   for (char byte : text) PutByte(byte);
@@ -167,11 +173,23 @@ void WriteAt(int x, int y, int back, int fore, std::string_view text) {
   SetTextColor(7);
 }
 
-void HideCursor() { SetCursorShape(0x20, 0x20); }
-void ShowCursor() { SetCursorShape(6, 7); }
+void HideCursor() {
+  SetCursorShape(0x20, 0x20);
+}
+void ShowCursor() {
+  SetCursorShape(6, 7);
+}
 
-std::string_view ConsoleClosingText() { return console.closingText; }
-ConsoleWindow CurrentWindow() { return console.window; }
-std::uint8_t CurrentAttribute() { return Attribute(); }
+std::string_view ConsoleClosingText() {
+  return console.closingText;
+}
+ConsoleWindow CurrentWindow() {
+  return console.window;
+}
+std::uint8_t CurrentAttribute() {
+  return Attribute();
+}
 
-void ResetConsole() { console = ConsoleState{}; }
+void ResetConsole() {
+  console = ConsoleState{};
+}

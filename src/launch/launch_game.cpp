@@ -2,4 +2,6 @@
 
 #include "platform/failure.h"
 
-void LaunchGame() { throw ProgramEnd{0}; }
+void LaunchGame() {
+  throw ProgramEnd{0};
+}

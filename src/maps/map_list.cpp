@@ -15,4 +15,6 @@ void BuildMapList() {
   MapList.MapCursor = &sentinelEntry;
 }
 
-void ResetMapList() { MapList = MapListRecord{}; }
+void ResetMapList() {
+  MapList = MapListRecord{};
+}

@@ -30,7 +30,9 @@ constexpr int kLeft = 75;
 constexpr int kRight = 77;
 constexpr int kDown = 80;
 
-std::uint8_t& Value(int item) { return MatchSettings.OptionValue[static_cast<std::size_t>(item)]; }
+std::uint8_t& Value(int item) {
+  return MatchSettings.OptionValue[static_cast<std::size_t>(item)];
+}
 
 // Marks `CurrentItem` as the one choice of the group first..last, erasing the
 // old mark on the screen.

@@ -51,7 +51,9 @@ std::string NumberText(int value) {
   return digits.size() == 1 ? " " + digits + " " : " " + digits;
 }
 
-int HighlightOf(int item) { return MatchSettings.CurrentItem == item ? kHighlight : kBlue; }
+int HighlightOf(int item) {
+  return MatchSettings.CurrentItem == item ? kHighlight : kBlue;
+}
 
 }  // namespace
 
@@ -94,8 +96,7 @@ void DrawValues() {
     WriteAt(49, nameRow, kBlue, kLightGreen, std::string(11, ' '));
     WriteAt(49, nameRow, kBlue, kLightGreen, MatchSettings.PlayerName);
   }
-  const std::string_view map = MatchSettings.SelectedMap.empty()
-                                   ? std::string_view("Not Selected")
-                                   : MatchSettings.SelectedMap.view();
+  const std::string_view map = MatchSettings.SelectedMap.empty() ? std::string_view("Not Selected")
+                                                                 : MatchSettings.SelectedMap.view();
   WriteAt(47, ItemRow[kUserMapLine], kBlue, kLightCyan, map);
 }

@@ -4,7 +4,9 @@
 
 MatchSettingsRecord MatchSettings;
 
-void ResetMatchSettings() { MatchSettings = MatchSettingsRecord{}; }
+void ResetMatchSettings() {
+  MatchSettings = MatchSettingsRecord{};
+}
 
 void SetStartValues() {
   MatchSettings.CurrentItem = kPlayersItem;
@@ -12,6 +14,5 @@ void SetStartValues() {
 }
 
 std::string FarewellLine() {
-  return "You have been using FragStart'er v" + std::string(VersionText) +
-         " by Ansgar Wellmut\r\n";
+  return "You have been using FragStart'er v" + std::string(VersionText) + " by Ansgar Wellmut\r\n";
 }

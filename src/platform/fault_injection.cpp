@@ -11,9 +11,13 @@ struct ArmedFault {
 std::vector<ArmedFault> armedFaults;
 }  // namespace
 
-void InjectFault(FileOp op, int err, int skip) { armedFaults.push_back({op, err, skip}); }
+void InjectFault(FileOp op, int err, int skip) {
+  armedFaults.push_back({op, err, skip});
+}
 
-void ClearInjectedFaults() { armedFaults.clear(); }
+void ClearInjectedFaults() {
+  armedFaults.clear();
+}
 
 int InjectedFault(FileOp op) {
   for (auto it = armedFaults.begin(); it != armedFaults.end(); ++it) {

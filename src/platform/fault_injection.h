@@ -6,11 +6,11 @@
 #include <cstdint>
 
 enum class FileOp : std::uint8_t {
-  Open,       // opening an existing file for reading
-  Create,     // creating or emptying a file for writing
+  Open,    // opening an existing file for reading
+  Create,  // creating or emptying a file for writing
   Read,
   Write,
-  Sync,       // fsync of a file or a directory
+  Sync,  // fsync of a file or a directory
   Close,
   Rename,
   Remove,

@@ -21,7 +21,9 @@ bool SameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Quoted(const std::string& name) { return name; }
+std::string Quoted(const std::string& name) {
+  return name;
+}
 
 }  // namespace
 

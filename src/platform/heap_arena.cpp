@@ -2,5 +2,7 @@
 
 HeapMark StartupHeapMark;
 
-HeapMark MarkHeap() { return {}; }
+HeapMark MarkHeap() {
+  return {};
+}
 void ReleaseHeap(HeapMark) {}

@@ -2,4 +2,6 @@
 
 ScreenMemoryRecord ScreenMemory;
 
-void ResetScreenMemory() { ScreenMemory = ScreenMemoryRecord{}; }
+void ResetScreenMemory() {
+  ScreenMemory = ScreenMemoryRecord{};
+}

@@ -33,4 +33,6 @@ void WriteStandardError(std::string_view text) {
   }
 }
 
-void CaptureStandardStreams(CapturedStreams* capture) { capturedStreams = capture; }
+void CaptureStandardStreams(CapturedStreams* capture) {
+  capturedStreams = capture;
+}

@@ -13,20 +13,27 @@ bool TextFileReader::Fill() {
   return end_ > 0;
 }
 
-bool TextFileReader::AtEnd() { return !Fill() || buffer_[start_] == kCtrlZ; }
+bool TextFileReader::AtEnd() {
+  return !Fill() || buffer_[start_] == kCtrlZ;
+}
 
 std::string TextFileReader::ReadLine() {
   std::string line;
   while (Fill()) {
+    // Take the run of ordinary characters at once; stop at a line end or Ctrl-Z.
+    std::size_t stop = start_;
+    while (stop < end_ && buffer_[stop] != '\r' && buffer_[stop] != '\n' &&
+           buffer_[stop] != kCtrlZ) {
+      ++stop;
+    }
+    line.append(buffer_ + start_, stop - start_);
+    start_ = stop;
+    if (start_ == end_) continue;
     const char c = buffer_[start_];
     if (c == kCtrlZ) return line;  // the Ctrl-Z stays: the file ends here
     ++start_;
-    if (c == '\n') return line;
-    if (c == '\r') {
-      if (Fill() && buffer_[start_] == '\n') ++start_;
-      return line;
-    }
-    line.push_back(c);
+    if (c == '\r' && Fill() && buffer_[start_] == '\n') ++start_;
+    return line;
   }
   return line;
 }

@@ -41,31 +41,44 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GameConfigReading,
     ::testing::Values(
         ReaderCase{"empty file", "", "", {}},
-        ReaderCase{"crlf", "PlayerName = \"Duke\"\r\nCommbatMacro#0 = \"Hi\"\r\n", "Duke", {{1, "Hi"}}},
-        ReaderCase{"lf only", "PlayerName = \"Duke\"\nCommbatMacro#9 = \"Bye\"\n", "Duke",
-                   {{10, "Bye"}}},
-        ReaderCase{"cr only", "PlayerName = \"Duke\"\rCommbatMacro#1 = \"Two\"", "Duke", {{2, "Two"}}},
-        ReaderCase{"no quotes or one quote", "PlayerName = Duke\r\nCommbatMacro#2 = \"x\r\n", "",
-                   {}},
-        ReaderCase{"long values are cut", "PlayerName = \"123456789012345\"\r\nCommbatMacro#3 = \"" +
-                                              std::string(40, 'm') + "\"\r\n",
-                   "1234567890", {{4, std::string(33, 'm')}}},
-        ReaderCase{"the later line wins", "PlayerName = \"One\"\r\nPlayerName = \"Two\"\r\n", "Two",
-                   {}},
+        ReaderCase{
+            "crlf", "PlayerName = \"Duke\"\r\nCommbatMacro#0 = \"Hi\"\r\n", "Duke", {{1, "Hi"}}},
+        ReaderCase{
+            "lf only", "PlayerName = \"Duke\"\nCommbatMacro#9 = \"Bye\"\n", "Duke", {{10, "Bye"}}},
+        ReaderCase{
+            "cr only", "PlayerName = \"Duke\"\rCommbatMacro#1 = \"Two\"", "Duke", {{2, "Two"}}},
+        ReaderCase{
+            "no quotes or one quote", "PlayerName = Duke\r\nCommbatMacro#2 = \"x\r\n", "", {}},
+        ReaderCase{"long values are cut",
+                   "PlayerName = \"123456789012345\"\r\nCommbatMacro#3 = \"" +
+                       std::string(40, 'm') + "\"\r\n",
+                   "1234567890",
+                   {{4, std::string(33, 'm')}}},
+        ReaderCase{
+            "the later line wins", "PlayerName = \"One\"\r\nPlayerName = \"Two\"\r\n", "Two", {}},
         ReaderCase{"keys match case and first column",
-                   "playername = \"a\"\r\n PlayerName = \"b\"\r\ncommbatmacro#0 = \"c\"\r\n", "", {}},
-        ReaderCase{"only one digit after the hash", "CommbatMacro#12 = \"two\"\r\n", "", {{2, "two"}}},
-        ReaderCase{"no digit after the hash", "CommbatMacro#x = \"a\"\r\nCommbatMacro#\r\n", "", {}},
-        ReaderCase{"three quotes", "PlayerName = \"ab\"cd\"\r\n", "ab", {}},
-        ReaderCase{"ctrl-z ends the file", "PlayerName = \"A\"\r\n\x1aPlayerName = \"B\"\r\n", "A",
+                   "playername = \"a\"\r\n PlayerName = \"b\"\r\ncommbatmacro#0 = \"c\"\r\n",
+                   "",
                    {}},
+        ReaderCase{
+            "only one digit after the hash", "CommbatMacro#12 = \"two\"\r\n", "", {{2, "two"}}},
+        ReaderCase{
+            "no digit after the hash", "CommbatMacro#x = \"a\"\r\nCommbatMacro#\r\n", "", {}},
+        ReaderCase{"three quotes", "PlayerName = \"ab\"cd\"\r\n", "ab", {}},
+        ReaderCase{
+            "ctrl-z ends the file", "PlayerName = \"A\"\r\n\x1aPlayerName = \"B\"\r\n", "A", {}},
         ReaderCase{"a long line is skipped past its 255th character",
-                   kLongLine + "\r\nPlayerName = \"After\"\r\n", "After", {}},
+                   kLongLine + "\r\nPlayerName = \"After\"\r\n",
+                   "After",
+                   {}},
         ReaderCase{"a key beyond the 255th character is not seen",
-                   std::string(255, 'y') + "PlayerName = \"x\"\r\n", "", {}},
+                   std::string(255, 'y') + "PlayerName = \"x\"\r\n",
+                   "",
+                   {}},
         ReaderCase{"binary bytes and nuls",
                    std::string("\x00\x01\xff\r\nPlayerName = \"D\x00k\x8e\"\r\n", 24),
-                   std::string("D\x00k\x8e", 4), {}},
+                   std::string("D\x00k\x8e", 4),
+                   {}},
         ReaderCase{"bytes above 127 kept", "PlayerName = \"J\x94rg\"\r\n", "J\x94rg", {}}),
     [](const ::testing::TestParamInfo<ReaderCase>& param) {
       std::string name = param.param.what;

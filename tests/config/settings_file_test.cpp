@@ -37,8 +37,7 @@ TEST_P(MapPathReading, ValueAsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MapPathReading,
-    ::testing::Values(MapPathCase{kCreatedFile, ""},
-                      MapPathCase{"", ""},
+    ::testing::Values(MapPathCase{kCreatedFile, ""}, MapPathCase{"", ""},
                       MapPathCase{"# FragStarter v1.12 configuration file\r\n", ""},
                       MapPathCase{"MapPath = \"maps\"\r\n", "maps/"},
                       MapPathCase{"MAPPATH = \"maps/\"\n", "maps/"},
@@ -48,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MapPathCase{"MapPath = \"abcdefghijklmnopqrst\"", "abcdefghijkl"},
                       MapPathCase{"MapPath = \"a/b\"", "a/b"},
                       MapPathCase{"MapPath = \"MAPS\\\"", "MAPS\\/"},
-                      MapPathCase{"MapPath= \"maps\"", ""},
-                      MapPathCase{" MapPath = \"maps\"", ""},
+                      MapPathCase{"MapPath= \"maps\"", ""}, MapPathCase{" MapPath = \"maps\"", ""},
                       MapPathCase{"MapPath = \"a\"\r\nMapPath = \"\"\r\n", ""},
                       MapPathCase{"MapPath = \"a\"\r\nMapPath = \"b\r\n", ""},
                       MapPathCase{"MapPath = \"\x8e\x99\"", "\x8e\x99/"},

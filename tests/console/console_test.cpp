@@ -58,7 +58,7 @@ TEST_F(Console, ControlBytes) {
   const auto beeps = ScreenMemory.beepCount;
   WriteText("\x07");
   EXPECT_EQ(ScreenMemory.beepCount, beeps + 1);
-  EXPECT_EQ(ScreenText(6, 1, 1), " ");  // a beep shows nothing
+  EXPECT_EQ(ScreenText(6, 1, 1), " ");        // a beep shows nothing
   WriteText(std::string("\x01\x00\xC9", 3));  // other bytes show their glyphs
   EXPECT_EQ(ScreenText(6, 1, 3), "☺ ╔");
 }

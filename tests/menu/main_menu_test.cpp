@@ -51,7 +51,9 @@ class MainMenu : public ::testing::Test {
   ScriptedKeys device;
 };
 
-std::vector<KeyPress> Repeat(KeyPress key, int times) { return std::vector<KeyPress>(times, key); }
+std::vector<KeyPress> Repeat(KeyPress key, int times) {
+  return std::vector<KeyPress>(times, key);
+}
 
 std::vector<KeyPress> Then(std::vector<KeyPress> a, const std::vector<KeyPress>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -92,26 +94,32 @@ INSTANTIATE_TEST_SUITE_P(
         ItemRuleCase{"down stops on the name item", Repeat(kDown, 14), 13, kStart},
         ItemRuleCase{"episode 3 and back resets the level",
                      {kDown, kRight, kRight, kRight, kDown, kRight, kRight, kUp, kLeft},
-                     2, With({{2, 2}})},
+                     2,
+                     With({{2, 2}})},
         ItemRuleCase{"left on episode 1 still resets the level",
-                     {kDown, kDown, kRight, kRight, kUp, kLeft}, 2, kStart},
+                     {kDown, kDown, kRight, kRight, kUp, kLeft},
+                     2,
+                     kStart},
         ItemRuleCase{"space on episode resets the level",
-                     {kDown, kRight, kDown, kRight, kRight, kUp, kSpace}, 2, With({{2, 2}})},
-        ItemRuleCase{"level stops at 8 in episode 1", Then({kDown, kDown}, Repeat(kRight, 10)),
-                     3, With({{3, 8}})},
+                     {kDown, kRight, kDown, kRight, kRight, kUp, kSpace},
+                     2,
+                     With({{2, 2}})},
+        ItemRuleCase{"level stops at 8 in episode 1", Then({kDown, kDown}, Repeat(kRight, 10)), 3,
+                     With({{3, 8}})},
         ItemRuleCase{"level stops at 11 in episode 2",
-                     Then({kDown, kRight, kDown}, Repeat(kRight, 12)), 3,
-                     With({{2, 2}, {3, 11}})},
+                     Then({kDown, kRight, kDown}, Repeat(kRight, 12)), 3, With({{2, 2}, {3, 11}})},
         ItemRuleCase{"skill stops at 4", Then({kDown, kDown, kDown}, Repeat(kRight, 5)), 4,
                      With({{4, 4}})},
-        ItemRuleCase{"monsters off and on", {kDown, kDown, kDown, kDown, kRight}, 5,
-                     With({{5, 1}})},
+        ItemRuleCase{
+            "monsters off and on", {kDown, kDown, kDown, kDown, kRight}, 5, With({{5, 1}})},
         ItemRuleCase{"monsters right twice stays off",
-                     {kDown, kDown, kDown, kDown, kRight, kRight, kEnter}, 5, With({{5, 1}})},
+                     {kDown, kDown, kDown, kDown, kRight, kRight, kEnter},
+                     5,
+                     With({{5, 1}})},
         ItemRuleCase{"respawn items selected", Then(Repeat(kDown, 6), {kSpace}), 7,
                      With({{7, 1}, {9, 0}})},
-        ItemRuleCase{"left and right do nothing on a group", Then(Repeat(kDown, 5), {kLeft, kRight}),
-                     6, kStart},
+        ItemRuleCase{"left and right do nothing on a group",
+                     Then(Repeat(kDown, 5), {kLeft, kRight}), 6, kStart},
         ItemRuleCase{"space on the marked choice keeps it", Then(Repeat(kDown, 8), {kSpace}), 9,
                      kStart},
         ItemRuleCase{"old dukematch selected", Then(Repeat(kDown, 11), {kEnter}), 12,
@@ -121,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemRuleCase{"typed letters do nothing",
                      {keys::Char('P'), keys::Char('M'), keys::Char('K'), keys::Char('H'),
                       keys::Char('d'), keys::Char(';'), keys::Char('<')},
-                     1, kStart}),
+                     1,
+                     kStart}),
     [](const ::testing::TestParamInfo<ItemRuleCase>& param) {
       std::string name = param.param.what;
       for (char& c : name) {
@@ -149,9 +158,9 @@ TEST_F(MainMenu, HighlightMovesWithTheCurrentItem) {
 
 TEST_F(MainMenu, ValuesAsShownAfterChanges) {
   // Episode 2, level 10, skill 2, monsters off, respawn Monsters, Co-Operative.
-  Press(Then(Then({kDown, kRight, kDown}, Repeat(kRight, 9)),
-             {kDown, kRight, kDown, kRight, kDown, kSpace, kDown, kDown, kDown, kDown, kDown,
-              kSpace}));
+  Press(Then(
+      Then({kDown, kRight, kDown}, Repeat(kRight, 9)),
+      {kDown, kRight, kDown, kRight, kDown, kSpace, kDown, kDown, kDown, kDown, kDown, kSpace}));
   EXPECT_EQ(ScreenText(4, 18, 62), "║ Episode [ Lunar Apocalypse        ] [ 2 ] ║");
   EXPECT_EQ(ScreenText(6, 18, 62), "║ Level [ Spin Cycle                ] [ 10] ║");
   // "Let's Rock" is 18 characters: column 46 keeps the last blank of the old name.

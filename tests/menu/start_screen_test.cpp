@@ -4,8 +4,8 @@
 #include "menu/main_menu.h"
 #include "menu/match_settings.h"
 #include "platform/screen_memory.h"
-#include "support/scripted_keys.h"
 #include "support/screen_text.h"
+#include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 
 namespace {

@@ -18,13 +18,20 @@ TEST(DosCodeForErrno, Table) {
     bool writing;
     int code;
   };
-  for (const Case& c : std::vector<Case>{{ENOENT, false, 2},  {ENOTDIR, false, 3},
-                                         {EMFILE, false, 4},  {ENFILE, false, 4},
-                                         {EACCES, false, 5},  {EPERM, true, 5},
-                                         {EISDIR, false, 5},  {EEXIST, true, 5},
-                                         {ENOSPC, true, 101}, {EIO, true, 101},
-                                         {EIO, false, 162},   {EROFS, true, 150},
-                                         {ENOMEM, false, 203}, {EBADF, true, 103},
+  for (const Case& c : std::vector<Case>{{ENOENT, false, 2},
+                                         {ENOTDIR, false, 3},
+                                         {EMFILE, false, 4},
+                                         {ENFILE, false, 4},
+                                         {EACCES, false, 5},
+                                         {EPERM, true, 5},
+                                         {EISDIR, false, 5},
+                                         {EEXIST, true, 5},
+                                         {ENOSPC, true, 101},
+                                         {EIO, true, 101},
+                                         {EIO, false, 162},
+                                         {EROFS, true, 150},
+                                         {ENOMEM, false, 203},
+                                         {EBADF, true, 103},
                                          {ENXIO, false, 162}}) {
     EXPECT_EQ(DosCodeForErrno(c.err, c.writing), c.code) << c.err;
   }

@@ -38,7 +38,8 @@ std::string ColoursOf(int row, int first, int last) {
   bool same = true;
   for (int column = first; column <= last; ++column) {
     const ScreenCell& cell = ScreenMemory.At(column, row);
-    const std::string one = std::to_string(cell.TextColor()) + "/" + std::to_string(cell.BackColor());
+    const std::string one =
+        std::to_string(cell.TextColor()) + "/" + std::to_string(cell.BackColor());
     if (!previous.empty() && one != previous) same = false;
     if (!all.empty()) all += " ";
     all += one;

@@ -26,8 +26,12 @@ inline const KeyPress kRight = KeyPress::Extended(77);
 inline const KeyPress kPgUp = KeyPress::Extended(73);
 inline const KeyPress kPgDn = KeyPress::Extended(81);
 inline const KeyPress kAltD = KeyPress::Extended(32);
-inline KeyPress F(int n) { return KeyPress::Extended(static_cast<std::uint8_t>(58 + n)); }
-inline KeyPress Char(char c) { return KeyPress::Character(static_cast<std::uint8_t>(c)); }
+inline KeyPress F(int n) {
+  return KeyPress::Extended(static_cast<std::uint8_t>(58 + n));
+}
+inline KeyPress Char(char c) {
+  return KeyPress::Character(static_cast<std::uint8_t>(c));
+}
 }  // namespace keys
 
 class ScriptedKeys : public ConsoleDevice {

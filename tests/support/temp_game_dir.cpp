@@ -63,7 +63,8 @@ std::string SampleGameConfig(std::string_view name) {
       "[Comm Setup]\r\n"
       "ComPort = 2\r\n"
       "NumberPlayers = 2\r\n"
-      "PlayerName = \"" + std::string(name) + "\"\r\n";
+      "PlayerName = \"" +
+      std::string(name) + "\"\r\n";
   for (int d = 0; d <= 9; ++d) {
     cfg += "CommbatMacro#" + std::to_string(d) + " = \"Macro " + std::to_string(d + 1) + "\"\r\n";
   }
