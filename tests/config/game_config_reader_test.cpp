@@ -7,6 +7,7 @@
 #include "menu/match_settings.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "support/case_name.h"
 #include "support/screen_text.h"
 #include "support/temp_game_dir.h"
 
@@ -80,13 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("D\x00k\x8e", 4),
                    {}},
         ReaderCase{"bytes above 127 kept", "PlayerName = \"J\x94rg\"\r\n", "J\x94rg", {}}),
-    [](const ::testing::TestParamInfo<ReaderCase>& param) {
-      std::string name = param.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    CaseName());
 
 TEST(GameConfigReader, MissingFileOrDirectoryGivesTheMessageAndStatusZero) {
   for (bool asDirectory : {false, true}) {

@@ -8,6 +8,7 @@
 #include "menu/match_settings.h"
 #include "menu/program_state.h"
 #include "platform/failure.h"
+#include "support/case_name.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 
@@ -66,13 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     keys::F(1), keys::F(10)},
                    "HPKMIQ;D"},
         TypingCase{"extended keys below 32 type nothing", {KeyPress::Extended(15)}, "Duke"}),
-    [](const ::testing::TestParamInfo<TypingCase>& param) {
-      std::string name = param.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    CaseName());
 
 TEST_F(EditFieldTest, FieldIsRedrawnWhiteOnBlackAfterEveryCode) {
   device.Add({keys::Char('a'), keys::Char('b'), keys::kBackspace});

@@ -6,6 +6,7 @@
 #include "menu/match_settings.h"
 #include "platform/failure.h"
 #include "platform/screen_memory.h"
+#include "support/case_name.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
@@ -131,13 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       keys::Char('d'), keys::Char(';'), keys::Char('<')},
                      1,
                      kStart}),
-    [](const ::testing::TestParamInfo<ItemRuleCase>& param) {
-      std::string name = param.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    CaseName());
 
 TEST_F(MainMenu, TypedCharactersCauseNoRedrawButCommandKeysDo) {
   Press({keys::Char('P'), keys::Char('x'), kRight, KeyPress::Character(200)});
