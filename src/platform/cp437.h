@@ -51,11 +51,17 @@ inline constexpr std::array<char32_t, 256> kGlyphs = {
 };
 
 // The CP437 byte that shows `glyph`, if any. The blank maps to 32, not 0.
+// Printable ASCII shows as itself; the rest is looked up from 0x80 on first,
+// where the line-drawing characters are, to keep compile-time use cheap.
 constexpr std::optional<std::uint8_t> ByteOfGlyph(char32_t glyph) {
-  if (glyph == U' ') return std::uint8_t{32};
-  for (std::size_t byte = 1; byte < kGlyphs.size(); ++byte) {
+  if (glyph >= U' ' && glyph <= U'~') return static_cast<std::uint8_t>(glyph);
+  for (std::size_t byte = 0x80; byte < kGlyphs.size(); ++byte) {
     if (kGlyphs[byte] == glyph) return static_cast<std::uint8_t>(byte);
   }
+  for (std::size_t byte = 1; byte < 0x20; ++byte) {
+    if (kGlyphs[byte] == glyph) return static_cast<std::uint8_t>(byte);
+  }
+  if (glyph == kGlyphs[0x7F]) return std::uint8_t{0x7F};
   return std::nullopt;
 }
 
