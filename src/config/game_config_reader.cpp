@@ -39,8 +39,7 @@ void ReadGameConfig() {
   DosFile file = OpenForReading(kGameConfigName, kOpenGameConfig);
   TextFileReader reader(file, kReadGameConfig);
   do {
-    const std::string line = reader.ReadLine();
-    TakeValues(std::string_view(line).substr(0, kLineCapacity));
+    TakeValues(reader.ReadLine(kLineCapacity));
   } while (!reader.AtEnd());
   CloseFile(file, kCloseGameConfig);
 }

@@ -32,8 +32,7 @@ void LoadSettingsFile() {
   DosFile file = OpenForReading(kSettingsFileName, kOpenSettings);
   TextFileReader reader(file, kReadSettings);
   while (!reader.AtEnd()) {
-    const std::string whole = reader.ReadLine();
-    const std::string_view line = std::string_view(whole).substr(0, kLineCapacity);
+    const std::string line = reader.ReadLine(kLineCapacity);
     if (KeyOf(line) == "MAPPATH") MatchSettings.MapPath = QuotedValue(line);
   }
   if (!MatchSettings.MapPath.empty() &&

@@ -49,6 +49,16 @@ void NextRow() {
   }
 }
 
+void PutGlyph(char byte) {
+  auto& cursorColumn = ScreenMemory.cursorColumn;
+  ScreenMemory.At(cursorColumn, ScreenMemory.cursorRow) =
+      ScreenCell{static_cast<std::uint8_t>(byte), Attribute()};
+  if (++cursorColumn > console.window.right) {
+    cursorColumn = console.window.left;
+    NextRow();
+  }
+}
+
 void PutByte(char byte) {
   auto& cursorColumn = ScreenMemory.cursorColumn;
   switch (byte) {
@@ -65,12 +75,7 @@ void PutByte(char byte) {
       cursorColumn = console.window.left;
       return;
     default:
-      ScreenMemory.At(cursorColumn, ScreenMemory.cursorRow) =
-          ScreenCell{static_cast<std::uint8_t>(byte), Attribute()};
-      if (++cursorColumn > console.window.right) {
-        cursorColumn = console.window.left;
-        NextRow();
-      }
+      PutGlyph(byte);
   }
 }
 
@@ -134,6 +139,16 @@ void WriteText(std::string_view text) {
     console.closingText.append(text);
   }
   ++ScreenMemory.writeCount;
+}
+
+void WriteGlyphsAt(int x, int y, int back, int fore, std::string_view text) {
+  SetBackColor(back);
+  SetTextColor(fore);
+  MoveCursor(x, y);
+  for (char byte : text) PutGlyph(byte);
+  ++ScreenMemory.writeCount;
+  SetBackColor(0);
+  SetTextColor(7);
 }
 
 std::uint8_t ReadKey() {

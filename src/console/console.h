@@ -48,6 +48,11 @@ void SetCursorShape(std::uint8_t start, std::uint8_t end);
 // then light grey on black again.
 void WriteAt(int x, int y, int back, int fore, std::string_view text);
 
+// WriteAt for texts that come from files (a name, a macro): every byte shows
+// its glyph, so a control byte in a value cannot beep, move the cursor or
+// garble the screen.
+void WriteGlyphsAt(int x, int y, int back, int fore, std::string_view text);
+
 void HideCursor();  // SetCursorShape(0x20, 0x20)
 void ShowCursor();  // SetCursorShape(6, 7): the underline cursor
 

@@ -1,5 +1,6 @@
 #include "menu/main_menu.h"
 
+#include <new>
 #include <string>
 
 #include "config/game_config_reader.h"
@@ -18,6 +19,9 @@
 #include "platform/standard_streams.h"
 
 namespace {
+
+// A request for memory that the system refused, wherever it was made.
+constexpr FailurePlace kOutOfMemoryPlace{0x0004, 0x00F0};
 
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
@@ -156,6 +160,11 @@ int RunFstarter() {
     if (device != nullptr) device->Close(ConsoleClosingText());
     if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
     return end.status;
+  } catch (const std::bad_alloc&) {
+    if (device != nullptr) device->Close({});
+    WriteStandardOutput(RuntimeErrorLine(dos_error::kHeapOverflow, kOutOfMemoryPlace));
+    WriteStandardError("fstarter: out of memory\n");
+    return dos_error::kHeapOverflow;
   } catch (const RuntimeError& failure) {
     // Not through the console: the screen stays as it is, the terminal is
     // given back first, and the line reaches the user's own screen.

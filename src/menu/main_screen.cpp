@@ -91,12 +91,12 @@ void DrawValues() {
   const int nameRow = ItemRow[kNameItem];
   if (MatchSettings.CurrentItem == kNameItem) {
     WriteAt(49, nameRow, kMagenta, kLightGreen, std::string(10, ' '));
-    WriteAt(49, nameRow, kMagenta, kLightGreen, MatchSettings.PlayerName);
+    WriteGlyphsAt(49, nameRow, kMagenta, kLightGreen, MatchSettings.PlayerName);
   } else {
     WriteAt(49, nameRow, kBlue, kLightGreen, std::string(11, ' '));
-    WriteAt(49, nameRow, kBlue, kLightGreen, MatchSettings.PlayerName);
+    WriteGlyphsAt(49, nameRow, kBlue, kLightGreen, MatchSettings.PlayerName);
   }
   const std::string_view map = MatchSettings.SelectedMap.empty() ? std::string_view("Not Selected")
                                                                  : MatchSettings.SelectedMap.view();
-  WriteAt(47, ItemRow[kUserMapLine], kBlue, kLightCyan, map);
+  WriteGlyphsAt(47, ItemRow[kUserMapLine], kBlue, kLightCyan, map);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/fault_injection.h"
 
@@ -21,8 +22,17 @@ bool SameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Quoted(const std::string& name) {
-  return name;
+// ENOENT means "path not found" (3) when the directory part is missing,
+// "file not found" (2) otherwise, as DOS tells them apart.
+[[noreturn]] void RaiseFileError(int err, bool writing, FailurePlace place, const std::string& verb,
+                                 const std::string& name) {
+  int code = DosCodeForErrno(err, writing);
+  const auto slash = name.find_last_of('/');
+  if (err == ENOENT && slash != std::string::npos && slash > 0) {
+    struct stat info {};
+    if (stat(name.substr(0, slash).c_str(), &info) != 0) code = dos_error::kPathNotFound;
+  }
+  RaiseRuntimeError(code, place, "cannot " + verb + " " + name + ": " + std::strerror(err));
 }
 
 }  // namespace
@@ -61,33 +71,38 @@ EntryKind KindOfEntry(const std::string& path) {
 }
 
 DosFile OpenForReading(std::string_view dosName, FailurePlace place) {
-  DosFile file{-1, ResolveDosName(dosName)};
+  DosFile file{-1, ResolveDosName(dosName), false};
   int err = InjectedFault(FileOp::Open);
   if (err == 0) {
-    file.fd = open(file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so that a FIFO of that name cannot hang the program here.
+    file.fd = open(file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (file.fd < 0) err = errno;
   }
-  // A directory opens on POSIX; DOS refuses it, and reading it would fail later.
+  // Only regular files are files to DOS: a directory, a FIFO or a device
+  // (which could hang or never end) is refused.
   if (err == 0) {
     struct stat info {};
-    if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-      close(file.fd);
-      file.fd = -1;
-      err = EISDIR;
+    if (fstat(file.fd, &info) != 0) {
+      err = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+      err = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+    } else {
+      fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     }
+    if (err != 0) CloseQuietly(file);
   }
-  if (err != 0) RaiseSystemError(err, false, place, "cannot read " + Quoted(file.name));
+  if (err != 0) RaiseFileError(err, false, place, "read", file.name);
   return file;
 }
 
 DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
-  DosFile file{-1, ResolveDosName(dosName)};
+  DosFile file{-1, ResolveDosName(dosName), true};
   int err = InjectedFault(FileOp::Create);
   if (err == 0) {
     file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (file.fd < 0) err = errno;
   }
-  if (err != 0) RaiseSystemError(err, true, place, "cannot create " + Quoted(file.name));
+  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
   return file;
 }
 
@@ -103,7 +118,7 @@ void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place) {
     if (err == EINTR) continue;
     if (err != 0) {
       CloseQuietly(file);
-      RaiseSystemError(err, true, place, "cannot write " + Quoted(file.name));
+      RaiseFileError(err, true, place, "write", file.name);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -120,7 +135,7 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlac
     if (err == EINTR) continue;
     if (err != 0) {
       CloseQuietly(file);
-      RaiseSystemError(err, false, place, "cannot read " + Quoted(file.name));
+      RaiseFileError(err, false, place, "read", file.name);
     }
     return static_cast<std::size_t>(got);
   }
@@ -132,7 +147,7 @@ void CloseFile(DosFile& file, FailurePlace place) {
   if (err != 0 && err != EINTR) {
     if (file.fd >= 0 && err != EBADF) close(file.fd);
     file.fd = -1;
-    RaiseSystemError(err, true, place, "cannot close " + Quoted(file.name));
+    RaiseFileError(err, file.forWriting, place, "close", file.name);
   }
   file.fd = -1;
 }

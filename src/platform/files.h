@@ -27,10 +27,12 @@ EntryKind KindOfEntry(const std::string& path);
 struct DosFile {
   int fd = -1;
   std::string name;  // the name as it stands in the directory
+  bool forWriting = false;
   bool IsOpen() const { return fd >= 0; }
 };
 
-// Opens an existing file read-only (close-on-exec).
+// Opens an existing regular file read-only (close-on-exec); a directory,
+// FIFO or device is refused with access denied.
 DosFile OpenForReading(std::string_view dosName, FailurePlace place);
 
 // Creates a file, or empties the existing one of that name, for writing.

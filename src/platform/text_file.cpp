@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char kCtrlZ = 26;
 }
@@ -17,7 +19,7 @@ bool TextFileReader::AtEnd() {
   return !Fill() || buffer_[start_] == kCtrlZ;
 }
 
-std::string TextFileReader::ReadLine() {
+std::string TextFileReader::ReadLine(std::size_t keep) {
   std::string line;
   while (Fill()) {
     // Take the run of ordinary characters at once; stop at a line end or Ctrl-Z.
@@ -26,7 +28,8 @@ std::string TextFileReader::ReadLine() {
            buffer_[stop] != kCtrlZ) {
       ++stop;
     }
-    line.append(buffer_ + start_, stop - start_);
+    if (line.size() < keep)
+      line.append(buffer_ + start_, std::min(stop - start_, keep - line.size()));
     start_ = stop;
     if (start_ == end_) continue;
     const char c = buffer_[start_];

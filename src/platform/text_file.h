@@ -20,8 +20,10 @@ class TextFileReader {
   bool AtEnd();
 
   // Reads the next line without its line end. At the end it gives an empty
-  // line, as Readln does, so a read before the end test sees one line.
-  std::string ReadLine();
+  // line, as Readln does, so a read before the end test sees one line. Of a
+  // line longer than `keep` only the first `keep` characters are kept; the
+  // rest is skipped.
+  std::string ReadLine(std::size_t keep = static_cast<std::size_t>(-1));
 
  private:
   bool Fill();  // false at the physical end

@@ -1,6 +1,9 @@
 // Reading the player's name and the macros from duke3d.cfg.
 #include "config/game_config_reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "config/config_lines.h"
@@ -110,6 +113,23 @@ TEST(GameConfigReader, ReadOrOpenFailureIsARuntimeError) {
       EXPECT_EQ(error.code, op == FileOp::Open ? 5 : 162);
       EXPECT_EQ(error.place.segment, 2);
       EXPECT_NE(error.words.find("Duke3D.Cfg"), std::string::npos) << error.words;
+    }
+  }
+}
+
+TEST(GameConfigReader, FifoOrDeviceIsRefusedWithoutHanging) {
+  for (bool fifo : {true, false}) {
+    TempGameDir dir;
+    if (fifo) {
+      ASSERT_EQ(mkfifo("duke3d.cfg", 0600), 0);
+    } else {
+      ASSERT_EQ(symlink("/dev/zero", "duke3d.cfg"), 0);
+    }
+    try {
+      ReadGameConfig();
+      FAIL() << "no failure";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, 5);
     }
   }
 }

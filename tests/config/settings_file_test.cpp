@@ -89,6 +89,7 @@ TEST(SettingsFile, FailuresOfEachStepGiveTheirCodeAndPlace) {
   };
   const std::vector<Case> cases = {
       {FileOp::Open, EMFILE, true, "Runtime error 004 at 0001:0010.\r\n"},
+      {FileOp::Open, EACCES, true, "Runtime error 005 at 0001:0010.\r\n"},
       {FileOp::Read, EIO, true, "Runtime error 162 at 0001:0020.\r\n"},
       {FileOp::Create, EROFS, false, "Runtime error 150 at 0001:0040.\r\n"},
       {FileOp::Write, ENOSPC, false, "Runtime error 101 at 0001:0050.\r\n"},

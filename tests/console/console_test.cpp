@@ -50,10 +50,10 @@ TEST_F(Console, ControlBytes) {
   EXPECT_EQ(ScreenText(5, 10, 11), "aZ");
   WriteText("\r");
   EXPECT_EQ(ScreenMemory.cursorColumn, 1);
-  WriteText("\n");
+  WriteText("\r\n");
   EXPECT_EQ(ScreenMemory.cursorRow, 6);
-  EXPECT_EQ(ScreenMemory.cursorColumn, 1);  // a line feed keeps the column
-  WriteText("\x08\x08");                    // not past the window's left edge
+  EXPECT_EQ(ScreenMemory.cursorColumn, 1);
+  WriteText("\x08\x08");  // not past the window's left edge
   EXPECT_EQ(ScreenMemory.cursorColumn, 1);
   const auto beeps = ScreenMemory.beepCount;
   WriteText("\x07");
@@ -61,6 +61,21 @@ TEST_F(Console, ControlBytes) {
   EXPECT_EQ(ScreenText(6, 1, 1), " ");        // a beep shows nothing
   WriteText(std::string("\x01\x00\xC9", 3));  // other bytes show their glyphs
   EXPECT_EQ(ScreenText(6, 1, 3), "☺ ╔");
+}
+
+TEST_F(Console, LineFeedKeepsTheColumn) {
+  MoveCursor(10, 5);
+  WriteText("\n");
+  EXPECT_EQ(ScreenMemory.cursorRow, 6);
+  EXPECT_EQ(ScreenMemory.cursorColumn, 10);
+}
+
+TEST_F(Console, GlyphWritesShowControlBytes) {
+  WriteGlyphsAt(3, 2, 1, 11, "\x07\x08\x0a\x0d");
+  EXPECT_EQ(ScreenText(2, 3, 6), "•◘◙♪");
+  EXPECT_EQ(ColoursOf(2, 3, 6), "11/1");
+  EXPECT_EQ(ScreenMemory.beepCount, 0u);
+  EXPECT_EQ(CurrentAttribute(), 0x07);
 }
 
 TEST_F(Console, WindowWrapsAfterItsLastColumnAndScrollsBelowItsLastRow) {

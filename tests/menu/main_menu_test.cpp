@@ -165,7 +165,34 @@ TEST_F(MainMenu, ValuesAsShownAfterChanges) {
   EXPECT_EQ(ScreenText(15, 56, 60), "[   ]");
   EXPECT_EQ(ScreenText(17, 56, 60), "[   ]");
   EXPECT_EQ(ScreenText(18, 56, 60), "[ X ]");
-  EXPECT_EQ(ColoursOf(12, 57, 59), "10/1");  // the erased mark's cell is blue
+  EXPECT_EQ(ColoursOf(15, 57, 59), "10/1");  // the erased mark's cell is blue
+}
+
+TEST_F(MainMenu, EpisodeThreeLevelNames) {
+  Press(Then({kDown, kRight, kRight, kDown}, Repeat(kRight, 10)));
+  EXPECT_EQ(ScreenText(4, 18, 62), "║ Episode [ Shrapnel City           ] [ 3 ] ║");
+  EXPECT_EQ(ScreenText(6, 18, 62), "║ Level [ Freeway                   ] [ 11] ║");
+}
+
+TEST_F(MainMenu, NameFieldIsBlankedBlackForTheEditorAndBlueAfterIt) {
+  device.KeepScreens();
+  Press(Then(Repeat(kDown, 12), {kEnter, keys::Char('x'), kEnter, kDown}));
+  const auto& screens = device.ScreensAtEachRead();
+  ASSERT_EQ(screens.size(), 17u);
+  const ScreenMemoryRecord& atFirstEditorKey = screens[13];
+  for (int column = 49; column <= 58; ++column) {
+    EXPECT_EQ(atFirstEditorKey.At(column, 21), (ScreenCell{' ', 0x00})) << column;
+  }
+  EXPECT_EQ(atFirstEditorKey.At(59, 21).BackColor(), 1);
+  EXPECT_EQ(ColoursOf(21, 49, 58), "10/5");  // the redraw after Enter highlights it again
+  EXPECT_EQ(MatchSettings.PlayerName, "x");
+}
+
+TEST_F(MainMenu, ControlBytesInTheNameShowAsGlyphs) {
+  dir.WriteFile("DUKE3D.CFG", "PlayerName = \"\x08\x08\x08\x07\x01Z\"\r\n");
+  Press({kDown});
+  EXPECT_EQ(ScreenText(21, 18, 62), "║ DukeMatch Name             [ ◘◘◘•☺Z     ] ║");
+  EXPECT_EQ(ScreenMemory.beepCount, 0u);
 }
 
 TEST_F(MainMenu, NameItemRunsTheLineEditor) {

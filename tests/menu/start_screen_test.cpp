@@ -21,42 +21,64 @@ class StartScreen : public ::testing::Test {
   ScriptedKeys device;
 };
 
-TEST_F(StartScreen, FrameRowsAsDrawn) {
-  const std::vector<std::pair<int, std::string>> rows = {
-      {1, "╔═══════════[ FragStart'er 1.12 ]═══════════╗"},
-      {2, "║ No. of Players                      [ 2 ] ║"},
-      {3, "╟───────────────────────────────────────────╢"},
-      {4, "║ Episode [ L.A. Meltdown           ] [ 1 ] ║"},
-      {6, "║ Level [ Hollywood Holocaust       ] [ 1 ] ║"},
-      {8, "║ Skill [ Piece of Cake             ] [ 1 ] ║"},
-      {10, "║ Monsters                            [ On] ║"},
-      {12, "║ Respawn                    Monsters [   ] ║"},
-      {15, "║                                 All [ X ] ║"},
-      {17, "║ DukeMatch Type          Standard DM [ X ] ║"},
-      {18, "║                        Co-Operative [   ] ║"},
-      {21, "║ DukeMatch Name             [ Tester     ] ║"},
-      {23, "║ User Map                 [ Not Selected ] ║"},
-      {24, "╚═[ESC Quit]═[F1 Macros]═[F2 Map]═[F10 GO!]═╝"},
+TEST_F(StartScreen, EveryRowAsDrawn) {
+  const std::vector<std::string> rows = {
+      "╔═══════════[ FragStart'er 1.12 ]═══════════╗",
+      "║ No. of Players                      [ 2 ] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ Episode [ L.A. Meltdown           ] [ 1 ] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ Level [ Hollywood Holocaust       ] [ 1 ] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ Skill [ Piece of Cake             ] [ 1 ] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ Monsters                            [ On] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ Respawn                    Monsters [   ] ║",
+      "║                               Items [   ] ║",
+      "║                     Inventory Items [   ] ║",
+      "║                                 All [ X ] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ DukeMatch Type          Standard DM [ X ] ║",
+      "║                        Co-Operative [   ] ║",
+      "║                       Old DukeMatch [   ] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ DukeMatch Name             [ Tester     ] ║",
+      "╟───────────────────────────────────────────╢",
+      "║ User Map                 [ Not Selected ] ║",
+      "╚═[ESC Quit]═[F1 Macros]═[F2 Map]═[F10 GO!]═╝",
   };
-  for (const auto& [row, text] : rows) EXPECT_EQ(ScreenText(row, 18, 62), text) << "row " << row;
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(ScreenText(row, 18, 62), rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
     EXPECT_EQ(ScreenText(row, 1, 17), std::string(17, ' ')) << "row " << row;
-    EXPECT_EQ(ColoursOf(row, 1, 17), "7/0") << "row " << row;
+    EXPECT_EQ(ScreenText(row, 63, 80), std::string(18, ' ')) << "row " << row;
   }
   EXPECT_EQ(ScreenText(25, 1, 80), std::string(80, ' '));
 }
 
-TEST_F(StartScreen, Colours) {
-  EXPECT_EQ(ColoursOf(1, 18, 29), "10/1");   // border
-  EXPECT_EQ(ColoursOf(1, 30, 50), "11/1");   // title
-  EXPECT_EQ(ColoursOf(2, 57, 59), "10/5");   // the highlighted players value: magenta
-  EXPECT_EQ(ColoursOf(4, 57, 59), "10/1");   // the episode value
-  EXPECT_EQ(ColoursOf(4, 30, 45), "12/1");   // the episode name
-  EXPECT_EQ(ColoursOf(6, 28, 46), "12/1");   // the level name
-  EXPECT_EQ(ColoursOf(21, 49, 59), "10/1");  // the name field
-  EXPECT_EQ(ColoursOf(23, 47, 58), "11/1");  // "Not Selected"
-  EXPECT_EQ(ColoursOf(24, 20, 29), "12/1");  // "[ESC Quit]"
-  EXPECT_EQ(ColoursOf(24, 30, 30), "10/1");  // the border between the legends
+// The attribute of every cell: light green on blue for the frame, black
+// outside it, and the colours of the texts written over the frame.
+TEST_F(StartScreen, EveryCellsColours) {
+  struct Region {
+    int row, first, last;
+    std::uint8_t attribute;
+  };
+  const std::vector<Region> regions = {
+      {1, 30, 50, 0x1B},                                          // title, light cyan
+      {2, 57, 59, 0x5A},                                          // highlighted players value
+      {4, 30, 45, 0x1C},  {6, 28, 46, 0x1C},  {8, 28, 46, 0x1C},  // names, light red
+      {24, 20, 29, 0x1C}, {24, 31, 41, 0x1C}, {24, 43, 50, 0x1C},
+      {24, 52, 60, 0x1C}, {23, 47, 58, 0x1B},  // "Not Selected"
+  };
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      std::uint8_t expected = (row <= 24 && column >= 18 && column <= 62) ? 0x1A : 0x07;
+      for (const Region& r : regions) {
+        if (r.row == row && column >= r.first && column <= r.last) expected = r.attribute;
+      }
+      EXPECT_EQ(ScreenMemory.At(column, row).attribute, expected) << column << "," << row;
+    }
+  }
   EXPECT_FALSE(ScreenMemory.CursorVisible());
 }
 

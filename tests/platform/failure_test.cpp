@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
+#include "support/temp_game_dir.h"
+
 namespace {
 
 TEST(RuntimeErrorLine, ThreeDigitsAndUpperCaseHexPlace) {
@@ -34,6 +37,19 @@ TEST(DosCodeForErrno, Table) {
                                          {EBADF, true, 103},
                                          {ENXIO, false, 162}}) {
     EXPECT_EQ(DosCodeForErrno(c.err, c.writing), c.code) << c.err;
+  }
+}
+
+TEST(FileErrors, MissingDirectoryIsPathNotFound) {
+  TempGameDir dir;
+  for (auto [name, code] :
+       std::vector<std::pair<std::string, int>>{{"nothere.txt", 2}, {"nodir/x.txt", 3}}) {
+    try {
+      OpenForReading(name, {9, 9});
+      FAIL() << name;
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, code) << name;
+    }
   }
 }
 

@@ -8,6 +8,7 @@ void ScriptedKeys::Type(std::string_view text) {
 
 KeyPress ScriptedKeys::ReadKeyPress(const ScreenMemoryRecord& screen) {
   writesAtRead_.push_back(screen.writeCount);
+  if (keepScreens_) screens_.push_back(screen);
   if (next_ >= script_.size()) throw ProgramEnd{kScriptExhaustedStatus};
   return script_[next_++];
 }

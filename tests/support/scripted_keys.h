@@ -50,6 +50,9 @@ class ScriptedKeys : public ConsoleDevice {
   std::size_t KeysLeft() const { return script_.size() - next_; }
   // The screen's write count when each key was asked for.
   const std::vector<std::uint64_t>& WritesAtEachRead() const { return writesAtRead_; }
+  // With KeepScreens(), a copy of the screen memory as it was at each read.
+  void KeepScreens() { keepScreens_ = true; }
+  const std::vector<ScreenMemoryRecord>& ScreensAtEachRead() const { return screens_; }
   bool Closed() const { return closed_; }
   const std::string& ClosingText() const { return closingText_; }
 
@@ -57,6 +60,8 @@ class ScriptedKeys : public ConsoleDevice {
   std::vector<KeyPress> script_;
   std::size_t next_ = 0;
   std::vector<std::uint64_t> writesAtRead_;
+  bool keepScreens_ = false;
+  std::vector<ScreenMemoryRecord> screens_;
   bool closed_ = false;
   std::string closingText_;
 };
