@@ -13,7 +13,9 @@ bool TextFileReader::Fill() {
   return end_ > 0;
 }
 
-bool TextFileReader::AtEnd() { return !Fill() || buffer_[start_] == kCtrlZ; }
+bool TextFileReader::AtEnd() {
+  return !Fill() || buffer_[start_] == kCtrlZ;
+}
 
 std::string TextFileReader::ReadLine() {
   std::string line;
@@ -29,4 +31,21 @@ std::string TextFileReader::ReadLine() {
     line.push_back(c);
   }
   return line;
+}
+
+bool TextFileReader::ReadLinePiece(std::string& piece, std::size_t limit) {
+  piece.clear();
+  while (Fill()) {
+    const char c = buffer_[start_];
+    if (c == kCtrlZ) return true;  // as in ReadLine, the Ctrl-Z stays
+    if (c == '\n' || c == '\r') {
+      ++start_;
+      if (c == '\r' && Fill() && buffer_[start_] == '\n') ++start_;
+      return true;
+    }
+    if (piece.size() == limit) return false;
+    piece.push_back(c);
+    ++start_;
+  }
+  return true;
 }
