@@ -27,7 +27,7 @@ enum class ProgramKind { Missing, Dos, Native };
 // A DOS executable begins with the letters MZ. A file that cannot be read is
 // left to the system to judge when it is started.
 ProgramKind KindOfProgram(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0)
     return (errno == ENOENT || errno == ENOTDIR) ? ProgramKind::Missing : ProgramKind::Native;
   std::array<char, 2> magic{};
