@@ -1,5 +1,10 @@
 // The launch: rewrites the configuration files, runs the game's multiplayer
-// launcher and ends the program. It never returns to the menu.
+// launcher in the game directory and ends the program. It never returns to
+// the menu. A failed rewrite ends the program with its runtime error before
+// anything else happens; a launcher that ran ends it with status 0, whatever
+// the launcher's own exit code; one that could not be started at all ends it,
+// after the farewell line, with the DOS code of the failure and a line for
+// standard error saying what could not be started and why.
 #pragma once
 
 [[noreturn]] void LaunchGame();

@@ -1,6 +1,7 @@
 #include "menu/program_state.h"
 
 #include "console/console.h"
+#include "launch/command_line.h"
 #include "maps/map_list.h"
 #include "menu/match_settings.h"
 #include "platform/fault_injection.h"
@@ -9,6 +10,7 @@
 void ResetProgramState() {
   ResetMatchSettings();
   ResetMapList();
+  ResetLaunchState();
   ResetConsole();
   ResetScreenMemory();
   ClearInjectedFaults();

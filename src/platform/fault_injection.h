@@ -17,6 +17,7 @@ enum class FileOp : std::uint8_t {
   FindFirst,  // the start of a directory search
   Stat,       // reading a file's attributes
   Spawn,      // starting another program
+  Chmod,      // setting a file's permission bits
 };
 
 // The `skip`+1-th call of `op` from now on fails with `err` (once).

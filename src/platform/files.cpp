@@ -156,3 +156,69 @@ void CloseQuietly(DosFile& file) {
   if (file.fd >= 0) close(file.fd);
   file.fd = -1;
 }
+
+DosFile CreateExclusive(std::string_view name, FailurePlace place) {
+  DosFile file{-1, std::string(name), true};
+  int err = InjectedFault(FileOp::Create);
+  if (err == 0) {
+    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (file.fd < 0) err = errno;
+  }
+  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  return file;
+}
+
+void CopyPermissionBits(const DosFile& model, DosFile& file, FailurePlace place) {
+  constexpr mode_t kPermissionBits = 0777;
+  int err = InjectedFault(FileOp::Chmod);
+  struct stat modelInfo {};
+  struct stat fileInfo {};
+  if (err == 0 && (fstat(model.fd, &modelInfo) != 0 || fstat(file.fd, &fileInfo) != 0)) {
+    err = errno;
+  }
+  if (err == 0 && (modelInfo.st_mode & kPermissionBits) != (fileInfo.st_mode & kPermissionBits) &&
+      fchmod(file.fd, modelInfo.st_mode & kPermissionBits) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
+    RaiseFileError(err, true, place, "set the permissions of", file.name);
+  }
+}
+
+void SyncFile(DosFile& file, FailurePlace place) {
+  int err = InjectedFault(FileOp::Sync);
+  while (err == 0 && fsync(file.fd) != 0) {
+    if (errno != EINTR) err = errno;
+  }
+  if (err != 0) RaiseFileError(err, true, place, "write", file.name);
+}
+
+void ReplaceFile(const std::string& from, const std::string& to, FailurePlace place) {
+  int err = InjectedFault(FileOp::Rename);
+  if (err == 0 && rename(from.c_str(), to.c_str()) != 0) err = errno;
+  if (err != 0) {
+    RaiseFileError(err, true, place, "rename " + from + " to", to);
+  }
+}
+
+void SyncCurrentDirectory(FailurePlace place) {
+  int err = InjectedFault(FileOp::Sync);
+  int fd = -1;
+  if (err == 0) {
+    fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) err = errno;
+  }
+  while (err == 0 && fsync(fd) != 0) {
+    if (errno != EINTR) err = errno;
+  }
+  if (fd >= 0) close(fd);
+  // Some file systems cannot sync a directory at all; the rename stands.
+  if (err == EINVAL || err == ENOTSUP || err == ENOSYS) err = 0;
+  if (err != 0) RaiseSystemError(err, true, place, "cannot write the game directory");
+}
+
+bool RemoveQuietly(const std::string& name) {
+  int err = InjectedFault(FileOp::Remove);
+  if (err == 0 && unlink(name.c_str()) != 0) err = errno;
+  return err == 0;
+}

@@ -48,3 +48,30 @@ void CloseFile(DosFile& file, FailurePlace place);
 
 // Closes without reporting: for clean-up on a path that is already failing.
 void CloseQuietly(DosFile& file);
+
+// The primitives of a safe replacement: a new file is written beside the old
+// one under a temporary name, made durable, and renamed over it, so the old
+// name always holds complete contents.
+
+// Creates the file `name` (exactly that name) for writing, readable by its
+// owner only; fails with "access denied" when an entry of that name exists.
+DosFile CreateExclusive(std::string_view name, FailurePlace place);
+
+// Gives `file` the permission bits (read, write, execute for owner, group
+// and others) that `model` has. Nothing is changed when they agree already,
+// so a file system that fixes the bits for all its files is never asked.
+void CopyPermissionBits(const DosFile& model, DosFile& file, FailurePlace place);
+
+// Waits until the file's contents are on the disk (fsync).
+void SyncFile(DosFile& file, FailurePlace place);
+
+// Renames `from` to `to`, replacing the file `to` in one step.
+void ReplaceFile(const std::string& from, const std::string& to, FailurePlace place);
+
+// Waits until the current directory's entries (a rename) are on the disk. A
+// file system that cannot sync a directory counts as done.
+void SyncCurrentDirectory(FailurePlace place);
+
+// Removes the file `name`; false when that failed. For clean-up on a path
+// that is already failing.
+bool RemoveQuietly(const std::string& name);

@@ -40,3 +40,20 @@ std::string TextFileReader::ReadLine(std::size_t keep) {
   }
   return line;
 }
+
+bool TextFileReader::ReadLinePiece(std::string& piece, std::size_t limit) {
+  piece.clear();
+  while (Fill()) {
+    const char c = buffer_[start_];
+    if (c == kCtrlZ) return true;  // as in ReadLine, the Ctrl-Z stays
+    if (c == '\n' || c == '\r') {
+      ++start_;
+      if (c == '\r' && Fill() && buffer_[start_] == '\n') ++start_;
+      return true;
+    }
+    if (piece.size() == limit) return false;
+    piece.push_back(c);
+    ++start_;
+  }
+  return true;
+}

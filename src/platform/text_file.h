@@ -25,6 +25,12 @@ class TextFileReader {
   // rest is skipped.
   std::string ReadLine(std::size_t keep = static_cast<std::size_t>(-1));
 
+  // Reads at most `limit` characters of the current line into `piece`, which
+  // it empties first. True when the line ends there (its line end consumed);
+  // false when more of the same line follows. A copy reads a line of any
+  // length piece by piece, so its memory does not grow with the line.
+  bool ReadLinePiece(std::string& piece, std::size_t limit);
+
  private:
   bool Fill();  // false at the physical end
 

@@ -1,0 +1,49 @@
+#include "config/config_rewriter.h"
+
+#include <array>
+#include <string>
+
+#include "config/game_config_reader.h"
+#include "config/safe_rewrite.h"
+#include "menu/match_settings.h"
+
+namespace {
+
+// The failure places of commit.dat are 0003:0010..00B0, of duke3d.cfg
+// 0003:0110..01B0 (the offsets of RewriteStep).
+constexpr ConfigFileNames kLauncherConfig{kLauncherConfigName, kLauncherConfigTempName, 0x0000};
+constexpr ConfigFileNames kGameConfig{kGameConfigName, kGameConfigTempName, 0x0100};
+
+std::string PlayerCount() {
+  return std::to_string(MatchSettings.OptionValue[kPlayersItem]);
+}
+
+std::string Quoted(std::string_view value) {
+  return "\"" + std::string(value) + "\"";
+}
+
+}  // namespace
+
+void WriteLauncherConfig() {
+  const std::array<LineReplacement, 3> replacements = {{
+      {"VECTOR", "VECTOR = ~"},
+      {"COMMTYPE", "COMMTYPE = 3"},
+      {"NUMPLAYERS", "NUMPLAYERS = " + PlayerCount()},
+  }};
+  RewriteConfigFile(kLauncherConfig, replacements);
+}
+
+void WriteGameConfig() {
+  std::array<LineReplacement, 2 + kMacroCount> replacements = {{
+      {"NumberPlayers = ", "NumberPlayers = " + PlayerCount()},
+      {"PlayerName", "PlayerName = " + Quoted(MatchSettings.PlayerName)},
+  }};
+  // Only the one character after the "#" is the digit: "CommbatMacro#12"
+  // is the line of digit 1.
+  for (int digit = 0; digit < kMacroCount; ++digit) {
+    const std::string key = "CommbatMacro#" + std::to_string(digit);
+    const auto entry = static_cast<std::size_t>(digit + 1);
+    replacements[entry + 1] = {key, key + " = " + Quoted(MatchSettings.CombatMacro[entry])};
+  }
+  RewriteConfigFile(kGameConfig, replacements);
+}

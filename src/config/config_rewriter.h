@@ -1,0 +1,20 @@
+// Writing the chosen match into the two configuration files before the
+// launch: the launcher's commit.dat (vector, communication type, number of
+// players) and the game's duke3d.cfg (number of players, player name, the
+// ten combat macros). Lines are only replaced, never added; every other line
+// is carried over unchanged. Each operation either returns with its file
+// rewritten or raises the runtime error of the failed step with the file as
+// it was (config/safe_rewrite.h).
+#pragma once
+
+#include <string_view>
+
+inline constexpr std::string_view kLauncherConfigName = "commit.dat";
+inline constexpr std::string_view kLauncherConfigTempName = "commit.in";
+inline constexpr std::string_view kGameConfigTempName = "duke3d.in";
+
+// Rewrites commit.dat with the player count of OptionValue entry 1.
+void WriteLauncherConfig();
+
+// Rewrites duke3d.cfg with the player count, PlayerName and CombatMacro.
+void WriteGameConfig();

@@ -1,0 +1,88 @@
+#include "config/safe_rewrite.h"
+
+#include "config/config_lines.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// Output is gathered into pieces of about this size before it is written.
+constexpr std::size_t kOutputPiece = 8192;
+
+FailurePlace PlaceOf(const ConfigFileNames& file, RewriteStep step) {
+  return {kRewriteSegment, static_cast<std::uint16_t>(file.placeBase + step)};
+}
+
+const LineReplacement* ReplacementFor(std::string_view head,
+                                      std::span<const LineReplacement> replacements) {
+  for (const LineReplacement& replacement : replacements) {
+    if (LineBeginsWith(head, replacement.key)) return &replacement;
+  }
+  return nullptr;
+}
+
+// Copies `input` to `output` line by line, replacing the lines whose first
+// 255 characters begin with a key. As the DOS copy does, a line is read before
+// the end is tested, so an empty input gives one empty line.
+void CopyReplacingLines(DosFile& input, DosFile& output,
+                        std::span<const LineReplacement> replacements, FailurePlace readPlace,
+                        FailurePlace writePlace) {
+  TextFileReader reader(input, readPlace);
+  std::string pending;
+  std::string piece;
+  auto writeWhenFull = [&] {
+    if (pending.size() < kOutputPiece) return;
+    WriteBytes(output, pending, writePlace);
+    pending.clear();
+  };
+  do {
+    bool lineEnded = reader.ReadLinePiece(piece, kLineCapacity);
+    const LineReplacement* replacement = ReplacementFor(piece, replacements);
+    pending += replacement != nullptr ? std::string_view(replacement->line) : piece;
+    while (!lineEnded) {  // the rest of a long line: carried over, or dropped with a replaced line
+      writeWhenFull();
+      lineEnded = reader.ReadLinePiece(piece, kOutputPiece);
+      if (replacement == nullptr) pending += piece;
+    }
+    pending += "\r\n";
+    writeWhenFull();
+  } while (!reader.AtEnd());
+  if (!pending.empty()) WriteBytes(output, pending, writePlace);
+}
+
+}  // namespace
+
+void RewriteConfigFile(const ConfigFileNames& file, std::span<const LineReplacement> replacements) {
+  // A file left under the temporary name may be the only good copy from an
+  // earlier failed run: it is never overwritten or removed.
+  if (const auto inTheWay = FindEntryIgnoringCase(file.tempName)) {
+    RaiseRuntimeError(
+        dos_error::kAccessDenied, PlaceOf(file, kTempNameInTheWay),
+        "cannot rewrite " + std::string(file.name) + ": " + *inTheWay +
+            " is in the way; it may be the only good copy left by an earlier run: move it away");
+  }
+  DosFile old = OpenForReading(file.name, PlaceOf(file, kOpenOld));
+  DosFile temp;
+  bool tempCreated = false;
+  bool replaced = false;
+  try {
+    temp = CreateExclusive(file.tempName, PlaceOf(file, kCreateTemp));
+    tempCreated = true;
+    CopyReplacingLines(old, temp, replacements, PlaceOf(file, kReadOld), PlaceOf(file, kWriteTemp));
+    CopyPermissionBits(old, temp, PlaceOf(file, kSetPermissions));
+    CloseFile(old, PlaceOf(file, kCloseOld));
+    SyncFile(temp, PlaceOf(file, kSyncTemp));
+    CloseFile(temp, PlaceOf(file, kCloseTemp));
+    ReplaceFile(temp.name, old.name, PlaceOf(file, kReplaceOld));
+    replaced = true;
+    SyncCurrentDirectory(PlaceOf(file, kSyncDirectory));
+  } catch (RuntimeError& failure) {
+    CloseQuietly(old);
+    CloseQuietly(temp);
+    if (tempCreated && !replaced && !RemoveQuietly(temp.name)) {
+      failure.words += "; " + temp.name + " could not be removed";
+    }
+    throw;
+  }
+}

@@ -1,0 +1,59 @@
+#include "launch/command_line.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "menu/match_settings.h"
+#include "platform/files.h"
+
+BoundedText<255> CommandLine;
+BoundedText<255> LauncherPath;
+
+namespace {
+
+// The switches that items 5..12 add when their value is 1, in their order.
+constexpr std::array<std::string_view, 8> kSwitchOfItem = {
+    " /m",  " /t0", " /t1", " /t2",  // monsters off; respawn Monsters, Items, Inventory
+    " /tx", " /c0", " /c1", " /c2",  // respawn All; Standard DM, Co-Operative, Old DukeMatch
+};
+
+std::string Number(int item) {
+  return std::to_string(MatchSettings.OptionValue[item]);
+}
+
+}  // namespace
+
+BoundedText<255> BuildCommandLine() {
+  const bool userMap = !MatchSettings.SelectedMap.empty();
+  BoundedText<255> line(userMap ? std::string("/v1 /l8")
+                                : "/v" + Number(kEpisodeItem) + " /l" + Number(kLevelItem));
+  line = line.str() + " /s" + Number(kSkillItem);
+  for (int item = kMonstersItem; item <= kOldDukeMatchItem; ++item) {
+    if (MatchSettings.OptionValue[item] == 1) {
+      line = line.str() + std::string(kSwitchOfItem[item - kMonstersItem]);
+    }
+  }
+  if (userMap) {
+    line = line.str() + " /map " + MatchSettings.MapPath.str() + MatchSettings.SelectedMap.str();
+  }
+  return line;
+}
+
+BoundedText<255> ExpandLauncherPath() {
+  const std::string name = ResolveDosName(kLauncherName);
+  std::array<char, 4096> directory{};
+  if (getcwd(directory.data(), directory.size()) != nullptr) {
+    std::string path(directory.data());
+    if (path.back() != '/') path += '/';
+    path += name;
+    if (path.size() <= BoundedText<255>::kCapacity) return BoundedText<255>(path);
+  }
+  return BoundedText<255>("./" + name);
+}
+
+void ResetLaunchState() {
+  CommandLine.clear();
+  LauncherPath.clear();
+}

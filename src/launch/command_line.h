@@ -1,0 +1,32 @@
+// The launcher's command line, built from the match settings, and the path
+// the launcher is started from.
+#pragma once
+
+#include <string_view>
+
+#include "platform/bounded_text.h"
+
+// The command tail passed to the launcher, set by the launch.
+extern BoundedText<255> CommandLine;
+
+// The full path of the launcher, set by the launch.
+extern BoundedText<255> LauncherPath;
+
+// The launcher's name as the program asks for it; on disk it may stand in
+// any letter case.
+inline constexpr std::string_view kLauncherName = "COMMIT.EXE";
+
+// The switches of the chosen match: with a user map "/v1 /l8" in place of
+// episode and level and "/map " + MapPath + SelectedMap at the end; then
+// skill, monsters off, respawn mode and game type. Changes nothing.
+BoundedText<255> BuildCommandLine();
+
+// The current directory, a slash and the launcher's name as it stands there,
+// matched regardless of letter case (COMMIT.EXE when none is there). When
+// that does not fit in 255 characters, or the current directory has no name,
+// the path relative to the current directory: "./" and the name, which names
+// the same file for a launcher that runs in the game directory.
+BoundedText<255> ExpandLauncherPath();
+
+// Both texts empty, as at program start.
+void ResetLaunchState();

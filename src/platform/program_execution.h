@@ -1,0 +1,35 @@
+// Running another program and waiting for it: what stands in for the DOS
+// call that loads and runs a program with a command tail.
+//
+// The program runs in the current directory with this program's environment
+// and standard streams, and is waited for; its exit code is not read. A DOS
+// program (its file begins with "MZ") cannot run here natively: it is run
+// inside DOSBox when `dosbox` is on PATH, with the current directory mounted
+// as drive C. Anything else is started directly, with the command tail split
+// at blanks into its arguments; no shell is involved and no directory is
+// searched. While the program runs, this one ignores Ctrl-C and Ctrl-\ as a
+// shell does, and the program gets the default handling of both.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ProgramRun {
+  int dosCode = 0;     // 0: the program ran; else why it could not be started:
+                       // 2 missing, 5 access denied, 11 bad format, ...
+  std::string reason;  // words for people when it could not be started
+};
+
+ProgramRun RunProgram(std::string_view path, std::string_view commandTail);
+
+// The arguments DOSBox is given to run `dosName` with `commandTail` from the
+// directory `gameDirectory` mounted as drive C, and to end when it returns.
+// Empty when DOSBox cannot mount that directory (a double quote in its path).
+std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
+                                         std::string_view commandTail);
+
+// The full path of the executable `name` in the first directory of PATH that
+// holds one, or empty. Empty and relative entries of PATH are skipped, so a
+// program in the game directory is never taken for it.
+std::string FindOnPath(std::string_view name);
