@@ -24,6 +24,9 @@ struct MapPathCase {
   std::string mapPath;
 };
 
+void PrintTo(const MapPathCase& c, std::ostream* out) { *out << c.mapPath; }
+
+
 class MapPathReading : public ::testing::TestWithParam<MapPathCase> {};
 
 TEST_P(MapPathReading, ValueAsRead) {

@@ -34,6 +34,9 @@ struct TypingCase {
   std::string name;
 };
 
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.what; }
+
+
 class NameTyping : public EditFieldTest, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(NameTyping, StoresWhatWasTyped) {
