@@ -4,11 +4,13 @@
 #include "maps/map_list.h"
 #include "menu/match_settings.h"
 #include "platform/fault_injection.h"
+#include "platform/heap_arena.h"
 #include "platform/screen_memory.h"
 
 void ResetProgramState() {
   ResetMatchSettings();
   ResetMapList();
+  ResetHeapArena();
   ResetConsole();
   ResetScreenMemory();
   ClearInjectedFaults();
