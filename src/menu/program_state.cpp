@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "maps/map_list.h"
 #include "menu/match_settings.h"
+#include "platform/directory_search.h"
 #include "platform/fault_injection.h"
 #include "platform/heap_arena.h"
 #include "platform/screen_memory.h"
@@ -11,6 +12,7 @@ void ResetProgramState() {
   ResetMatchSettings();
   ResetMapList();
   ResetHeapArena();
+  EndDirectorySearch();
   ResetConsole();
   ResetScreenMemory();
   ClearInjectedFaults();
