@@ -35,6 +35,14 @@ Names ListedNames() {
   return names;
 }
 
+// "m7.map"; built by appending, which GCC 12 at -O3 does not misread.
+std::string NumberedMap(int i) {
+  std::string name = "m";
+  name += std::to_string(i);
+  name += ".map";
+  return name;
+}
+
 const Names kSentinelOnly = {std::string(NoMapSentinel)};
 
 class MapCatalogue : public ::testing::Test {
@@ -117,7 +125,7 @@ TEST_F(MapCatalogue, ClearsTheScreenFirst) {
 }
 
 TEST_F(MapCatalogue, ListLivesInTheHeapAfterTheMark) {
-  for (int i = 0; i < 50; ++i) Touch("m" + std::to_string(i) + ".map");
+  for (int i = 0; i < 50; ++i) Touch(NumberedMap(i));
   AllocateFromHeap(10, 1, FailurePlace{0, 0});  // something taken before the mark
   const Names names = Build("");
   EXPECT_EQ(names.size(), 50u);
@@ -130,7 +138,7 @@ TEST_F(MapCatalogue, ListLivesInTheHeapAfterTheMark) {
 }
 
 TEST_F(MapCatalogue, HeapThatCannotHoldTheListIsRuntimeError203) {
-  for (int i = 0; i < 5; ++i) Touch("m" + std::to_string(i) + ".map");
+  for (int i = 0; i < 5; ++i) Touch(NumberedMap(i));
   struct Case {
     std::size_t limit;
     std::uint16_t offset;  // 0004:0010 the pattern buffer, 0004:0020 an entry
