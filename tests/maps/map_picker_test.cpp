@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,19 @@ TEST_F(MapPicker, MainScreenShowsTheChosenMap) {
   EXPECT_EQ(ScreenText(23, 47, 58), "beta.map    ");
   EXPECT_EQ(ColoursOf(23, 47, 54), "11/1");
   EXPECT_EQ(device.KeysLeft(), 0u);
+}
+
+TEST_F(MapPicker, NamesFromTheDirectoryShowAsCodePage437) {
+  dir.WriteFile("\x82t\xe9.map", "");  // bytes above 127, as a DOS disk holds them
+  dir.WriteFile("plain.map", "");
+  BuildMapList();
+  AttachConsoleDevice(&device);
+  std::remove("plain.map");  // gone before it is chosen: only its name was read
+  device.Add(keys::kEnter);
+  PickMap();
+  EXPECT_EQ(ScreenText(4, 34, 45), "plain.map   ");
+  EXPECT_EQ(ScreenText(5, 34, 45), "étΘ.map     ");
+  EXPECT_EQ(MatchSettings.SelectedMap, "plain.map");
 }
 
 }  // namespace
