@@ -269,9 +269,12 @@ TEST_F(MapPicker, MainScreenShowsTheChosenMap) {
   StartUp();
   device.Add(
       {keys::F(2), keys::kDown, keys::kEnter, keys::F(2), keys::kDown, keys::kDown, keys::kEscape});
+  // ESC in the picker does not end the program: the menu reads on.
   try {
     MainMenuLoop();
-  } catch (const ProgramEnd&) {
+    ADD_FAILURE() << "the main menu ended";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, kScriptExhaustedStatus);
   }
   EXPECT_EQ(MatchSettings.SelectedMap, "beta.map");
   EXPECT_EQ(ScreenText(23, 47, 58), "beta.map    ");
