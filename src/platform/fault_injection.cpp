@@ -1,5 +1,6 @@
 #include "platform/fault_injection.h"
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -19,6 +20,10 @@ void ClearInjectedFaults() {
   armedFaults.clear();
 }
 
+std::size_t ArmedFaultCount() {
+  return armedFaults.size();
+}
+
 int InjectedFault(FileOp op) {
   for (auto it = armedFaults.begin(); it != armedFaults.end(); ++it) {
     if (it->op != op) continue;
@@ -28,6 +33,7 @@ int InjectedFault(FileOp op) {
     }
     const int err = it->err;
     armedFaults.erase(it);
+    if (err == kKillProcessFault) raise(SIGKILL);
     return err;
   }
   return 0;
