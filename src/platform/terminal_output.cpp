@@ -24,6 +24,12 @@ std::uint8_t PenFor(const ScreenCell& cell, const SentFrame& sent) {
   return cell.attribute;
 }
 
+// Two cells the terminal shows alike: for blanks the text colour does not show.
+bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
+  if (IsBlank(a.character) && IsBlank(b.character)) return a.BackColor() == b.BackColor();
+  return a == b;
+}
+
 void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
   if (sent.penKnown && sent.pen == pen) return;
   const int fore = pen & 0x0F;
@@ -46,7 +52,8 @@ void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std:
     const int oldFore = sent.pen & 0x0F;
     if (blink != ((sent.pen & 0x80) != 0)) add(blink ? 5 : 25);
     if (!style.brightCodes && bright != (oldFore >= 8)) add(bright ? 1 : 22);
-    if (fore != oldFore) add(foreCode);
+    // With bold for brightness the colour code is that of the low three bits.
+    if (style.brightCodes ? fore != oldFore : (fore & 7) != (oldFore & 7)) add(foreCode);
     if (back != ((sent.pen >> 4) & 0x07)) add(40 + AnsiColour(back));
   }
   out += "\x1b[";
@@ -89,7 +96,13 @@ void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, Sent
   auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
-  if (sent.column != 0 && sent.row != 0) {
+  if (sent.column == 0 && sent.row != 0) {
+    // Past the last column: the row is known, the column is not (the
+    // terminal waits to wrap, or stands beyond the screen), but a carriage
+    // return settles it.
+    if (column == 1 && row == sent.row) consider("\r");
+    if (column == 1 && row == sent.row + 1) consider("\r\n");
+  } else if (sent.column != 0 && sent.row != 0) {
     if (row == sent.row && column > sent.column) {
       consider(RelativeMove(column - sent.column, 'C'));
       std::string gap;
@@ -154,7 +167,10 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell& cell = screen.At(column, row);
       ScreenCell& shown = sent.cells[row - 1][column - 1];
-      if (!repaint && shown == cell) continue;
+      if (!repaint && LooksAlike(shown, cell)) {
+        shown = cell;
+        continue;
+      }
       const GlyphCode& glyph = style.glyphs[cell.character];
       AppendMove(screen, style, sent, column, row, lineDrawing, out);
       if (glyph.lineDrawing != lineDrawing) {
@@ -164,10 +180,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
       AppendPen(PenFor(cell, sent), style, sent, out);
       out.append(glyph.view());
       shown = cell;
-      // Past the last column the terminal's cursor waits to wrap, or stands
-      // beyond the screen in a wider terminal: not known either way.
       sent.column = column < kScreenColumns ? column + 1 : 0;
-      if (sent.column == 0) sent.row = 0;
     }
   }
   if (lineDrawing) out += style.leaveLineDrawing;
@@ -190,6 +203,12 @@ std::string TooSmallNotice(int columns, int rows) {
 void AppendTooSmallNotice(int columns, int rows, SentFrame& sent, std::string& out) {
   sent.Invalidate();
   out += kResetAndClear;
-  const std::string notice = TooSmallNotice(columns, rows);
-  out += notice.substr(0, static_cast<std::size_t>(std::max(columns - 1, 1)));
+  const auto width = static_cast<std::size_t>(std::max(columns, 1));
+  std::string notice = TooSmallNotice(columns, rows);
+  if (notice.size() > width) {
+    notice = "fstarter needs " + std::to_string(kScreenColumns) + "x" +
+             std::to_string(kScreenRows) + " (this one is " + std::to_string(columns) + "x" +
+             std::to_string(rows) + ")";
+  }
+  out += notice.substr(0, width);
 }

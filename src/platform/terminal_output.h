@@ -50,7 +50,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
                  std::string& out);
 
 // Clears the terminal and puts the one-line notice for a terminal smaller
-// than the screen, cut to the terminal's width.
+// than the screen; in a narrow one a shorter form, cut to the width.
 void AppendTooSmallNotice(int columns, int rows, SentFrame& sent, std::string& out);
 
 // "fstarter needs a terminal of at least 80x25 (this one is 60x20)"
