@@ -87,8 +87,7 @@ class TerminalDevice final : public ConsoleDevice {
 
   void Suspend() override {
     if (state_ != State::Active) return;
-    GiveBack();
-    drawnOnNormalScreen_ = false;  // the launcher's screen now
+    GiveBack(true);
     state_ = State::Suspended;
   }
 
@@ -101,15 +100,11 @@ class TerminalDevice final : public ConsoleDevice {
 
   void Close(std::string_view closingText) override {
     if (state_ == State::Closed) return;
-    if (state_ == State::Active) GiveBack();
+    const bool active = state_ == State::Active;
     state_ = State::Closed;
-    if (endedBySignal_) return;
-    std::string text;
-    // Without an alternate screen the menu is still there: the closing text
-    // stands on a cleared screen, as the console wrote it.
-    if (drawnOnNormalScreen_ && !closingText.empty()) text = "\x1b[H\x1b[2J";
-    text += TextForTerminal(closingText, style_.glyphs);
-    session_.Write(text);
+    // Still in raw mode the text goes out byte for byte ("\r\n", not
+    // "\r\r\n"); after Suspend the user's own settings apply, as to any output.
+    GiveBack(active, endedBySignal_ ? std::string_view{} : closingText);
   }
 
  private:
@@ -120,9 +115,21 @@ class TerminalDevice final : public ConsoleDevice {
     throw ProgramEnd{128 + signal};
   }
 
-  void GiveBack() {
-    drawnOnNormalScreen_ = session_.InFullScreen() && capabilities_.enterAltScreen.empty();
+  // Leaves the full screen, puts `closingText` on the normal screen, then
+  // gives the settings and the signal handlers back (those only if held).
+  void GiveBack(bool held, std::string_view closingText = {}) {
+    const bool drawnOnNormalScreen =
+        session_.InFullScreen() && capabilities_.enterAltScreen.empty();
     session_.LeaveFullScreen();
+    if (!closingText.empty()) {
+      std::string text;
+      // Without an alternate screen the menu is still there: the closing
+      // text stands on a cleared screen, as the console wrote it.
+      if (drawnOnNormalScreen) text = "\x1b[H\x1b[2J";
+      text += TextForTerminal(closingText, style_.glyphs);
+      session_.Write(text);
+    }
+    if (!held) return;
     session_.GiveBackSettings();
     RemoveTerminalSignals();
     sent_.Invalidate();
@@ -222,7 +229,6 @@ class TerminalDevice final : public ConsoleDevice {
   bool repaint_ = false;
   bool breakPending_ = false;
   bool endedBySignal_ = false;
-  bool drawnOnNormalScreen_ = false;
 };
 
 }  // namespace

@@ -169,7 +169,7 @@ void PrepareCrashRestore(int fd, const termios& settings, std::string_view bytes
   crash.fd = fd;
   crash.settings = settings;
   crash.length = std::min(bytes.size(), crash.bytes.size() - 1);
-  std::memcpy(crash.bytes.data(), bytes.data(), crash.length);
+  if (crash.length > 0) std::memcpy(crash.bytes.data(), bytes.data(), crash.length);
   crash.armed = 1;
 }
 

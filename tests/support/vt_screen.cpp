@@ -122,7 +122,9 @@ void VtScreen::Control(std::string_view params, char final) {
 }
 
 void VtScreen::Select(std::string_view params) {
-  for (int code : Numbers(params)) {
+  const std::vector<int> codes = Numbers(params);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const int code = codes[i];
     if (code == 0)
       fore_ = -1, back_ = -1, bold_ = false, blink_ = false;
     else if (code == 1)
@@ -139,7 +141,15 @@ void VtScreen::Select(std::string_view params) {
       fore_ = code - 90 + 8;
     else if (code >= 40 && code <= 47)
       back_ = code - 40;
-    else
+    else if (code == 39)
+      fore_ = -1;
+    else if (code == 49)
+      back_ = -1;
+    else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+      (code == 38 ? fore_ : back_) = codes[i + 2];  // 256 colours, as tmux reports some
+      i += 2;
+    } else {
       unknown_.push_back("SGR " + std::to_string(code));
+    }
   }
 }
