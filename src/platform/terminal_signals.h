@@ -1,0 +1,54 @@
+// The program's signal handlers while it owns the terminal (the DOS
+// program's interrupt vectors).
+//
+// Handlers only note what arrived and wake the key wait through a pipe; the
+// device acts on it in its key loop, where ending is a plain ProgramEnd and
+// the terminal is given back on the way out:
+// - SIGTERM, SIGHUP, SIGQUIT, SIGPIPE end the program with 128 + the signal;
+// - SIGINT is the Break key, as Ctrl-C typed in raw mode is;
+// - SIGTSTP stops the program with the terminal given back, SIGCONT has the
+//   terminal taken again and repainted, SIGWINCH has the size checked again.
+// A signal that was ignored when the program started (nohup, a shell without
+// job control) stays ignored.
+//
+// Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) cannot wait for the
+// key loop: their handler writes the prepared restore bytes, puts back the
+// saved terminal settings (both async-signal-safe), then hands the signal to
+// the handler that was there before.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+struct PendingSignals {
+  int endSignal = 0;  // the first ending signal, 0 for none
+  bool breakKey = false;
+  bool stop = false;
+  bool continued = false;
+  bool resized = false;
+};
+
+// Makes the wake-up pipe (once) and installs the handlers. False with errno
+// set when the pipe cannot be made.
+bool InstallTerminalSignals();
+
+// Puts back the handlers found at installation.
+void RemoveTerminalSignals();
+
+// Whether SIGTSTP was not ignored at start: the program may stop itself.
+bool JobControlAvailable();
+
+// The end of the wake-up pipe to wait on beside the terminal.
+int SignalWakeDescriptor();
+
+// What arrived since the last call; empties the pipe.
+PendingSignals TakePendingSignals();
+
+// For SIGTSTP: lets the default stop happen, or catches it again.
+void UseDefaultStopAction(bool useDefault);
+
+// What a crash does to the terminal: `bytes` (at most 255 of them) written
+// to `fd`, then `settings` put back. Forgotten with ForgetCrashRestore.
+void PrepareCrashRestore(int fd, const termios& settings, std::string_view bytes);
+void ForgetCrashRestore();

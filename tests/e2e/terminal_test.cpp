@@ -1,0 +1,213 @@
+// The built program in a real terminal (tmux): what it draws, the keys it
+// reads, and the terminal it leaves behind on every way out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "config/game_config_reader.h"
+#include "menu/main_menu.h"
+#include "menu/match_settings.h"
+#include "platform/cp437.h"
+#include "platform/screen_memory.h"
+#include "support/scripted_keys.h"
+#include "support/temp_game_dir.h"
+#include "tmux_terminal.h"
+
+namespace {
+
+using e2e::TmuxTerminal;
+
+std::map<std::string, std::string> GameFiles() {
+  return {{"duke3d.cfg", SampleGameConfig("Tester")}};
+}
+
+// The start screen as the program's own code draws it in the screen memory.
+ScreenMemoryRecord ExpectedStartScreen() {
+  TempGameDir dir;
+  for (const auto& [name, contents] : GameFiles()) dir.WriteFile(name, contents);
+  ScriptedKeys device;
+  AttachConsoleDevice(&device);
+  StartUp();
+  return ScreenMemory;
+}
+
+std::string Hex(char32_t glyph) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(glyph));
+  return text;
+}
+
+bool IsBlank(char32_t glyph) {
+  return glyph == U' ' || glyph == U'\u00a0';
+}
+
+// The first cell where the terminal differs from `expected`, or "".
+std::string FirstDifference(const VtScreen& shown, const ScreenMemoryRecord& expected) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const ScreenCell& cell = expected.At(column, row);
+      const VtCell& seen = shown.At(column, row);
+      const char32_t glyph = cp437::kGlyphs[cell.character];
+      const bool glyphOk = IsBlank(glyph) ? IsBlank(seen.glyph) : seen.glyph == glyph;
+      const bool backOk = VtScreen::PcColour(seen.back) == cell.BackColor();
+      const bool foreOk = IsBlank(glyph) || VtScreen::PcColour(seen.fore) == cell.TextColor();
+      if (!glyphOk || !backOk || !foreOk) {
+        return "cell " + std::to_string(column) + "," + std::to_string(row) + ": shown " +
+               Hex(seen.glyph) + " " + std::to_string(VtScreen::PcColour(seen.fore)) + "/" +
+               std::to_string(VtScreen::PcColour(seen.back)) + ", expected " + Hex(glyph) + " " +
+               std::to_string(cell.TextColor()) + "/" + std::to_string(cell.BackColor());
+      }
+    }
+  }
+  return "";
+}
+
+std::string Farewell() {
+  std::string line = FarewellLine();
+  return line.substr(0, line.size() - 2);
+}
+
+class Terminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (e2e::ProgramPath() == nullptr) GTEST_SKIP() << "FSTARTER_BINARY is not set";
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // The terminal as found again: settings, normal screen, cursor shown.
+  static void ExpectGivenBack(const TmuxTerminal& terminal) {
+    EXPECT_EQ(terminal.Read("stty.after"), terminal.Read("stty.before"));
+    EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  }
+};
+
+TEST_F(Terminal, StartScreenCellForCell) {
+  TmuxTerminal terminal(80, 25, GameFiles());
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  const VtScreen shown = terminal.Cells(80, 25);
+  EXPECT_EQ(FirstDifference(shown, ExpectedStartScreen()), "");
+  EXPECT_TRUE(shown.Unknown().empty()) << shown.Unknown().front();
+  EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag}"), "1 0");
+  EXPECT_EQ(terminal.Read("stdout.txt"), "");  // a file: the menu went to the terminal
+}
+
+TEST_F(Terminal, KeysChangeTheValues) {
+  TmuxTerminal terminal(80, 25, GameFiles());
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("Right");
+  ASSERT_TRUE(terminal.WaitForText("No. of Players                      [ 3 ]")) << terminal.Text();
+  terminal.SendKeys("Down Right");
+  ASSERT_TRUE(terminal.WaitForText("Lunar Apocalypse")) << terminal.Text();
+  const VtScreen shown = terminal.Cells(80, 25);
+  for (int column = 57; column <= 59; ++column) {
+    EXPECT_EQ(VtScreen::PcColour(shown.At(column, 2).back), 1) << "players' value " << column;
+    EXPECT_EQ(VtScreen::PcColour(shown.At(column, 4).back), 5) << "episode's value " << column;
+  }
+  terminal.SendKeys("Escape");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+TEST_F(Terminal, EscapeLeavesTheFarewellOnTheNormalScreen) {
+  TmuxTerminal terminal(80, 25, GameFiles());
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("Escape");
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_EQ(terminal.Row(1), e2e::kShellLine);
+  EXPECT_EQ(terminal.Row(2), Farewell());  // below where the shell left the cursor
+  EXPECT_EQ(terminal.Text().find("F10 GO!"), std::string::npos);
+  ExpectGivenBack(terminal);
+  EXPECT_EQ(terminal.Read("stdout.txt") + terminal.Read("stderr.txt"), "");
+}
+
+TEST_F(Terminal, MissingConfigurationMessageStays) {
+  TmuxTerminal terminal(80, 25, {});
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_EQ(terminal.Row(2), std::string(kNotInGameDirectoryMessage));
+  ExpectGivenBack(terminal);
+}
+
+TEST_F(Terminal, CtrlCIsTheBreakKey) {
+  TmuxTerminal terminal(80, 25, GameFiles());
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("C-c");
+  ASSERT_EQ(terminal.WaitForExit(), 255);
+  EXPECT_EQ(terminal.Row(2), "^C");
+  ExpectGivenBack(terminal);
+}
+
+TEST_F(Terminal, EndingSignalsGiveTheTerminalBack) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    TmuxTerminal terminal(80, 25, GameFiles());
+    ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+    ASSERT_EQ(kill(terminal.ProgramPid(), signal), 0);
+    ASSERT_EQ(terminal.WaitForExit(), 128 + signal) << "signal " << signal;
+    // Nothing is left standing but what the shell wrote.
+    EXPECT_EQ(terminal.Text().find_first_not_of('\n', e2e::kShellLine.size() + 1),
+              std::string::npos)
+        << terminal.Text();
+    ExpectGivenBack(terminal);
+  }
+}
+
+// A crash cannot wait for the key loop: its handler gives the terminal back
+// before the signal takes its course.
+TEST_F(Terminal, CrashSignalGivesTheTerminalBack) {
+  TmuxTerminal terminal(80, 25, GameFiles());
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  ASSERT_EQ(kill(terminal.ProgramPid(), SIGSEGV), 0);
+  EXPECT_NE(terminal.WaitForExit(), 0);
+  ExpectGivenBack(terminal);
+}
+
+TEST_F(Terminal, SmallTerminalGrownToFit) {
+  TmuxTerminal terminal(60, 20, GameFiles());
+  ASSERT_TRUE(terminal.WaitForText("fstarter needs 80x25 (this one is 60x20)")) << terminal.Text();
+  terminal.SendKeys("Right");  // read while the screen cannot be shown
+  terminal.Resize(80, 25);
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  ASSERT_TRUE(terminal.WaitForText("[ 3 ]")) << terminal.Text();
+  EXPECT_EQ(terminal.Row(1).find("fstarter needs"), std::string::npos);
+  terminal.SendKeys("Escape");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  ExpectGivenBack(terminal);
+}
+
+// Stopped and continued by someone else, the program repaints everything,
+// including what another writer put over its screen meanwhile.
+TEST_F(Terminal, ContinuedAfterAStopRepaints) {
+  TmuxTerminal terminal(80, 25, GameFiles());
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  const pid_t pid = terminal.ProgramPid();
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  const int tty = open(terminal.Format("#{pane_tty}").c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(tty, 0);
+  const std::string scribble = "\x1b[2;1HSCRIBBLED OVER";
+  ASSERT_EQ(write(tty, scribble.data(), scribble.size()), static_cast<ssize_t>(scribble.size()));
+  close(tty);
+  ASSERT_TRUE(terminal.WaitForText("SCRIBBLED OVER"));
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    return terminal.Text().find("SCRIBBLED") == std::string::npos;
+  })) << terminal.Text();
+  EXPECT_EQ(FirstDifference(terminal.Cells(80, 25), ExpectedStartScreen()), "");
+  terminal.SendKeys("Escape");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  ExpectGivenBack(terminal);
+}
+
+TEST(NoTerminal, SaysSoAndEnds) {
+  const char* program = e2e::ProgramPath();
+  if (program == nullptr) GTEST_SKIP() << "FSTARTER_BINARY is not set";
+  int found = -1;
+  e2e::Run("command -v setsid >/dev/null 2>&1", &found);
+  if (found != 0) GTEST_SKIP() << "setsid is not installed";
+  int status = -1;
+  // A new session has no controlling terminal, as under cron.
+  const std::string words = e2e::Run(
+      "timeout 10 setsid -w " + e2e::Quoted(program) + " </dev/null 2>&1 >/dev/null", &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(words.rfind("fstarter: no terminal: cannot open /dev/tty: ", 0), 0u) << words;
+}
+
+}  // namespace

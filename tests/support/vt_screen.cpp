@@ -1,0 +1,155 @@
+#include "support/vt_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace {
+
+std::vector<int> Numbers(std::string_view params) {
+  std::vector<int> numbers;
+  std::size_t start = 0;
+  while (start <= params.size()) {
+    const std::size_t end = std::min(params.find(';', start), params.size());
+    numbers.push_back(std::atoi(std::string(params.substr(start, end - start)).c_str()));
+    start = end + 1;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+VtScreen::VtScreen(int columns, int rows)
+    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+
+const VtCell& VtScreen::At(int column, int row) const {
+  return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
+}
+
+int VtScreen::PcColour(int ansi) {
+  if (ansi < 0) return -1;
+  const int low = ansi & 7;
+  return (ansi & 8) | ((low & 1) << 2) | (low & 2) | ((low & 4) >> 2);
+}
+
+void VtScreen::Play(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const char c = bytes[i];
+    if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
+      if (end >= bytes.size()) return;
+      Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+      i = end + 1;
+    } else if (c == '\x1b' && i + 2 < bytes.size() && bytes[i + 1] == '(') {
+      lineDrawing_ = bytes[i + 2] == '0';
+      i += 3;
+    } else if (c == '\x1b') {
+      unknown_.push_back("ESC " + std::string(1, bytes[i + 1]));
+      i += 2;
+    } else if (c == '\r') {
+      column_ = 1, wrapPending_ = false, ++i;
+    } else if (c == '\n') {
+      row_ = std::min(row_ + 1, rows_), wrapPending_ = false, ++i;
+    } else if (c == '\b') {
+      column_ = std::max(column_ - 1, 1), wrapPending_ = false, ++i;
+    } else if (c == '\a') {
+      ++bells_, ++i;
+    } else {
+      std::size_t next = i;
+      const char32_t glyph = cp437::DecodeUtf8(bytes, next);
+      Put(glyph);
+      i = next;
+    }
+  }
+}
+
+void VtScreen::Put(char32_t glyph) {
+  if (wrapPending_) {
+    column_ = 1;
+    row_ = std::min(row_ + 1, rows_);
+    wrapPending_ = false;
+  }
+  VtCell& cell = cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)];
+  cell.glyph = glyph;
+  cell.fore = fore_ >= 0 && fore_ < 8 && bold_ ? fore_ + 8 : fore_;
+  cell.back = back_;
+  cell.blink = blink_;
+  cell.lineDrawing = lineDrawing_;
+  if (column_ < columns_) {
+    ++column_;
+  } else {
+    wrapPending_ = true;
+  }
+}
+
+void VtScreen::Control(std::string_view params, char final) {
+  wrapPending_ = false;
+  if (!params.empty() && params[0] == '?') {
+    if (params == "?25") cursorShown_ = final == 'h';
+    return;
+  }
+  const std::vector<int> n = Numbers(params);
+  const int first = params.empty() || n[0] == 0 ? 1 : n[0];
+  switch (final) {
+    case 'H':
+      row_ = std::clamp(first, 1, rows_);
+      column_ = std::clamp(n.size() > 1 && n[1] > 0 ? n[1] : 1, 1, columns_);
+      break;
+    case 'A':
+      row_ = std::max(row_ - first, 1);
+      break;
+    case 'B':
+      row_ = std::min(row_ + first, rows_);
+      break;
+    case 'C':
+      column_ = std::min(column_ + first, columns_);
+      break;
+    case 'D':
+      column_ = std::max(column_ - first, 1);
+      break;
+    case 'J':
+      if (params == "2")
+        std::fill(cells_.begin(), cells_.end(), VtCell{U' ', -1, back_, false, false});
+      break;
+    case 'm':
+      Select(params);
+      break;
+    default:
+      unknown_.push_back("CSI " + std::string(params) + final);
+  }
+}
+
+void VtScreen::Select(std::string_view params) {
+  const std::vector<int> codes = Numbers(params);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const int code = codes[i];
+    if (code == 0)
+      fore_ = -1, back_ = -1, bold_ = false, blink_ = false;
+    else if (code == 1)
+      bold_ = true;
+    else if (code == 22)
+      bold_ = false;
+    else if (code == 5)
+      blink_ = true;
+    else if (code == 25)
+      blink_ = false;
+    else if (code >= 30 && code <= 37)
+      fore_ = code - 30;
+    else if (code >= 90 && code <= 97)
+      fore_ = code - 90 + 8;
+    else if (code >= 40 && code <= 47)
+      back_ = code - 40;
+    else if (code == 39)
+      fore_ = -1;
+    else if (code == 49)
+      back_ = -1;
+    else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+      (code == 38 ? fore_ : back_) = codes[i + 2];  // 256 colours, as tmux reports some
+      i += 2;
+    } else {
+      unknown_.push_back("SGR " + std::to_string(code));
+    }
+  }
+}

@@ -1,0 +1,54 @@
+// A small model of an ANSI terminal for tests of what the frame writer sends:
+// it plays the bytes (cursor moves, SGR colours, line drawing, UTF-8, the
+// deferred wrap at the last column) onto a grid, so a test can compare the
+// grid with the screen memory instead of comparing escape sequences.
+// Line-drawing characters are kept as sent, with a mark.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VtCell {
+  char32_t glyph = U' ';
+  int fore = -1;  // ANSI 0-15 after bold is folded in; -1 the default
+  int back = -1;
+  bool blink = false;
+  bool lineDrawing = false;  // the glyph is a character of the line-drawing set
+};
+
+class VtScreen {
+ public:
+  VtScreen(int columns, int rows);
+
+  void Play(std::string_view bytes);
+
+  const VtCell& At(int column, int row) const;  // from 1
+  int CursorColumn() const { return column_; }
+  int CursorRow() const { return row_; }
+  bool CursorShown() const { return cursorShown_; }
+  int Bells() const { return bells_; }
+  // Sequences the model does not know, as text, for failure messages.
+  const std::vector<std::string>& Unknown() const { return unknown_; }
+
+  // The PC colour (0-15 or 0-7) of an ANSI index, -1 for the default.
+  static int PcColour(int ansi);
+
+ private:
+  void Put(char32_t glyph);
+  void Control(std::string_view params, char final);
+  void Select(std::string_view params);
+
+  int columns_, rows_;
+  std::vector<VtCell> cells_;
+  int column_ = 1, row_ = 1;
+  bool wrapPending_ = false;
+  bool cursorShown_ = true;
+  int bells_ = 0;
+  int fore_ = -1, back_ = -1;
+  bool bold_ = false, blink_ = false;
+  bool lineDrawing_ = false;
+  std::vector<std::string> unknown_;
+};
