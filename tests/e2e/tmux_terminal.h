@@ -169,6 +169,9 @@ class TmuxTerminal {
     return static_cast<pid_t>(std::atoi(Read("program.pid").c_str()));
   }
 
+  // The directory of the run; the game directory is its "game" folder.
+  const std::string& Directory() const { return dir_; }
+
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
     std::ostringstream contents;
@@ -183,9 +186,20 @@ class TmuxTerminal {
     return status == 0 ? "tmux-256color" : "screen";
   }
 
+  // Folders in `name` are made; a script (beginning with "#!") is made
+  // executable.
   void Write(const std::string& name, const std::string& contents) const {
-    std::ofstream out(dir_ + "/" + name, std::ios::binary);
-    out << contents;
+    const std::filesystem::path path = dir_ + "/" + name;
+    std::filesystem::create_directories(path.parent_path());
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << contents;
+    }
+    if (contents.rfind("#!", 0) == 0) {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec);
+    }
   }
 
   std::string socket_;
