@@ -42,6 +42,19 @@ bool IsSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
+// A directory DOS could name: names of allowed characters, dots and
+// separators. The directory goes onto the launcher's command line as it
+// stands, so a blank or a character such as < > | in it would split the
+// command line or, inside DOSBox, redirect it; such a directory is not found.
+bool IsDosDirectory(std::string_view directory) {
+  for (char c : directory) {
+    if (!IsSeparator(c) && c != '.' && IsForbiddenInName(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Orders names regardless of letter case; names that differ only in case
 // (possible here, not on DOS) keep a fixed order by their bytes.
 bool NameBefore(const FoundEntry& a, const FoundEntry& b) {
@@ -176,6 +189,7 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
   // "C:" and the like: there are no drives here.
   if (directoryPart.size() >= 2 && directoryPart[1] == ':') return dos_error::kPathNotFound;
   if (namePattern.size() >= 2 && namePattern[1] == ':') return dos_error::kPathNotFound;
+  if (!IsDosDirectory(directoryPart)) return dos_error::kPathNotFound;
 
   const std::string directory = ResolveDirectory(directoryPart);
   DIR* listing = opendir(directory.empty() ? "." : directory.c_str());

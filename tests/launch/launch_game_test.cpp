@@ -10,6 +10,7 @@
 
 #include "menu/main_menu.h"
 #include "menu/match_settings.h"
+#include "platform/heap_arena.h"
 #include "platform/screen_memory.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
@@ -43,6 +44,8 @@ TEST_F(Launch, TypicalRun) {
     EXPECT_NE(dir.ReadFile("duke3d.cfg").find("NumberPlayers = 4\r\n"), std::string::npos);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenText(row), std::string(80, ' '));
     EXPECT_TRUE(LauncherRecord(dir).empty());
+    // The map list's memory is given back before the launcher runs.
+    EXPECT_EQ(HeapInUse(), StartupHeapMark.position);
   };
   device.atResume = [&] { EXPECT_FALSE(LauncherRecord(dir).empty()); };
 

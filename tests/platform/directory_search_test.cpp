@@ -160,6 +160,12 @@ TEST_F(DirectorySearch, DirectoryPartAndPrefix) {
 
 TEST_F(DirectorySearch, FindFirstFailsWhenTheDirectoryCannotBeListed) {
   Touch("maps");  // a file named like the directory
+  // Directories DOS could not name, whose names would reach the launcher's
+  // command line: they exist and hold maps, but are not searched.
+  for (const char* odd : {"my maps", "m>x", "a|b", "c<d"}) {
+    dir.MakeDirectory(odd);
+    Touch(std::string(odd) + "/E1.MAP");
+  }
   ASSERT_EQ(symlink("loop", "loop"), 0);
   Touch("x.map");
   struct Case {
@@ -172,6 +178,10 @@ TEST_F(DirectorySearch, FindFirstFailsWhenTheDirectoryCannotBeListed) {
       {"loop/*.map", dos_error::kPathNotFound},
       {"C:\\MAPS\\*.map", dos_error::kPathNotFound},  // no drives here
       {"D:*.map", dos_error::kPathNotFound},
+      {"my maps/*.map", dos_error::kPathNotFound},
+      {"m>x/*.map", dos_error::kPathNotFound},
+      {"a|b\\*.map", dos_error::kPathNotFound},
+      {"c<d/*.map", dos_error::kPathNotFound},
   };
   for (const Case& c : cases) {
     const Listing listing = Find(c.pattern);
