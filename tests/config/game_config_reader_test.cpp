@@ -23,8 +23,9 @@ struct ReaderCase {
   std::vector<std::pair<int, std::string>> macros;  // entry, value
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.what; }
-
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class GameConfigReading : public ::testing::TestWithParam<ReaderCase> {};
 

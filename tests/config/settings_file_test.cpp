@@ -24,8 +24,9 @@ struct MapPathCase {
   std::string mapPath;
 };
 
-void PrintTo(const MapPathCase& c, std::ostream* out) { *out << c.mapPath; }
-
+void PrintTo(const MapPathCase& c, std::ostream* out) {
+  *out << c.mapPath;
+}
 
 class MapPathReading : public ::testing::TestWithParam<MapPathCase> {};
 

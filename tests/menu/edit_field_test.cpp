@@ -34,8 +34,9 @@ struct TypingCase {
   std::string name;
 };
 
-void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.what; }
-
+void PrintTo(const TypingCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class NameTyping : public EditFieldTest, public ::testing::WithParamInterface<TypingCase> {};
 

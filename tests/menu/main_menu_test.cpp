@@ -68,8 +68,9 @@ struct ItemRuleCase {
   std::vector<int> values;  // OptionValue[1..12]
 };
 
-void PrintTo(const ItemRuleCase& c, std::ostream* out) { *out << c.what; }
-
+void PrintTo(const ItemRuleCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class ItemRules : public MainMenu, public ::testing::WithParamInterface<ItemRuleCase> {};
 
