@@ -3,21 +3,15 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "menu/edit_field.h"
 #include "menu/match_settings.h"
 #include "platform/cp437.h"
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-
-constexpr int kEscape = 27;
-constexpr int kF1 = 59;
-constexpr int kF10 = 68;
+using namespace key_code;
+using namespace pc_colour;
 
 constexpr int kMacroColumn = 26;
 constexpr std::size_t kMacroBlank = 32;

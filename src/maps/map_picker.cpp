@@ -3,24 +3,15 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "maps/map_list.h"
 #include "menu/match_settings.h"
 #include "platform/cp437.h"
 
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kMagenta = 5;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kUp = 72;
-constexpr int kPgUp = 73;
-constexpr int kDown = 80;
-constexpr int kPgDn = 81;
+using namespace key_code;
+using namespace pc_colour;
 
 constexpr int kPageRows = 20;
 constexpr std::size_t kNameWidth = 12;

@@ -4,12 +4,13 @@
 
 #include "config/config_lines.h"
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "menu/match_settings.h"
 
 namespace {
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kDoubleQuote = 34;
+
+using namespace key_code;
+using namespace pc_colour;
 
 std::string workingText;
 }  // namespace

@@ -6,6 +6,7 @@
 #include "config/game_config_reader.h"
 #include "config/settings_file.h"
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "launch/launch_game.h"
 #include "macros/macro_editor.h"
 #include "maps/map_list.h"
@@ -20,19 +21,11 @@
 
 namespace {
 
+using namespace key_code;
+using namespace pc_colour;
+
 // A request for memory that the system refused, wherever it was made.
 constexpr FailurePlace kOutOfMemoryPlace{0x0004, 0x00F0};
-
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kF1 = 59;
-constexpr int kF2 = 60;
-constexpr int kF10 = 68;
-constexpr int kUp = 72;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kDown = 80;
 
 std::uint8_t& Value(int item) {
   return MatchSettings.OptionValue[static_cast<std::size_t>(item)];

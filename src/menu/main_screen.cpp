@@ -3,16 +3,15 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "menu/match_settings.h"
 #include "platform/cp437.h"
 
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kMagenta = 5;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
+using namespace key_code;
+using namespace pc_colour;
+
 constexpr int kHighlight = 13;  // the console keeps the low three bits: magenta
 
 // The frame, rows 1..24; every line is 45 characters, written at column 18.
