@@ -350,6 +350,23 @@ def peak_heap(massif_file):
     return best
 
 
+def peak_shares(massif_file):
+    """The first-level entries of ms_print's tree at the peak: what the heap holds."""
+    if shutil.which("ms_print") is None:
+        return []
+    text = subprocess.run(["ms_print", massif_file], capture_output=True, text=True).stdout
+    peak = re.search(r"Detailed snapshots: \[[^]]*?(\d+) \(peak\)", text)
+    if not peak:
+        return []
+    tree = re.search(rf"^ +{peak.group(1)} .*?\n(.*?)\n-{{10}}", text, re.M | re.S)
+    shares = []
+    for line in (tree.group(1) if tree else text).splitlines():
+        entry = re.match(r"^->(\S+) \(([\d,]+)B\) (?:0x[0-9A-F]+: )?(.*)", line)
+        if entry:
+            shares.append(f"{entry.group(2):>9} {entry.group(3)[:60]}")
+    return shares
+
+
 def measure_heap(args, scratch):
     if shutil.which("valgrind") is None:
         print("Peak heap: valgrind is not installed\n")
@@ -367,6 +384,8 @@ def measure_heap(args, scratch):
         status = run.finish(30.0)
         useful, total = peak_heap(out)
         print(f"  {f'{columns}x{rows}':12} {useful:9,d} {total:11,d} {status:7d}")
+        for share in peak_shares(out):
+            print(f"  {'':12} {share}")
         if args.keep:
             kept = os.path.join(args.keep, os.path.basename(out))
             shutil.copy(out, kept)
