@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   SentFrame sent;
   LeastState least;
   const ScreenMemoryRecord* before = nullptr;
+  int status = 0;
   for (const ScreenMemoryRecord& frame : device.frames) {
     std::string out;
     AppendFrame(frame, style, sent, out);
@@ -82,7 +83,14 @@ int main(int argc, char** argv) {
         LeastFrameBytes(before, frame, erased, FirstFrame::kEraseWithBackground);
     const std::size_t everyCell = LeastFrameBytes(before, frame, least);
     std::printf("frame %zu %zu %zu\n", out.size(), everyCell, withErase);
+    // The writer's bytes are one encoding the estimate allows: a least above
+    // them is a fault of the estimate.
+    if (everyCell > out.size()) {
+      std::fprintf(stderr, "fstarter_least_bytes: least %zu above the writer's %zu\n", everyCell,
+                   out.size());
+      status = 1;
+    }
     before = &frame;
   }
-  return 0;
+  return status;
 }
