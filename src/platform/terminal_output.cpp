@@ -124,8 +124,6 @@ void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, Sent
     // Past the last column: the row is known, the column is not (the
     // terminal waits to wrap, or stands beyond the screen), but a carriage
     // return settles it.
-    if (column == 1 && row == sent.row) consider("\r");
-    if (column == 1 && row == sent.row + 1) consider("\r\n");
     consider(MoveToRowThenColumn("\r", 1, sent.row, column, row));
   } else if (sent.column != 0 && sent.row != 0) {
     if (row == sent.row && column > sent.column) {
@@ -136,9 +134,7 @@ void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, Sent
         consider(std::move(gap));
       }
     } else if (row == sent.row) {
-      consider(column == 1                 ? std::string("\r")
-               : sent.column - column == 1 ? std::string("\b")
-                                           : RelativeMove(sent.column - column, 'D'));
+      consider(MoveAlongRow(sent.column, column));
     } else if (column == sent.column) {
       consider(MoveDownOrUp(sent.row, row));
     } else {
