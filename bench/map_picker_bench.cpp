@@ -1,16 +1,9 @@
 // Benchmarks: building the map list, the start-up to the first frame, and
-// one picker key, with small and large map directories. A picker key must
-// cost the same whatever the length of the list.
+// one picker key with its frame for the terminal, with small and large map
+// directories. A picker key must cost the same whatever the length of the list.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <string>
-
+#include "bench_support.h"
 #include "maps/map_list.h"
 #include "maps/map_picker.h"
 #include "menu/main_menu.h"
@@ -19,46 +12,6 @@
 #include "platform/console_device.h"
 
 namespace {
-
-// A game directory with `count` maps, made once per count and entered.
-void EnterGameDirectory(int count) {
-  static std::map<int, std::string> made;
-  auto found = made.find(count);
-  if (found == made.end()) {
-    std::string path = (std::filesystem::temp_directory_path() / "fstarter-bench-XXXXXX").string();
-    if (mkdtemp(path.data()) == nullptr) std::abort();
-    for (int i = 0; i < count; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "/M%06d.MAP", i);
-      const int fd = open((path + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-      if (fd < 0) std::abort();
-      close(fd);
-    }
-    FILE* cfg = std::fopen((path + "/duke3d.cfg").c_str(), "wb");
-    if (cfg == nullptr) std::abort();
-    std::fputs("PlayerName = \"Bench\"\r\n", cfg);
-    std::fclose(cfg);
-    found = made.emplace(count, path).first;
-  }
-  std::filesystem::current_path(found->second);
-}
-
-// Keys for the picker: `first` and `second` in turn, one pair per
-// iteration, then ESC when the benchmark has run long enough.
-class AlternatingKeys : public ConsoleDevice {
- public:
-  AlternatingKeys(benchmark::State& state, KeyPress first, KeyPress second)
-      : state_(state), keys_{first, second} {}
-  KeyPress ReadKeyPress(const ScreenMemoryRecord&) override {
-    if (next_ % 2 == 0 && !state_.KeepRunning()) return KeyPress::Character(27);
-    return keys_[next_++ % 2];
-  }
-
- private:
-  benchmark::State& state_;
-  KeyPress keys_[2];
-  long next_ = 0;
-};
 
 // A device that ends the program at the first key: the frame is shown then.
 class FirstFrameOnly : public ConsoleDevice {

@@ -76,6 +76,30 @@ std::string RelativeMove(int count, char final) {
   return move + final;
 }
 
+// Along the row by the shortest of CR, BS and a relative move.
+std::string MoveAlongRow(int from, int to) {
+  if (to == from) return {};
+  if (to == 1) return "\r";
+  if (to > from) return RelativeMove(to - from, 'C');
+  return from - to == 1 ? std::string("\b") : RelativeMove(from - to, 'D');
+}
+
+// Raw mode: a line feed moves straight down. The cursor never stands on the
+// terminal's last row below the screen, so it cannot scroll.
+std::string MoveDownOrUp(int from, int to) {
+  if (to == from) return {};
+  if (to == from + 1) return "\n";
+  return to > from ? RelativeMove(to - from, 'B') : RelativeMove(from - to, 'A');
+}
+
+// Down or up to `row`, then along it; `prefix` goes first.
+std::string MoveToRowThenColumn(std::string prefix, int fromColumn, int fromRow, int column,
+                                int row) {
+  prefix += MoveDownOrUp(fromRow, row);
+  prefix += MoveAlongRow(fromColumn, column);
+  return prefix;
+}
+
 // The unchanged cells between the cursor and `column` on `row`, sent again,
 // when they can be drawn without changing colours or character set.
 bool RewriteGap(const ScreenMemoryRecord& screen, const OutputStyle& style, const SentFrame& sent,
@@ -100,8 +124,7 @@ void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, Sent
     // Past the last column: the row is known, the column is not (the
     // terminal waits to wrap, or stands beyond the screen), but a carriage
     // return settles it.
-    if (column == 1 && row == sent.row) consider("\r");
-    if (column == 1 && row == sent.row + 1) consider("\r\n");
+    consider(MoveToRowThenColumn("\r", 1, sent.row, column, row));
   } else if (sent.column != 0 && sent.row != 0) {
     if (row == sent.row && column > sent.column) {
       consider(RelativeMove(column - sent.column, 'C'));
@@ -111,17 +134,14 @@ void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, Sent
         consider(std::move(gap));
       }
     } else if (row == sent.row) {
-      consider(column == 1                 ? std::string("\r")
-               : sent.column - column == 1 ? std::string("\b")
-                                           : RelativeMove(sent.column - column, 'D'));
+      consider(MoveAlongRow(sent.column, column));
     } else if (column == sent.column) {
-      // Raw mode: a line feed moves straight down. The cursor never stands
-      // on the terminal's last row below the screen, so it cannot scroll.
-      if (row == sent.row + 1) consider("\n");
-      consider(row > sent.row ? RelativeMove(row - sent.row, 'B')
-                              : RelativeMove(sent.row - row, 'A'));
-    } else if (column == 1 && row == sent.row + 1) {
-      consider("\r\n");
+      consider(MoveDownOrUp(sent.row, row));
+    } else {
+      if (column == 1 && row == sent.row + 1) consider("\r\n");
+      // Down or up, then along the row: a column of changes, as a page of
+      // the map list makes, costs a few bytes a row instead of a full move.
+      consider(MoveToRowThenColumn({}, sent.column, sent.row, column, row));
     }
   }
   out += best;

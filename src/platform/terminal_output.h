@@ -3,8 +3,9 @@
 //
 // Only cells that changed are sent. The cursor is moved only where the next
 // changed cell is not the one it stands on, by the shortest of an absolute
-// move, a relative move, a line feed or carriage return, or rewriting the few
-// unchanged cells in between; colours are set only when they change, and
+// move, a relative move (down or up, then along the row; line feed, carriage
+// return and backspace where they do), or rewriting the few unchanged cells
+// in between; colours are set only when they change, and
 // for a blank only the background counts. The screen memory is drawn at the
 // terminal's top left. A pure function: the device writes the bytes with one
 // write per frame.

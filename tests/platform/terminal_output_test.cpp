@@ -105,6 +105,31 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
          Put(s, 5, 6, "Y");
        },
        "\x1b[5;80HX\x1b[6;5HY"},
+      {"a column of changes: down, then back along the row",
+       [](auto& s) {
+         Put(s, 39, 4, "2");
+         Put(s, 39, 5, "2");
+         Put(s, 39, 8, "2");
+       },
+       "\x1b[4;39H2\n\b2\x1b[3B\b2"},
+      {"down and back a few cells, shorter than a full move",
+       [](auto& s) {
+         Put(s, 12, 11, "Y");
+         Put(s, 10, 12, "X");
+       },
+       "\x1b[11;12HY\n\x1b[3DX"},
+      {"up to the cursor when that is shorter than a full move",
+       [](auto& s) {
+         Put(s, 10, 12, "X");
+         s.cursorStart = 6, s.cursorColumn = 13, s.cursorRow = 11;
+       },
+       "\x1b[12;10HX\x1b[A\x1b[2C\x1b[?25h"},
+      {"after the last column, the next row a little way in",
+       [](auto& s) {
+         Put(s, 80, 15, "X");
+         Put(s, 2, 16, "Y");
+       },
+       "\x1b[15;80HX\r\n\x1b[CY"},
       {"background only: PC magenta", [](auto& s) { Put(s, 1, 1, "X", 0x57); }, "\x1b[H\x1b[45mX"},
       {"red and blue swap", [](auto& s) { Put(s, 1, 1, "X", 0x14); }, "\x1b[H\x1b[31;44mX"},
       {"brown text", [](auto& s) { Put(s, 1, 1, "X", 0x06); }, "\x1b[H\x1b[33mX"},

@@ -1,0 +1,96 @@
+// Runs the program in the current directory with the keys named on the
+// command line (Up Down Left Right F1 F2 PgUp PgDn ESC Enter), then ESC until
+// it ends, and prints for the first frame and the frame after each key:
+//
+//   frame <bytes from the frame writer> <least bytes> <least bytes with erase>
+//
+// The frame writer's bytes are those it makes in process for an xterm with
+// UTF-8 (the terminal device adds only the set-up around the first frame);
+// the least bytes are those of least_encoding.h, the last column only for
+// the first frame (afterwards the same as the one before it).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "least_encoding.h"
+#include "menu/main_menu.h"
+#include "platform/console_device.h"
+#include "platform/terminal_output.h"
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  KeyPress key;
+};
+const KeyName kKeys[] = {
+    {"Up", KeyPress::Extended(72)},   {"Down", KeyPress::Extended(80)},
+    {"Left", KeyPress::Extended(75)}, {"Right", KeyPress::Extended(77)},
+    {"F1", KeyPress::Extended(59)},   {"F2", KeyPress::Extended(60)},
+    {"PgUp", KeyPress::Extended(73)}, {"PgDn", KeyPress::Extended(81)},
+    {"ESC", KeyPress::Character(27)}, {"Enter", KeyPress::Character(13)},
+};
+
+// Keeps each frame the program shows while the script lasts.
+class RecordingKeys : public ConsoleDevice {
+ public:
+  explicit RecordingKeys(std::vector<KeyPress> script) : script_(std::move(script)) {}
+  KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override {
+    if (next_ > script_.size()) return KeyPress::Character(27);
+    frames.push_back(screen);
+    return next_ < script_.size() ? script_[next_++] : (++next_, KeyPress::Character(27));
+  }
+  std::vector<ScreenMemoryRecord> frames;
+
+ private:
+  std::vector<KeyPress> script_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<KeyPress> script;
+  for (int i = 1; i < argc; ++i) {
+    bool known = false;
+    for (const KeyName& key : kKeys) {
+      if (std::strcmp(key.name, argv[i]) == 0) {
+        script.push_back(key.key);
+        known = true;
+      }
+    }
+    if (!known) {
+      std::fprintf(stderr, "fstarter_least_bytes: unknown key %s\n", argv[i]);
+      return 2;
+    }
+  }
+  RecordingKeys device(script);
+  AttachConsoleDevice(&device);
+  RunFstarter();
+  AttachConsoleDevice(nullptr);
+
+  const OutputStyle style;  // UTF-8 glyphs, SGR 90-97
+  SentFrame sent;
+  LeastState least;
+  const ScreenMemoryRecord* before = nullptr;
+  int status = 0;
+  for (const ScreenMemoryRecord& frame : device.frames) {
+    std::string out;
+    AppendFrame(frame, style, sent, out);
+    LeastState erased = least;
+    const std::size_t withErase =
+        LeastFrameBytes(before, frame, erased, FirstFrame::kEraseWithBackground);
+    const std::size_t everyCell = LeastFrameBytes(before, frame, least);
+    std::printf("frame %zu %zu %zu\n", out.size(), everyCell, withErase);
+    // The writer's bytes are one encoding the estimate allows: a least above
+    // them is a fault of the estimate.
+    if (everyCell > out.size()) {
+      std::fprintf(stderr, "fstarter_least_bytes: least %zu above the writer's %zu\n", everyCell,
+                   out.size());
+      status = 1;
+    }
+    before = &frame;
+  }
+  return status;
+}
