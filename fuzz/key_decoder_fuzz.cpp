@@ -13,6 +13,7 @@
 // last byte picks the key sent at the end.
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,8 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::array<std::bitset<256>, 4> kProducible = {
       ProducibleCodes(kTermKeys[0]), ProducibleCodes(kTermKeys[1]), ProducibleCodes(kTermKeys[2]),
       ProducibleCodes(kTermKeys[3])};
-  const auto& keys = kTermKeys[static_cast<std::size_t>(termKeys)];
-  KeyDecoder decoder(keys, utf8, escapeDelay);
+  // A fresh decoder per run, copied from one made once per set-up: building
+  // the sequence table would cost more than the run itself.
+  static std::array<std::optional<KeyDecoder>, 256> made;
+  std::optional<KeyDecoder>& prototype = made[data[0]];
+  if (!prototype)
+    prototype.emplace(kTermKeys[static_cast<std::size_t>(termKeys)], utf8, escapeDelay);
+  KeyDecoder decoder = *prototype;
   Run run{kProducible[static_cast<std::size_t>(termKeys)]};
 
   Milliseconds now = 0;
