@@ -10,57 +10,19 @@
 #include "menu/match_settings.h"
 #include "platform/cp437.h"
 #include "platform/screen_memory.h"
+#include "screen_check.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 #include "tmux_terminal.h"
 
 namespace {
 
+using e2e::ExpectedStartScreen;
+using e2e::FirstDifference;
 using e2e::TmuxTerminal;
 
 std::map<std::string, std::string> GameFiles() {
   return {{"duke3d.cfg", SampleGameConfig("Tester")}};
-}
-
-// The start screen as the program's own code draws it in the screen memory.
-ScreenMemoryRecord ExpectedStartScreen() {
-  TempGameDir dir;
-  for (const auto& [name, contents] : GameFiles()) dir.WriteFile(name, contents);
-  ScriptedKeys device;
-  AttachConsoleDevice(&device);
-  StartUp();
-  return ScreenMemory;
-}
-
-std::string Hex(char32_t glyph) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(glyph));
-  return text;
-}
-
-bool IsBlank(char32_t glyph) {
-  return glyph == U' ' || glyph == U'\u00a0';
-}
-
-// The first cell where the terminal differs from `expected`, or "".
-std::string FirstDifference(const VtScreen& shown, const ScreenMemoryRecord& expected) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const ScreenCell& cell = expected.At(column, row);
-      const VtCell& seen = shown.At(column, row);
-      const char32_t glyph = cp437::kGlyphs[cell.character];
-      const bool glyphOk = IsBlank(glyph) ? IsBlank(seen.glyph) : seen.glyph == glyph;
-      const bool backOk = VtScreen::PcColour(seen.back) == cell.BackColor();
-      const bool foreOk = IsBlank(glyph) || VtScreen::PcColour(seen.fore) == cell.TextColor();
-      if (!glyphOk || !backOk || !foreOk) {
-        return "cell " + std::to_string(column) + "," + std::to_string(row) + ": shown " +
-               Hex(seen.glyph) + " " + std::to_string(VtScreen::PcColour(seen.fore)) + "/" +
-               std::to_string(VtScreen::PcColour(seen.back)) + ", expected " + Hex(glyph) + " " +
-               std::to_string(cell.TextColor()) + "/" + std::to_string(cell.BackColor());
-      }
-    }
-  }
-  return "";
 }
 
 std::string Farewell() {
@@ -86,7 +48,7 @@ TEST_F(Terminal, StartScreenCellForCell) {
   TmuxTerminal terminal(80, 25, GameFiles());
   ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
   const VtScreen shown = terminal.Cells(80, 25);
-  EXPECT_EQ(FirstDifference(shown, ExpectedStartScreen()), "");
+  EXPECT_EQ(FirstDifference(shown, ExpectedStartScreen(GameFiles())), "");
   EXPECT_TRUE(shown.Unknown().empty()) << shown.Unknown().front();
   EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag}"), "1 0");
   EXPECT_EQ(terminal.Read("stdout.txt"), "");  // a file: the menu went to the terminal
@@ -190,7 +152,7 @@ TEST_F(Terminal, ContinuedAfterAStopRepaints) {
   ASSERT_TRUE(e2e::WaitUntil([&] {
     return terminal.Text().find("SCRIBBLED") == std::string::npos;
   })) << terminal.Text();
-  EXPECT_EQ(FirstDifference(terminal.Cells(80, 25), ExpectedStartScreen()), "");
+  EXPECT_EQ(FirstDifference(terminal.Cells(80, 25), ExpectedStartScreen(GameFiles())), "");
   terminal.SendKeys("Escape");
   EXPECT_EQ(terminal.WaitForExit(), 0);
   ExpectGivenBack(terminal);

@@ -70,10 +70,16 @@ inline bool WaitUntil(const std::function<bool()>& condition,
   return true;
 }
 
+// Whether the shell around the program has job control (set -m), so that a
+// stop signal really stops the program; without it the program's process
+// group is orphaned and the kernel drops the stop.
+enum class JobControl { Off, On };
+
 class TmuxTerminal {
  public:
   // `files` are written into the game directory before the program starts.
-  TmuxTerminal(int columns, int rows, const std::map<std::string, std::string>& files) {
+  TmuxTerminal(int columns, int rows, const std::map<std::string, std::string>& files,
+               JobControl jobControl = JobControl::Off) {
     static int serial = 0;
     socket_ = "fstarter-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     std::string pattern = (std::filesystem::temp_directory_path() / "fstarter-e2e-XXXXXX").string();
@@ -82,19 +88,34 @@ class TmuxTerminal {
     std::filesystem::create_directory(dir_ + "/game");
     for (const auto& [name, contents] : files) Write("game/" + name, contents);
     Write("tmux.conf", "set -g status off\nset -g default-terminal " + TermName() + "\n");
-    Write("run.sh",
-          "cd \"$(dirname \"$0\")/game\" || exit 1\n"
-          "stty -g > ../stty.before\n"
-          "echo " +
-              std::string(kShellLine) +
-              "\n"
-              "sh -c 'echo $$ > ../program.pid; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 \"$0\"' " +
-              Quoted(ProgramPath()) +
-              " > ../stdout.txt 2> ../stderr.txt\n"
-              "status=$?\n"
-              "stty -g > ../stty.after\n"
-              "echo $status > ../status.tmp && mv ../status.tmp ../status.txt\n"
-              "exec sleep 600\n");
+    const std::string program =
+        "sh -c 'echo $$ > ../program.pid; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 \"$0\"' " +
+        Quoted(ProgramPath()) + " > ../stdout.txt 2> ../stderr.txt";
+    // With job control the program runs as a job of its own that can stop:
+    // while it is stopped the shell records the settings it finds and waits
+    // for ResumeJob, then brings the job back with fg.
+    const std::string run = jobControl == JobControl::On
+                                ? program +
+                                      " &\n"
+                                      "fg %1 > /dev/null\n"
+                                      "status=$?\n"
+                                      "while [ $status -eq 148 ]; do\n"
+                                      "  stty -g > ../stty.stopped\n"
+                                      "  : > ../stopped\n"
+                                      "  while [ ! -e ../resume ]; do sleep 0.01; done\n"
+                                      "  rm -f ../resume ../stopped\n"
+                                      "  fg %1 > /dev/null\n"
+                                      "  status=$?\n"
+                                      "done\n"
+                                : program + "\nstatus=$?\n";
+    Write("run.sh", std::string(jobControl == JobControl::On ? "set -m\n" : "") +
+                        "cd \"$(dirname \"$0\")/game\" || exit 1\n"
+                        "stty -g > ../stty.before\n"
+                        "echo " +
+                        std::string(kShellLine) + "\n" + run +
+                        "stty -g > ../stty.after\n"
+                        "echo $status > ../status.tmp && mv ../status.tmp ../status.txt\n"
+                        "exec sleep 600\n");
     Tmux("-f " + Quoted(dir_ + "/tmux.conf") + " new-session -d -s fs -x " +
          std::to_string(columns) + " -y " + std::to_string(rows) + " " +
          Quoted("sh " + Quoted(dir_ + "/run.sh")));
@@ -163,6 +184,13 @@ class TmuxTerminal {
     if (!WaitUntil([&] { return std::filesystem::exists(dir_ + "/status.txt"); })) return -1;
     return std::atoi(Read("status.txt").c_str());
   }
+
+  // With job control: whether the program has stopped and the shell has the
+  // terminal again; then ResumeJob has the shell bring it back (fg).
+  bool WaitForStop() const {
+    return WaitUntil([&] { return std::filesystem::exists(dir_ + "/stopped"); });
+  }
+  void ResumeJob() const { Write("resume", ""); }
 
   pid_t ProgramPid() const {
     WaitUntil([&] { return !Read("program.pid").empty(); });

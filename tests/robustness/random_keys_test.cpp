@@ -5,9 +5,9 @@
 #include <random>
 
 #include "menu/main_menu.h"
-#include "menu/match_settings.h"
 #include "platform/console_device.h"
 #include "platform/failure.h"
+#include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -20,7 +20,7 @@ class RandomKeys : public ConsoleDevice {
   RandomKeys(unsigned seed, int count) : random_(seed), left_(count) {}
 
   KeyPress ReadKeyPress(const ScreenMemoryRecord&) override {
-    CheckInvariants();
+    violations += SettingsInvariantViolations();
     if (left_ == 0) throw ProgramEnd{199};
     --left_;
     for (;;) {
@@ -56,26 +56,6 @@ class RandomKeys : public ConsoleDevice {
     }
   }
 
-  void Expect(bool holds) { violations += holds ? 0 : 1; }
-
-  void CheckInvariants() {
-    const auto& v = MatchSettings.OptionValue;
-    if (MatchSettings.CurrentItem == 0) return;  // still starting up
-    Expect(v[6] + v[7] + v[8] + v[9] == 1);
-    Expect(v[10] + v[11] + v[12] == 1);
-    for (int item = 5; item <= 12; ++item) Expect(v[item] <= 1);
-    Expect(v[1] >= 2 && v[1] <= 8);
-    Expect(v[2] >= 1 && v[2] <= 3);
-    Expect(v[3] >= 1 && v[3] <= (v[2] == 1 ? 8 : 11));
-    Expect(v[4] >= 1 && v[4] <= 4);
-    Expect(MatchSettings.CurrentItem >= 1 && MatchSettings.CurrentItem <= 13);
-    Expect(MatchSettings.PlayerName.view().find('"') == std::string_view::npos);
-    for (int k = 1; k <= kMacroCount; ++k) {
-      Expect(MatchSettings.CombatMacro[static_cast<std::size_t>(k)].view().find('"') ==
-             std::string_view::npos);
-    }
-  }
-
   std::mt19937 random_;
   int left_;
 };
@@ -98,6 +78,8 @@ TEST(RandomKeys, TenThousandKeysKeepTheSettingsValid) {
   }
   EXPECT_EQ(keys.violations, 0);
   EXPECT_GT(sessions, 1);
+  RecordProperty("keys", 10000);
+  RecordProperty("sessions", sessions);
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+// The frame writer on arbitrary changes of the screen memory.
+//
+// Each frame's bytes are played on the model terminal of the tests; the
+// property: the terminal shows exactly the screen memory's glyphs and colours
+// (text colour and blink only where a glyph shows), the cursor where the
+// screen memory has it or hidden, one bell per beep (at most three a frame),
+// no sequence the model does not know, and a frame of an unchanged screen
+// sends nothing.
+//
+// The input: one byte of set-up (the output style, the terminal's width),
+// then operations: runs of cells written, blanks, cursor moves and shapes,
+// beeps, the terminal written over by someone else, and frames.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/cp437.h"
+#include "platform/screen_memory.h"
+#include "platform/terminal_output.h"
+#include "support/vt_screen.h"
+
+namespace {
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Done() const { return at_ >= size_; }
+  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+OutputStyle StyleNumber(int n) {
+  OutputStyle style;
+  switch (n) {
+    case 1:
+      style.brightCodes = false;
+      break;
+    case 2:
+      style.glyphs = FallbackGlyphs("``aaffggjjkkllmmnnooqqssttuuvvwwxxyyzz{{||}}~~00");
+      style.enterLineDrawing = "\x1b(0";
+      style.leaveLineDrawing = "\x1b(B";
+      style.brightCodes = false;
+      break;
+    case 3:
+      style.glyphs = FallbackGlyphs("");
+      break;
+    default:
+      break;
+  }
+  return style;
+}
+
+bool IsBlankGlyph(char32_t glyph) {
+  return glyph == U' ' || glyph == U'\u00a0';
+}
+
+// The check is not what is being explored: left out of the coverage
+// instrumentation, whose comparison tracing would cost most of each run.
+__attribute__((no_sanitize("coverage"))) void CheckShown(const VtScreen& terminal,
+                                                         const ScreenMemoryRecord& screen,
+                                                         const OutputStyle& style) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const ScreenCell& cell = screen.At(column, row);
+      const VtCell& shown = terminal.At(column, row);
+      const GlyphCode& code = style.glyphs[cell.character];
+      std::size_t index = 0;
+      const char32_t glyph = cp437::DecodeUtf8(code.view(), index);
+      if (IsBlankGlyph(glyph)) {
+        FuzzCheck(IsBlankGlyph(shown.glyph), "a blank shows as a blank");
+      } else {
+        FuzzCheck(shown.glyph == glyph, "each cell shows its glyph");
+        FuzzCheck(VtScreen::PcColour(shown.fore) == cell.TextColor(), "each glyph in its colour");
+        FuzzCheck(shown.blink == cell.Blink(), "each glyph blinks as its cell says");
+      }
+      FuzzCheck(shown.lineDrawing == code.lineDrawing, "the right character set");
+      FuzzCheck(VtScreen::PcColour(shown.back) == cell.BackColor(), "each cell's background");
+    }
+  }
+  FuzzCheck(terminal.CursorShown() == screen.CursorVisible(), "the cursor shown or hidden");
+  if (screen.CursorVisible()) {
+    FuzzCheck(terminal.CursorColumn() == std::clamp(screen.cursorColumn, 1, kScreenColumns),
+              "the cursor's column");
+    FuzzCheck(terminal.CursorRow() == std::clamp(screen.cursorRow, 1, kScreenRows),
+              "the cursor's row");
+  }
+  FuzzCheck(terminal.Unknown().empty(), "only sequences the terminal knows");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  Input input(data, size);
+  const std::uint8_t setUp = input.Next();
+  const OutputStyle style = StyleNumber(setUp & 3);
+  const int width = (setUp & 4) != 0 ? 100 : kScreenColumns;
+  ScreenMemoryRecord screen;
+  SentFrame sent;
+  VtScreen terminal(width, kScreenRows + 5);
+  int bellsExpected = 0;
+  int frames = 0;
+
+  auto frame = [&] {
+    ++frames;
+    std::string out;
+    AppendFrame(screen, style, sent, out);
+    terminal.Play(out);
+    CheckShown(terminal, screen, style);
+    out.clear();
+    AppendFrame(screen, style, sent, out);
+    FuzzCheck(out.empty(), "a frame of an unchanged screen sends nothing");
+  };
+
+  // A bounded number of frames keeps each run short; long inputs add edits.
+  constexpr int kMostFrames = 32;
+  while (!input.Done() && frames < kMostFrames) {
+    switch (input.Next() % 8) {
+      case 0:
+      case 1:
+      case 2: {  // a run of cells in one colour
+        const int column = 1 + input.Next() % kScreenColumns;
+        const int row = 1 + input.Next() % kScreenRows;
+        const int length = 1 + input.Next() % 16;
+        const std::uint8_t attribute = input.Next();
+        for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+          screen.At(c, row) = {input.Next(), attribute};
+        }
+        break;
+      }
+      case 3: {  // blanks: only their background shows
+        static constexpr std::array<std::uint8_t, 3> kBlanks = {' ', 0, 255};
+        const int column = 1 + input.Next() % kScreenColumns;
+        const int row = 1 + input.Next() % kScreenRows;
+        const int length = 1 + input.Next() % 80;
+        const std::uint8_t attribute = input.Next();
+        const std::uint8_t blank = kBlanks[input.Next() % kBlanks.size()];
+        for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+          screen.At(c, row) = {blank, attribute};
+        }
+        break;
+      }
+      case 4:  // the cursor, sometimes off the screen
+        screen.cursorStart = (input.Next() & 1) != 0 ? 0x20 : 6;
+        screen.cursorColumn = input.Next() % 90;
+        screen.cursorRow = input.Next() % 30;
+        break;
+      case 5: {
+        const int beeps = input.Next() % 5;
+        screen.beepCount += static_cast<std::uint64_t>(beeps);
+        bellsExpected += std::min(beeps, 3);
+        frame();  // the beeps of one frame
+        break;
+      }
+      case 6:  // another writer: nothing shown can be trusted
+        sent.Invalidate();
+        terminal.Play("\x1b[0m\x1b[3;7H\x1b[31;42mSCRIBBLE\x1b[?25h\x1b(0q\x1b(B\x1b[5m");
+        break;
+      default:
+        frame();
+        break;
+    }
+  }
+  frame();
+  FuzzCheck(terminal.Bells() == bellsExpected, "one bell per beep, three at most a frame");
+  return 0;
+}
