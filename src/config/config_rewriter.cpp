@@ -19,7 +19,12 @@ std::string PlayerCount() {
 }
 
 std::string Quoted(std::string_view value) {
-  return "\"" + std::string(value) + "\"";
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted.push_back('"');
+  quoted.append(value);
+  quoted.push_back('"');
+  return quoted;
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ void VtScreen::Play(std::string_view bytes) {
       lineDrawing_ = bytes[i + 2] == '0';
       i += 3;
     } else if (c == '\x1b') {
+      if (i + 1 >= bytes.size()) {
+        unknown_.push_back("ESC at the end");
+        return;
+      }
       unknown_.push_back("ESC " + std::string(1, bytes[i + 1]));
       i += 2;
     } else if (c == '\r') {
