@@ -142,6 +142,19 @@ void MainMenuLoop() {
   } while (lastKey != kF10 && lastKey != kEscape);
 }
 
+namespace {
+
+// Not through the console: the screen stays as it is, the terminal is given
+// back first, and the line reaches the user's own screen.
+int ReportRuntimeError(ConsoleDevice* device, const RuntimeError& failure) {
+  if (device != nullptr) device->Close({});
+  WriteStandardOutput(RuntimeErrorLine(failure.code, failure.place));
+  WriteStandardError("fstarter: " + failure.words + "\n");
+  return failure.code;
+}
+
+}  // namespace
+
 int RunFstarter() {
   ConsoleDevice* device = AttachedConsoleDevice();
   try {
@@ -153,18 +166,16 @@ int RunFstarter() {
     if (device != nullptr) device->Close(ConsoleClosingText());
     if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
     return end.status;
-  } catch (const std::bad_alloc&) {
-    if (device != nullptr) device->Close({});
-    WriteStandardOutput(RuntimeErrorLine(dos_error::kHeapOverflow, kOutOfMemoryPlace));
-    WriteStandardError("fstarter: out of memory\n");
-    return dos_error::kHeapOverflow;
   } catch (const RuntimeError& failure) {
-    // Not through the console: the screen stays as it is, the terminal is
-    // given back first, and the line reaches the user's own screen.
+    return ReportRuntimeError(device, failure);
+  } catch (const std::bad_alloc&) {
+    return ReportRuntimeError(device,
+                              {dos_error::kHeapOverflow, kOutOfMemoryPlace, "out of memory"});
+  } catch (const std::exception& unexpected) {
+    // Nothing should get here; if it does, the terminal still comes back.
     if (device != nullptr) device->Close({});
-    WriteStandardOutput(RuntimeErrorLine(failure.code, failure.place));
-    WriteStandardError("fstarter: " + failure.words + "\n");
-    return failure.code;
+    WriteStandardError(std::string("fstarter: unexpected failure: ") + unexpected.what() + "\n");
+    return 1;
   }
   return 0;
 }

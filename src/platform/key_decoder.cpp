@@ -50,14 +50,16 @@ KeyDecoder::KeyDecoder(const std::vector<KeySequence>& termKeys, bool utf8, int 
 
 void KeyDecoder::Feed(std::string_view bytes, Milliseconds now) {
   Expire(now);
-  const std::size_t waitingBefore = pending_.size();
+  now_ = now;
   pending_.append(bytes);
   Process(false);
-  // A sequence that begins with these bytes waits from now on.
-  if (waitingBefore == 0 || pending_.size() < waitingBefore + bytes.size()) pendingSince_ = now;
+  // The delay counts from the last byte that arrived, as with ncurses: a
+  // sequence that comes in pieces with short gaps is still one key.
+  if (!bytes.empty()) pendingSince_ = now;
 }
 
 void KeyDecoder::Expire(Milliseconds now) {
+  now_ = now;
   if (!pending_.empty() && now >= pendingSince_ + escapeDelay_) Process(true);
 }
 
@@ -102,6 +104,8 @@ void KeyDecoder::Process(bool timedOut) {
 }
 
 void KeyDecoder::Emit(std::optional<KeyPress> key, std::size_t consumed) {
+  // Ctrl-Break empties the keyboard buffer: keys typed before it do not act.
+  if (key && key->kind == KeyPress::Kind::Break) keys_.clear();
   if (key) keys_.push_back(*key);
   pending_.erase(0, std::min(consumed, pending_.size()));
 }
@@ -157,10 +161,12 @@ bool KeyDecoder::DecodeUnknownEscape(bool timedOut) {
       while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
       if (end == bytes.size()) {
         if (!timedOut) return false;
-        Emit(std::nullopt, end);
+        CutOff(end);
         return true;
       }
-      Emit(std::nullopt, end + 1);
+      // A final byte ends the sequence; any other byte (an ESC, a control)
+      // breaks it off before itself.
+      Emit(std::nullopt, IsFinalByte(bytes[end]) ? end + 1 : end);
       return true;
     }
     if (bytes[2] == '[') ++end;  // the Linux console's ESC [ [ x
@@ -170,7 +176,7 @@ bool KeyDecoder::DecodeUnknownEscape(bool timedOut) {
     }
     if (end == bytes.size()) {
       if (!timedOut) return false;
-      Emit(std::nullopt, end);
+      CutOff(end);
       return true;
     }
     // A final byte ends the sequence; any other byte breaks it off before itself.
@@ -212,7 +218,32 @@ std::optional<std::size_t> KeyDecoder::Utf8Length(std::string_view bytes, bool t
   return have;  // broken off: drop what there is
 }
 
+// A control sequence broken off by the delay: dropped, and what is left of it
+// (parameters and a final byte) is dropped too when it comes within one more
+// delay, rather than arriving as typed characters (the "D" of Ctrl+Left
+// would launch the game). A key typed later than that is kept.
+void KeyDecoder::CutOff(std::size_t length) {
+  Emit(std::nullopt, length);
+  if (length > 2) {
+    swallowing_ = true;
+    swallowUntil_ = pendingSince_ + 2 * escapeDelay_;
+  }
+}
+
+bool KeyDecoder::SwallowContinuation() {
+  if (!swallowing_) return false;
+  const char c = pending_[0];
+  if (now_ > swallowUntil_ || !(IsParameterOrIntermediate(c) || IsFinalByte(c))) {
+    swallowing_ = false;
+    return false;
+  }
+  if (IsFinalByte(c)) swallowing_ = false;
+  Emit(std::nullopt, 1);
+  return true;
+}
+
 bool KeyDecoder::DecodePlain(bool timedOut) {
+  if (SwallowContinuation()) return true;
   const auto byte = static_cast<unsigned char>(pending_[0]);
   if (byte < 0x80) {
     switch (byte) {

@@ -70,12 +70,17 @@ class KeyDecoder {
   bool DecodePlain(bool timedOut);
   std::optional<std::size_t> Utf8Length(std::string_view bytes, bool timedOut) const;
   void Emit(std::optional<KeyPress> key, std::size_t consumed);
+  void CutOff(std::size_t length);
+  bool SwallowContinuation();
 
   std::vector<KeySequence> table_;  // sorted by bytes
   bool utf8_;
   int escapeDelay_;
   std::string pending_;
   Milliseconds pendingSince_ = 0;
+  Milliseconds now_ = 0;
+  bool swallowing_ = false;  // the rest of a broken-off sequence may follow
+  Milliseconds swallowUntil_ = 0;
   std::deque<KeyPress> keys_;
 };
 

@@ -206,7 +206,8 @@ class TerminalDevice final : public ConsoleDevice {
       decoder_.Expire(Now());
       return;
     }
-    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+    // POLLNVAL too: reading then fails and ends the program instead of a busy loop.
+    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return;
     char bytes[256];
     const ssize_t got = read(session_.Descriptor(), bytes, sizeof bytes);
     if (got > 0) {

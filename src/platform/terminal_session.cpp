@@ -131,8 +131,8 @@ bool TerminalSession::Write(std::string_view bytes) {
     } else if (written < 0 && errno == EAGAIN) {
       pollfd ready{fd_, POLLOUT, 0};
       poll(&ready, 1, -1);
-    } else if (written < 0 && errno != EINTR) {
-      return false;
+    } else if (written == 0 || errno != EINTR) {
+      return false;  // a terminal that takes nothing is as good as gone
     }
   }
   return true;

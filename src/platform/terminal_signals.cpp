@@ -5,17 +5,22 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
 namespace {
 
-volatile std::sig_atomic_t endSignal = 0;
-volatile std::sig_atomic_t breakKey = 0;
-volatile std::sig_atomic_t stopRequested = 0;
-volatile std::sig_atomic_t continued = 0;
-volatile std::sig_atomic_t resized = 0;
+// Lock-free atomics, so that the handlers may set them and the key loop can
+// take and clear each in one step: a signal arriving between a read and a
+// clear would otherwise be lost.
+std::atomic<int> endSignal{0};
+std::atomic<int> breakKey{0};
+std::atomic<int> stopRequested{0};
+std::atomic<int> continued{0};
+std::atomic<int> resized{0};
+static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free atomics");
 int wakePipe[2] = {-1, -1};
 
 struct CrashRestore {
@@ -40,7 +45,8 @@ void Wake() {
 }
 
 void OnEnd(int signal) {
-  if (endSignal == 0) endSignal = signal;
+  int none = 0;
+  endSignal.compare_exchange_strong(none, signal);  // the first ending signal counts
   Wake();
 }
 void OnInterrupt(int) {
@@ -142,16 +148,11 @@ PendingSignals TakePendingSignals() {
   while (wakePipe[0] >= 0 && read(wakePipe[0], drain.data(), drain.size()) > 0) {
   }
   PendingSignals pending;
-  pending.endSignal = endSignal;
-  pending.breakKey = breakKey != 0;
-  pending.stop = stopRequested != 0;
-  pending.continued = continued != 0;
-  pending.resized = resized != 0;
-  endSignal = 0;
-  breakKey = 0;
-  stopRequested = 0;
-  continued = 0;
-  resized = 0;
+  pending.endSignal = endSignal.exchange(0);
+  pending.breakKey = breakKey.exchange(0) != 0;
+  pending.stop = stopRequested.exchange(0) != 0;
+  pending.continued = continued.exchange(0) != 0;
+  pending.resized = resized.exchange(0) != 0;
   return pending;
 }
 

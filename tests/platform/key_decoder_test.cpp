@@ -130,7 +130,7 @@ TEST(KeyDecoder, AltWithTypedKeys) {
        {Ext(120), Ext(128), Ext(129)}},
       {"Alt+Enter, Alt+Backspace", "\x1b\r\x1b\x7f", {Ext(28), Ext(14)}},
       {"Alt with a key the PC has no code for", "\x1b!a", {Chr('a')}},
-      {"ESC then Ctrl-C", "\x1b\x03", {Chr(27), KeyPress::Break()}},
+      {"ESC then Ctrl-C: the break empties the buffer", "\x1b\x03", {KeyPress::Break()}},
   });
 }
 
@@ -177,8 +177,23 @@ TEST(KeyDecoder, EscapeAndTime) {
       {"ESC, a key after the delay: both", {{"\x1b", 0}, {"x", 30}}, 100, {Chr(27), Chr('x')}},
       {"two ESCs", {{"\x1b\x1b", 0}}, 100, {Chr(27), Chr(27)}},
       {"a sequence split across reads", {{"\x1b[", 0}, {"1;5", 5}, {"C", 10}}, 100, {Ext(116)}},
-      // What comes after the delay cannot be told from typing.
-      {"a sequence cut off by the delay", {{"\x1b[1;", 0}, {"5C", 40}}, 100, {Chr('5'), Chr('C')}},
+      // The delay counts from the last byte, so short gaps keep a sequence whole.
+      {"a sequence in pieces with short gaps",
+       {{"\x1b[", 0}, {"1;5", 20}, {"D", 40}},
+       100,
+       {Ext(115)}},
+      // The rest of a sequence broken off by the delay is dropped with it,
+      // never typed: its D would launch the game.
+      {"a sequence cut off by the delay", {{"\x1b[1;", 0}, {"5D", 40}}, 100, {}},
+      {"typing after a cut-off sequence's rest", {{"\x1b[1;", 0}, {"5Dx", 40}}, 100, {Chr('x')}},
+      {"typing after one more delay", {{"\x1b[1;", 0}, {"D", 60}}, 100, {Chr('D')}},
+      {"an unknown ESC O breaks off before an ESC", {{"\x1bO\x1b[A", 0}}, 100, {Ext(72)}},
+      {"Ctrl-C drops the keys typed before it",
+       {{"ab\x1b[A\x03"
+         "c",
+         0}},
+       100,
+       {KeyPress::Break(), Chr('c')}},
       {"ESC O alone is Alt+O", {{"\x1bO", 0}}, 100, {Ext(24)}},
       {"ESC [ alone is Alt+[", {{"\x1b[", 0}}, 100, {Ext(26)}},
       {"UTF-8 split across reads", {{"\xc3", 0}, {"\xa9", 5}}, 100, {Chr(0x82)}},
