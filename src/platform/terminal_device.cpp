@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -74,14 +75,27 @@ class TerminalDevice final : public ConsoleDevice {
           StopForJobControl();
           continue;
         }
+        if (key.kind == KeyPress::Kind::Break) {
+          held_.clear();  // Ctrl-Break empties the keyboard buffer
+          return key;
+        }
+        held_.push_back(key);
+      }
+      // Keys typed while the screen cannot be shown wait until it can: none
+      // is lost, and none acts on a menu the user cannot see.
+      if (!held_.empty() && ScreenFits()) {
+        const KeyPress key = held_.front();
+        held_.pop_front();
         return key;
       }
+      if (decoder_.HasKey()) continue;
       WaitForInput();
     }
   }
 
   void DiscardTypeAhead() override {
     decoder_.Clear();
+    held_.clear();
     tcflush(session_.Descriptor(), TCIFLUSH);
   }
 
@@ -168,6 +182,11 @@ class TerminalDevice final : public ConsoleDevice {
     Repaint();
   }
 
+  bool ScreenFits() {
+    const TerminalSize size = session_.Size();
+    return size.columns >= kScreenColumns && size.rows >= kScreenRows;
+  }
+
   void Present(const ScreenMemoryRecord& screen) {
     out_.clear();
     if (!session_.InFullScreen()) {
@@ -223,6 +242,7 @@ class TerminalDevice final : public ConsoleDevice {
   TerminalCapabilities capabilities_;
   OutputStyle style_;
   KeyDecoder decoder_;
+  std::deque<KeyPress> held_;  // keys read, waiting for the screen to fit
   SentFrame sent_;
   std::string out_;
   std::optional<TerminalSize> noticeFor_;  // the size the notice was shown for
