@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/key_codes.h"
 #include "platform/console_device.h"
 #include "platform/failure.h"
 #include "platform/screen_memory.h"
@@ -147,8 +148,8 @@ void WriteGlyphsAt(int x, int y, int back, int fore, std::string_view text) {
   MoveCursor(x, y);
   for (char byte : text) PutGlyph(byte);
   ++ScreenMemory.writeCount;
-  SetBackColor(0);
-  SetTextColor(7);
+  SetBackColor(pc_colour::kBlack);
+  SetTextColor(pc_colour::kLightGrey);
 }
 
 std::uint8_t ReadKey() {
@@ -184,8 +185,8 @@ void WriteAt(int x, int y, int back, int fore, std::string_view text) {
   SetTextColor(fore);
   MoveCursor(x, y);
   WriteText(text);
-  SetBackColor(0);
-  SetTextColor(7);
+  SetBackColor(pc_colour::kBlack);
+  SetTextColor(pc_colour::kLightGrey);
 }
 
 void HideCursor() {

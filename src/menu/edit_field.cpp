@@ -32,8 +32,8 @@ std::string_view EditField(const EditFieldVariant& variant) {
     } else if (code == kBackspace) {
       workingText = LineHead(workingText, static_cast<int>(workingText.size()) - 1);
     }
-    WriteAt(variant.column, variant.row, 0, 15, blank);
-    WriteAt(variant.column, variant.row, 0, 15, workingText);
+    WriteAt(variant.column, variant.row, kBlack, kWhite, blank);
+    WriteAt(variant.column, variant.row, kBlack, kWhite, workingText);
   } while (MatchSettings.LastKey != kEnter);
   if (workingText.empty()) workingText = variant.defaultText;
   workingText = workingText.substr(0, variant.capacity);

@@ -56,9 +56,3 @@ class BoundedText {
   std::array<char, Capacity> chars_{};
   std::uint8_t length_ = 0;
 };
-
-// Keeps the first `capacity` characters of a text, as assignment to a bounded
-// text of that capacity would.
-inline std::string KeepFirst(std::string_view text, std::size_t capacity) {
-  return std::string(text.substr(0, capacity));
-}

@@ -12,6 +12,7 @@
 
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ struct Search {
 };
 
 Search search;
-
-// DOS folds only the ASCII letters when it compares names.
-char DosUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
 
 bool IsForbiddenInName(unsigned char c) {
   return c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
@@ -91,29 +87,11 @@ std::array<char, 11> FieldForm(std::string_view text) {
   return form;
 }
 
-bool SameDosName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return DosUpper(x) == DosUpper(y);
-         });
-}
-
 // The entry of `directory` named `component` regardless of letter case (an
 // exact match wins), or `component` itself when there is none.
 std::string ResolveComponent(const std::string& directory, const std::string& component) {
-  const std::string exact = directory + component;
-  struct stat info {};
-  if (component == "." || component == ".." || lstat(exact.c_str(), &info) == 0) return exact;
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return exact;
-  std::string resolved = exact;
-  while (const dirent* entry = readdir(listing)) {
-    if (SameDosName(entry->d_name, component)) {
-      resolved = directory + entry->d_name;
-      break;
-    }
-  }
-  closedir(listing);
-  return resolved;
+  if (component == "." || component == "..") return directory + component;
+  return directory + FindEntryIgnoringCase(component, directory).value_or(component);
 }
 
 // The directory that the directory part of a pattern names, found regardless

@@ -10,17 +10,19 @@
 
 #include "platform/fault_injection.h"
 
-namespace {
+char DosUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
-// DOS upper-cases only the ASCII letters when it compares names.
 bool SameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
   }
   return true;
 }
+
+namespace {
 
 // ENOENT means "path not found" (3) when the directory part is missing,
 // "file not found" (2) otherwise, as DOS tells them apart.
@@ -37,21 +39,22 @@ bool SameDosName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName) {
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
+                                                 const std::string& directory) {
   if (dosName.empty()) return std::nullopt;
   const std::string exact(dosName);
   struct stat info {};
-  if (lstat(exact.c_str(), &info) == 0) return exact;
-  DIR* directory = opendir(".");
-  if (directory == nullptr) return std::nullopt;
+  if (lstat((directory + exact).c_str(), &info) == 0) return exact;
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return std::nullopt;
   std::optional<std::string> found;
-  while (const dirent* entry = readdir(directory)) {
+  while (const dirent* entry = readdir(listing)) {
     if (SameDosName(entry->d_name, dosName)) {
       found = entry->d_name;
       break;
     }
   }
-  closedir(directory);
+  closedir(listing);
   return found;
 }
 

@@ -14,9 +14,15 @@
 
 #include "platform/failure.h"
 
-// The name of the current directory's entry that matches `dosName`
-// regardless of letter case (an exact match wins), or none.
-std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName);
+// DOS folds only the ASCII letters when it compares names.
+char DosUpper(char c);
+bool SameDosName(std::string_view a, std::string_view b);
+
+// The name of the entry of `directory` (a path ending in a separator; empty
+// for the current directory) that matches `dosName` regardless of letter
+// case (an exact match wins), or none.
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
+                                                 const std::string& directory = {});
 
 // The name to use for `dosName`: the matching entry's own name, else `dosName`.
 std::string ResolveDosName(std::string_view dosName);

@@ -156,30 +156,22 @@ bool KeyDecoder::DecodeUnknownEscape(bool timedOut) {
       Emit(AltVariant(KeyPress::Character(static_cast<std::uint8_t>(second))), 2);
       return true;
     }
+    // SS3 takes digits before its final byte; CSI parameters and
+    // intermediates (and the Linux console's ESC [ [ x).
     std::size_t end = 2;
     if (second == 'O') {
       while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
-      if (end == bytes.size()) {
-        if (!timedOut) return false;
-        CutOff(end);
-        return true;
-      }
-      // A final byte ends the sequence; any other byte (an ESC, a control)
-      // breaks it off before itself.
-      Emit(std::nullopt, IsFinalByte(bytes[end]) ? end + 1 : end);
-      return true;
-    }
-    if (bytes[2] == '[') ++end;  // the Linux console's ESC [ [ x
-    while (end < bytes.size() && !IsFinalByte(bytes[end]) &&
-           IsParameterOrIntermediate(bytes[end])) {
-      ++end;
+    } else {
+      if (bytes[2] == '[') ++end;
+      while (end < bytes.size() && IsParameterOrIntermediate(bytes[end])) ++end;
     }
     if (end == bytes.size()) {
       if (!timedOut) return false;
       CutOff(end);
       return true;
     }
-    // A final byte ends the sequence; any other byte breaks it off before itself.
+    // A final byte ends the sequence; any other byte (an ESC, a control)
+    // breaks it off before itself.
     Emit(std::nullopt, IsFinalByte(bytes[end]) ? end + 1 : end);
     return true;
   }

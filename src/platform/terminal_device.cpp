@@ -81,9 +81,10 @@ class TerminalDevice final : public ConsoleDevice {
         }
         held_.push_back(key);
       }
-      // Keys typed while the screen cannot be shown wait until it can: none
-      // is lost, and none acts on a menu the user cannot see.
-      if (!held_.empty() && ScreenFits()) {
+      // Keys typed while the screen cannot be shown (the size notice is up)
+      // wait until it can: none is lost, and none acts on a menu the user
+      // cannot see.
+      if (!held_.empty() && !noticeFor_) {
         const KeyPress key = held_.front();
         held_.pop_front();
         return key;
@@ -180,11 +181,6 @@ class TerminalDevice final : public ConsoleDevice {
     UseDefaultStopAction(false);
     session_.TakeSettings();
     Repaint();
-  }
-
-  bool ScreenFits() {
-    const TerminalSize size = session_.Size();
-    return size.columns >= kScreenColumns && size.rows >= kScreenRows;
   }
 
   void Present(const ScreenMemoryRecord& screen) {

@@ -18,12 +18,6 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 }  // namespace
 
-std::string Utf8Of(std::string_view cp437Text) {
-  std::string out;
-  for (char c : cp437Text) AppendUtf8(out, cp437::kGlyphs[static_cast<unsigned char>(c)]);
-  return out;
-}
-
 std::string ScreenText(int row, int first, int last) {
   std::string out;
   for (int column = first; column <= last; ++column) {

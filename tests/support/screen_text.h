@@ -8,9 +8,6 @@
 // The glyphs of columns first..last of a row, as UTF-8.
 std::string ScreenText(int row, int first = 1, int last = 80);
 
-// The UTF-8 form of a CP437 text.
-std::string Utf8Of(std::string_view cp437Text);
-
 // "fore/back" of every cell of columns first..last, e.g. "10/1"; a single
 // value when all cells agree, else a list separated by blanks.
 std::string ColoursOf(int row, int first, int last);
