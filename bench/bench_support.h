@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/console_device.h"
-#include "platform/terminal_output.h"
+#include "console/console_device.h"
+#include "terminal/terminal_output.h"
 
 // Enters a game directory with `count` empty maps (M000000.MAP ...) and a
 // duke3d.cfg; each count's directory is made once per process.

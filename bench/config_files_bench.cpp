@@ -12,8 +12,8 @@
 
 #include "config/config_rewriter.h"
 #include "config/game_config_reader.h"
-#include "menu/match_settings.h"
-#include "menu/program_state.h"
+#include "match/match_settings.h"
+#include "support/program_state.h"
 
 namespace {
 

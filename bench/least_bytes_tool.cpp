@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/run_fstarter.h"
+#include "console/console_device.h"
 #include "least_encoding.h"
-#include "menu/main_menu.h"
-#include "platform/console_device.h"
-#include "platform/terminal_output.h"
+#include "terminal/terminal_output.h"
 
 namespace {
 

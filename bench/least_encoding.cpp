@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/terminal_glyphs.h"
+#include "terminal/terminal_glyphs.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/screen_memory.h"
+#include "console/screen_memory.h"
 
 // What the terminal holds when a frame starts; nothing known at first.
 struct LeastState {

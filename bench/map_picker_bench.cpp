@@ -3,13 +3,13 @@
 // directories. A picker key must cost the same whatever the length of the list.
 #include <benchmark/benchmark.h>
 
+#include "app/run_fstarter.h"
 #include "bench_support.h"
+#include "console/console_device.h"
 #include "maps/map_list.h"
-#include "maps/map_picker.h"
-#include "menu/main_menu.h"
-#include "menu/match_settings.h"
-#include "menu/program_state.h"
-#include "platform/console_device.h"
+#include "match/match_settings.h"
+#include "screens/map_picker.h"
+#include "support/program_state.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 // key) and the frame writer's diff of the screen memory.
 #include <benchmark/benchmark.h>
 
+#include "app/run_fstarter.h"
 #include "bench_support.h"
-#include "menu/main_menu.h"
-#include "menu/program_state.h"
+#include "screens/main_menu.h"
+#include "support/program_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Runs the program in the current directory with a keyboard that presses ESC
 // at once: start-up, the main screen, the farewell. For measuring the peak
 // heap of a start-up: valgrind --tool=massif fstarter_startup_heap
-#include "menu/main_menu.h"
-#include "platform/console_device.h"
+#include "app/run_fstarter.h"
+#include "console/console_device.h"
 
 namespace {
 class EscapeAtOnce : public ConsoleDevice {

@@ -2,8 +2,8 @@
 // the values keep within their capacities and never hold a double quote.
 #include "config/game_config_reader.h"
 #include "fuzz_support.h"
-#include "menu/match_settings.h"
-#include "menu/program_state.h"
+#include "match/match_settings.h"
+#include "support/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   EnterFuzzDirectory();

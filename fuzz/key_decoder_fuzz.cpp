@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/key_decoder.h"
-#include "platform/key_table.h"
+#include "terminal/key_decoder.h"
+#include "terminal/key_sequences.h"
 
 namespace {
 
@@ -34,25 +34,29 @@ KeyPress Ext(std::uint8_t scan) {
 std::vector<KeySequence> TermKeys(int which) {
   switch (which) {
     case 1:
-      return {{"\x1bOA", Ext(scan::kUp)},   {"\x1bOB", Ext(scan::kDown)},
-              {"\x1bOH", Ext(scan::kHome)}, {"\x1bOF", Ext(scan::kEnd)},
-              {"\x1bOP", Ext(scan::kF1)},   {"\x1b[3~", Ext(scan::kDel)},
-              {"\x1b[21~", Ext(68)},        {"\x1b[Z", Ext(scan::kShiftTab)}};
+      return {{"\x1bOA", Ext(key_code::kUp)},
+              {"\x1bOB", Ext(key_code::kDown)},
+              {"\x1bOH", Ext(key_code::kHome)},
+              {"\x1bOF", Ext(key_code::kEnd)},
+              {"\x1bOP", Ext(key_code::kF1)},
+              {"\x1b[3~", Ext(key_code::kDel)},
+              {"\x1b[21~", Ext(68)},
+              {"\x1b[Z", Ext(key_code::kShiftTab)}};
     case 2:
-      return {{"\x1b[[A", Ext(scan::kF1)},
-              {"\x1b[1~", Ext(scan::kHome)},
-              {"\x1b[4~", Ext(scan::kEnd)},
-              {"\x1b[G", Ext(scan::kPgDn)}};
+      return {{"\x1b[[A", Ext(key_code::kF1)},
+              {"\x1b[1~", Ext(key_code::kHome)},
+              {"\x1b[4~", Ext(key_code::kEnd)},
+              {"\x1b[G", Ext(key_code::kPgDn)}};
     case 3:
       return {{"\x1b"
                "A",
-               Ext(scan::kUp)},
+               Ext(key_code::kUp)},
               {"\x1b"
                "B",
-               Ext(scan::kDown)},
-              {"\x1bP", Ext(scan::kF1)},
+               Ext(key_code::kDown)},
+              {"\x1bP", Ext(key_code::kF1)},
               {"\x1b[11~", Ext(60)},
-              {"\x1b[", Ext(scan::kPgUp)}};
+              {"\x1b[", Ext(key_code::kPgUp)}};
     default:
       return {};
   }
@@ -78,10 +82,10 @@ struct FinalKey {
   bool utf8Only;
 };
 const std::array<FinalKey, 8> kFinalKeys = {{
-    {"\x1b[B", Ext(scan::kDown), false},
-    {"\x1bOP", Ext(scan::kF1), false},
+    {"\x1b[B", Ext(key_code::kDown), false},
+    {"\x1bOP", Ext(key_code::kF1), false},
     {"\x1b[21~", Ext(68), false},
-    {"\x1b[1;5D", Ext(scan::kCtrlLeft), false},
+    {"\x1b[1;5D", Ext(key_code::kCtrlLeft), false},
     {"a", KeyPress::Character('a'), false},
     {"\r", KeyPress::Character(13), false},
     {"\x1b", KeyPress::Character(27), false},

@@ -11,10 +11,10 @@
 #include "config/config_lines.h"
 #include "config/config_rewriter.h"
 #include "config/game_config_reader.h"
+#include "dos/files.h"
 #include "fuzz_support.h"
-#include "menu/match_settings.h"
-#include "menu/program_state.h"
-#include "platform/files.h"
+#include "match/match_settings.h"
+#include "support/program_state.h"
 
 namespace {
 

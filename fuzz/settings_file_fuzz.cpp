@@ -3,8 +3,8 @@
 // slash or holding one whenever it is not empty and had room for it.
 #include "config/settings_file.h"
 #include "fuzz_support.h"
-#include "menu/match_settings.h"
-#include "menu/program_state.h"
+#include "match/match_settings.h"
+#include "support/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   EnterFuzzDirectory();

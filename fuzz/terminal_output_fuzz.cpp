@@ -14,11 +14,11 @@
 #include <array>
 #include <string>
 
+#include "console/cp437.h"
+#include "console/screen_memory.h"
 #include "fuzz_support.h"
-#include "platform/cp437.h"
-#include "platform/screen_memory.h"
-#include "platform/terminal_output.h"
 #include "support/vt_screen.h"
+#include "terminal/terminal_output.h"
 
 namespace {
 

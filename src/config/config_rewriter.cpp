@@ -5,7 +5,7 @@
 
 #include "config/game_config_reader.h"
 #include "config/safe_rewrite.h"
-#include "menu/match_settings.h"
+#include "match/match_settings.h"
 
 namespace {
 

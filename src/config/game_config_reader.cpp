@@ -1,10 +1,9 @@
 #include "config/game_config_reader.h"
 
 #include "config/config_lines.h"
-#include "console/console.h"
-#include "menu/match_settings.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "dos/files.h"
+#include "dos/text_file.h"
+#include "match/match_settings.h"
 
 namespace {
 constexpr FailurePlace kOpenGameConfig{0x0002, 0x0010};
@@ -30,12 +29,6 @@ bool GameConfigPresent() {
 }
 
 void ReadGameConfig() {
-  if (!GameConfigPresent()) {
-    ClearScreen();
-    WriteText(kNotInGameDirectoryMessage);
-    WriteText("\r\n");
-    throw ProgramEnd{0};
-  }
   DosFile file = OpenForReading(kGameConfigName, kOpenGameConfig);
   TextFileReader reader(file, kReadGameConfig);
   do {

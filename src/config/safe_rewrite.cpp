@@ -1,9 +1,9 @@
 #include "config/safe_rewrite.h"
 
 #include "config/config_lines.h"
-#include "platform/failure.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "dos/failure.h"
+#include "dos/files.h"
+#include "dos/text_file.h"
 
 namespace {
 

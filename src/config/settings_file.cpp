@@ -1,11 +1,12 @@
 #include "config/settings_file.h"
+#include "match/version.h"
 
 #include <string>
 
 #include "config/config_lines.h"
-#include "menu/match_settings.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "dos/files.h"
+#include "dos/text_file.h"
+#include "match/match_settings.h"
 
 namespace {
 constexpr FailurePlace kOpenSettings{0x0001, 0x0010};

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/console_device.h"
 #include "console/key_codes.h"
-#include "platform/console_device.h"
-#include "platform/failure.h"
-#include "platform/screen_memory.h"
+#include "console/screen_memory.h"
+#include "dos/failure.h"
 
 namespace {
 
@@ -198,6 +198,18 @@ void ShowCursor() {
 
 std::string_view ConsoleClosingText() {
   return console.closingText;
+}
+
+void SuspendConsole() {
+  if (attachedDevice != nullptr) attachedDevice->Suspend();
+}
+void ResumeConsole() {
+  if (attachedDevice != nullptr) attachedDevice->Resume();
+}
+void CloseConsole(bool keepClosingText) {
+  if (attachedDevice == nullptr) return;
+  attachedDevice->Close(keepClosingText ? std::string_view(console.closingText)
+                                        : std::string_view());
 }
 ConsoleWindow CurrentWindow() {
   return console.window;

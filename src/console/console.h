@@ -60,6 +60,17 @@ void ShowCursor();  // SetCursorShape(6, 7): the underline cursor
 // text a device leaves on the normal screen when the program ends.
 std::string_view ConsoleClosingText();
 
+// Hands the screen and keyboard to another program (the launcher) and takes
+// them back: the user's own terminal state stands in between.
+void SuspendConsole();
+void ResumeConsole();
+
+// Ends the console for good. With `keepClosingText`, the text written since
+// the screen was last cleared (the farewell line, a message, "^C") is left
+// standing on the user's screen; without, the screen is left as the failure
+// found it, for a line written after.
+void CloseConsole(bool keepClosingText);
+
 // Window, colours and pending scan code, as the console device and tests see them.
 struct ConsoleWindow {
   int left, top, right, bottom;

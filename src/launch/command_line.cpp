@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "menu/match_settings.h"
-#include "platform/files.h"
+#include "dos/files.h"
+#include "match/match_settings.h"
 
 BoundedText<255> CommandLine;
 BoundedText<255> LauncherPath;

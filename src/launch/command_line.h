@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/bounded_text.h"
+#include "console/bounded_text.h"
 
 // The command tail passed to the launcher, set by the launch.
 extern BoundedText<255> CommandLine;

@@ -1,13 +1,13 @@
 #include "launch/launch_game.h"
+#include "match/version.h"
 
 #include "config/config_rewriter.h"
 #include "console/console.h"
+#include "dos/failure.h"
+#include "dos/heap_arena.h"
+#include "dos/program_execution.h"
 #include "launch/command_line.h"
-#include "menu/match_settings.h"
-#include "platform/console_device.h"
-#include "platform/failure.h"
-#include "platform/heap_arena.h"
-#include "platform/program_execution.h"
+#include "match/match_settings.h"
 
 void LaunchGame() {
   // A failure in either rewrite ends the program here, before anything else:
@@ -19,10 +19,9 @@ void LaunchGame() {
   LauncherPath = ExpandLauncherPath();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 
-  ConsoleDevice* device = AttachedConsoleDevice();
-  if (device != nullptr) device->Suspend();
+  SuspendConsole();
   const ProgramRun run = RunProgram(LauncherPath, CommandLine);
-  if (device != nullptr) device->Resume();
+  ResumeConsole();
 
   WriteText(FarewellLine());
   ShowCursor();

@@ -3,11 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
-#include "menu/match_settings.h"
-#include "platform/directory_search.h"
-#include "platform/failure.h"
-#include "platform/heap_arena.h"
+#include "dos/directory_search.h"
+#include "dos/failure.h"
+#include "dos/heap_arena.h"
+#include "match/match_settings.h"
 
 MapListRecord MapList;
 
@@ -31,7 +30,6 @@ BoundedText<12> NameFromField(const FindFileRecord& record) {
 
 void BuildMapList() {
   MapList.FirstMap = nullptr;
-  ClearScreen();
   const std::string pattern = MatchSettings.MapPath.str() + std::string(kMapWildcard);
   auto* patternBuffer =
       static_cast<char*>(AllocateFromHeap(pattern.size() + 1, alignof(char), kPatternBuffer));

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/bounded_text.h"
+#include "console/bounded_text.h"
 
 struct MapEntry {
   BoundedText<12> Name;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "menu/match_settings.h"
-#include "platform/failure.h"
+#include "dos/failure.h"
+#include "match/match_settings.h"
 #include "support/temp_game_dir.h"
 
 namespace {

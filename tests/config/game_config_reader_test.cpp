@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "config/config_lines.h"
-#include "menu/match_settings.h"
-#include "platform/failure.h"
-#include "platform/fault_injection.h"
+#include "dos/failure.h"
+#include "dos/fault_injection.h"
+#include "match/match_settings.h"
 #include "support/case_name.h"
 #include "support/screen_text.h"
 #include "support/temp_game_dir.h"
@@ -89,21 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         ReaderCase{"bytes above 127 kept", "PlayerName = \"J\x94rg\"\r\n", "J\x94rg", {}}),
     CaseName());
-
-TEST(GameConfigReader, MissingFileOrDirectoryGivesTheMessageAndStatusZero) {
-  for (bool asDirectory : {false, true}) {
-    TempGameDir dir;
-    if (asDirectory) dir.MakeDirectory("duke3d.cfg");
-    try {
-      ReadGameConfig();
-      FAIL() << "the program went on";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.status, 0);
-    }
-    EXPECT_EQ(ScreenText(1, 1, 59), "FragStart'er MUST be run from the Duke Nuke'em 3D directory");
-    EXPECT_EQ(ScreenText(1, 60, 80), std::string(21, ' '));
-  }
-}
 
 TEST(GameConfigReader, ReadOrOpenFailureIsARuntimeError) {
   for (FileOp op : {FileOp::Open, FileOp::Read}) {

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string>
 
-#include "menu/main_menu.h"
-#include "platform/failure.h"
-#include "platform/screen_memory.h"
+#include "app/run_fstarter.h"
+#include "console/screen_memory.h"
+#include "dos/failure.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/main_menu.h"
-#include "menu/match_settings.h"
-#include "platform/failure.h"
-#include "platform/fault_injection.h"
+#include "app/run_fstarter.h"
+#include "dos/failure.h"
+#include "dos/fault_injection.h"
+#include "match/match_settings.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"

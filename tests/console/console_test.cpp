@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/program_state.h"
-#include "platform/console_device.h"
-#include "platform/failure.h"
-#include "platform/screen_memory.h"
+#include "console/console_device.h"
+#include "console/screen_memory.h"
+#include "dos/failure.h"
+#include "support/program_state.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 

@@ -2,7 +2,7 @@
 // picker, and the typical run from the menu to the launcher and back.
 #include <gtest/gtest.h>
 
-#include "menu/match_settings.h"
+#include "match/match_settings.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
 #include "tmux_terminal.h"

@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "menu/main_menu.h"
-#include "platform/console_device.h"
-#include "platform/cp437.h"
-#include "platform/screen_memory.h"
+#include "app/run_fstarter.h"
+#include "console/console_device.h"
+#include "console/cp437.h"
+#include "console/screen_memory.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 #include "support/vt_screen.h"

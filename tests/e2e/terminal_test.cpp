@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include "config/game_config_reader.h"
-#include "menu/main_menu.h"
-#include "menu/match_settings.h"
-#include "platform/cp437.h"
-#include "platform/screen_memory.h"
+#include "console/cp437.h"
+#include "console/screen_memory.h"
+#include "match/match_settings.h"
+#include "match/version.h"
 #include "screen_check.h"
+#include "screens/main_menu.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 #include "tmux_terminal.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "menu/match_settings.h"
+#include "match/match_settings.h"
 #include "support/temp_game_dir.h"
 
 namespace {

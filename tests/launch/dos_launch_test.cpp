@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "menu/main_menu.h"
-#include "menu/match_settings.h"
-#include "platform/files.h"
-#include "platform/program_execution.h"
+#include "app/run_fstarter.h"
+#include "dos/files.h"
+#include "dos/program_execution.h"
+#include "match/match_settings.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"

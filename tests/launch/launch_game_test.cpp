@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "menu/main_menu.h"
-#include "menu/match_settings.h"
-#include "platform/heap_arena.h"
-#include "platform/screen_memory.h"
+#include "app/run_fstarter.h"
+#include "console/screen_memory.h"
+#include "dos/heap_arena.h"
+#include "match/match_settings.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"

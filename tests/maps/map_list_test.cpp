@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "menu/match_settings.h"
-#include "platform/failure.h"
-#include "platform/fault_injection.h"
-#include "platform/heap_arena.h"
-#include "platform/screen_memory.h"
+#include "console/screen_memory.h"
+#include "dos/failure.h"
+#include "dos/fault_injection.h"
+#include "dos/heap_arena.h"
+#include "match/match_settings.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -118,10 +118,10 @@ TEST_F(MapCatalogue, OneMapHasNoNeighbours) {
   EXPECT_EQ(MapList.FirstMap->Next, nullptr);
 }
 
-TEST_F(MapCatalogue, ClearsTheScreenFirst) {
+TEST_F(MapCatalogue, LeavesTheScreenAlone) {
   ScreenMemory.At(40, 12) = ScreenCell{'X', 0x1F};
   Build("");
-  EXPECT_EQ(ScreenMemory.At(40, 12), (ScreenCell{' ', 0x07}));
+  EXPECT_EQ(ScreenMemory.At(40, 12), (ScreenCell{'X', 0x1F}));
 }
 
 TEST_F(MapCatalogue, ListLivesInTheHeapAfterTheMark) {

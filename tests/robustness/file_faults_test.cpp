@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/main_menu.h"
-#include "platform/fault_injection.h"
+#include "app/run_fstarter.h"
+#include "dos/fault_injection.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"

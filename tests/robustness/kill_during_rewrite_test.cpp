@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "config/config_rewriter.h"
-#include "menu/match_settings.h"
-#include "menu/program_state.h"
-#include "platform/fault_injection.h"
+#include "dos/fault_injection.h"
+#include "match/match_settings.h"
+#include "support/program_state.h"
 #include "support/temp_game_dir.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "menu/main_menu.h"
-#include "platform/console_device.h"
-#include "platform/failure.h"
+#include "app/run_fstarter.h"
+#include "console/console_device.h"
+#include "dos/failure.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "menu/main_menu.h"
-#include "platform/console_device.h"
-#include "platform/failure.h"
-#include "platform/key_decoder.h"
-#include "platform/key_table.h"
+#include "app/run_fstarter.h"
+#include "console/console_device.h"
+#include "dos/failure.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
+#include "terminal/key_decoder.h"
+#include "terminal/key_sequences.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/screen_text.h"
 
-#include "platform/cp437.h"
-#include "platform/screen_memory.h"
+#include "console/cp437.h"
+#include "console/screen_memory.h"
 
 namespace {
 void AppendUtf8(std::string& out, char32_t c) {

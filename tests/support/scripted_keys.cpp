@@ -1,6 +1,6 @@
 #include "support/scripted_keys.h"
 
-#include "platform/failure.h"
+#include "dos/failure.h"
 
 void ScriptedKeys::Type(std::string_view text) {
   for (char c : text) script_.push_back(KeyPress::Character(static_cast<std::uint8_t>(c)));

@@ -9,25 +9,26 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_device.h"
+#include "console/console_device.h"
+#include "console/key_codes.h"
 
 inline constexpr int kScriptExhaustedStatus = 199;
 
 // Key names for scripts.
 namespace keys {
-inline const KeyPress kEnter = KeyPress::Character(13);
-inline const KeyPress kEscape = KeyPress::Character(27);
-inline const KeyPress kSpace = KeyPress::Character(32);
-inline const KeyPress kBackspace = KeyPress::Character(8);
-inline const KeyPress kUp = KeyPress::Extended(72);
-inline const KeyPress kDown = KeyPress::Extended(80);
-inline const KeyPress kLeft = KeyPress::Extended(75);
-inline const KeyPress kRight = KeyPress::Extended(77);
-inline const KeyPress kPgUp = KeyPress::Extended(73);
-inline const KeyPress kPgDn = KeyPress::Extended(81);
-inline const KeyPress kAltD = KeyPress::Extended(32);
+inline const KeyPress kEnter = KeyPress::Character(key_code::kEnter);
+inline const KeyPress kEscape = KeyPress::Character(key_code::kEscape);
+inline const KeyPress kSpace = KeyPress::Character(key_code::kSpace);
+inline const KeyPress kBackspace = KeyPress::Character(key_code::kBackspace);
+inline const KeyPress kUp = KeyPress::Extended(key_code::kUp);
+inline const KeyPress kDown = KeyPress::Extended(key_code::kDown);
+inline const KeyPress kLeft = KeyPress::Extended(key_code::kLeft);
+inline const KeyPress kRight = KeyPress::Extended(key_code::kRight);
+inline const KeyPress kPgUp = KeyPress::Extended(key_code::kPgUp);
+inline const KeyPress kPgDn = KeyPress::Extended(key_code::kPgDn);
+inline const KeyPress kAltD = KeyPress::Extended(key_code::kAltD);
 inline KeyPress F(int n) {
-  return KeyPress::Extended(static_cast<std::uint8_t>(58 + n));
+  return KeyPress::Extended(key_code::FunctionKey(n));
 }
 inline KeyPress Char(char c) {
   return KeyPress::Character(static_cast<std::uint8_t>(c));

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "menu/match_settings.h"
+#include "match/match_settings.h"
 
 int SettingsInvariantViolations() {
   int violations = 0;

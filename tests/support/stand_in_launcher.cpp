@@ -1,5 +1,7 @@
 #include "support/stand_in_launcher.h"
 
+#include "console/key_codes.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -43,7 +45,7 @@ void LaunchWatchingKeys::FailOnLaunch(FileOp op, int err, int skip) {
 
 KeyPress LaunchWatchingKeys::ReadKeyPress(const ScreenMemoryRecord& screen) {
   const KeyPress key = ScriptedKeys::ReadKeyPress(screen);
-  if (key == KeyPress::Extended(68) || key == KeyPress::Character('D')) {
+  if (key == KeyPress::Extended(key_code::kF10) || key == KeyPress::Character('D')) {
     for (const Fault& fault : faults_) InjectFault(fault.op, fault.err, fault.skip);
     faults_.clear();
   }

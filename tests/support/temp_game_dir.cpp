@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "menu/program_state.h"
-#include "platform/console_device.h"
+#include "console/console_device.h"
+#include "support/program_state.h"
 
 TempGameDir::TempGameDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "fstarter-test-XXXXXX").string();

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/standard_streams.h"
+#include "dos/standard_streams.h"
 
 class TempGameDir {
  public:

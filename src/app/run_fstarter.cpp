@@ -1,0 +1,91 @@
+#include "app/run_fstarter.h"
+#include "match/version.h"
+
+#include <new>
+#include <string>
+
+#include "config/game_config_reader.h"
+#include "config/settings_file.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "dos/failure.h"
+#include "dos/heap_arena.h"
+#include "dos/standard_streams.h"
+#include "launch/launch_game.h"
+#include "maps/map_list.h"
+#include "match/match_settings.h"
+#include "screens/main_menu.h"
+#include "screens/main_screen.h"
+
+namespace {
+
+// A request for memory that the system refused, wherever it was made.
+constexpr FailurePlace kOutOfMemoryPlace{0x0004, 0x00F0};
+
+[[noreturn]] void NotInGameDirectory() {
+  ClearScreen();
+  WriteText(kNotInGameDirectoryMessage);
+  WriteText("\r\n");
+  throw ProgramEnd{0};
+}
+
+void Quit() {
+  ClearScreen();
+  WriteText(FarewellLine());
+  ShowCursor();
+  throw ProgramEnd{0};
+}
+
+// Not through the console: the screen stays as it is, the terminal is given
+// back first, and the line reaches the user's own screen.
+int ReportRuntimeError(const RuntimeError& failure) {
+  CloseConsole(false);
+  WriteStandardOutput(RuntimeErrorLine(failure.code, failure.place));
+  WriteStandardError("fstarter: " + failure.words + "\n");
+  return failure.code;
+}
+
+}  // namespace
+
+void StartUp() {
+  InitConsole();
+  if (SettingsFileExists()) {
+    LoadSettingsFile();
+  } else {
+    MatchSettings.MapPath.clear();
+    CreateSettingsFile();
+  }
+  SetStartValues();
+  SetBackColor(0);
+  ClearScreen();
+  if (!GameConfigPresent()) NotInGameDirectory();
+  ReadGameConfig();
+  StartupHeapMark = MarkHeap();
+  BuildMapList();
+  HideCursor();
+  DrawMainScreen();
+  DrawValues();
+}
+
+int RunFstarter() {
+  try {
+    StartUp();
+    MainMenuLoop();
+    if (MatchSettings.LastKey == key_code::kEscape) Quit();
+    LaunchGame();
+  } catch (const ProgramEnd& end) {
+    CloseConsole(true);
+    if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
+    return end.status;
+  } catch (const RuntimeError& failure) {
+    return ReportRuntimeError(failure);
+  } catch (const std::bad_alloc&) {
+    return ReportRuntimeError({dos_error::kHeapOverflow, kOutOfMemoryPlace, "out of memory"});
+  } catch (const std::exception& unexpected) {
+    // Nothing should get here; if it does, the terminal still comes back.
+    CloseConsole(false);
+    WriteStandardError(std::string("fstarter: unexpected failure: ") + unexpected.what() + "\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,55 @@
+// The seam between the console and whatever shows the screen memory and
+// supplies keys: the terminal in the program, a script of keys in tests.
+//
+// No console operation knows which device is attached. The console calls
+// ReadKeyPress whenever the program waits for a key; that is the moment a
+// device presents the screen memory, so a frame is sent once per wait, never
+// once per write.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/screen_memory.h"
+
+// One key as the PC keyboard reports it.
+struct KeyPress {
+  enum class Kind : std::uint8_t {
+    Character,  // `code` is the character code (CP437)
+    Extended,   // a key without a character: `code` is its PC scan code
+    Break,      // Ctrl-Break: the program is to stop
+  };
+  Kind kind = Kind::Character;
+  std::uint8_t code = 0;
+
+  static KeyPress Character(std::uint8_t c) { return {Kind::Character, c}; }
+  static KeyPress Extended(std::uint8_t scan) { return {Kind::Extended, scan}; }
+  static KeyPress Break() { return {Kind::Break, 0}; }
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+
+  // Shows `screen` and waits for the next key.
+  virtual KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) = 0;
+
+  // Empties whatever keys are typed ahead (Ctrl-Break does this).
+  virtual void DiscardTypeAhead() {}
+
+  // Hands the terminal to another program: the user's own terminal state comes
+  // back and the signal handlers are the default ones ("interrupt vectors
+  // swapped"), until Resume.
+  virtual void Suspend() {}
+  virtual void Resume() {}
+
+  // Ends the session: the user's terminal state comes back for good, and
+  // `closingText` (CP437, the text written since the screen was last cleared:
+  // the farewell line, a message, "^C") is left standing on the normal screen.
+  virtual void Close(std::string_view closingText) { (void)closingText; }
+};
+
+// The device the console uses; none until the program or a test attaches one.
+ConsoleDevice* AttachedConsoleDevice();
+void AttachConsoleDevice(ConsoleDevice* device);

@@ -1,0 +1,7 @@
+#include "console/screen_memory.h"
+
+ScreenMemoryRecord ScreenMemory;
+
+void ResetScreenMemory() {
+  ScreenMemory = ScreenMemoryRecord{};
+}

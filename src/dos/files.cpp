@@ -1,0 +1,227 @@
+#include "dos/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/fault_injection.h"
+
+char DosUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// ENOENT means "path not found" (3) when the directory part is missing,
+// "file not found" (2) otherwise, as DOS tells them apart.
+[[noreturn]] void RaiseFileError(int err, bool writing, FailurePlace place, const std::string& verb,
+                                 const std::string& name) {
+  int code = DosCodeForErrno(err, writing);
+  const auto slash = name.find_last_of('/');
+  if (err == ENOENT && slash != std::string::npos && slash > 0) {
+    struct stat info {};
+    if (stat(name.substr(0, slash).c_str(), &info) != 0) code = dos_error::kPathNotFound;
+  }
+  RaiseRuntimeError(code, place, "cannot " + verb + " " + name + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
+                                                 const std::string& directory) {
+  if (dosName.empty()) return std::nullopt;
+  const std::string exact(dosName);
+  struct stat info {};
+  if (lstat((directory + exact).c_str(), &info) == 0) return exact;
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(listing)) {
+    if (SameDosName(entry->d_name, dosName)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+std::string ResolveDosName(std::string_view dosName) {
+  auto found = FindEntryIgnoringCase(dosName);
+  return found ? *found : std::string(dosName);
+}
+
+EntryKind KindOfEntry(const std::string& path) {
+  struct stat info {};
+  if (InjectedFault(FileOp::Stat) != 0 || stat(path.c_str(), &info) != 0) {
+    return EntryKind::Missing;
+  }
+  if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
+  if (S_ISREG(info.st_mode)) return EntryKind::File;
+  return EntryKind::Other;
+}
+
+DosFile OpenForReading(std::string_view dosName, FailurePlace place) {
+  DosFile file{-1, ResolveDosName(dosName), false};
+  int err = InjectedFault(FileOp::Open);
+  if (err == 0) {
+    // Non-blocking, so that a FIFO of that name cannot hang the program here.
+    file.fd = open(file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (file.fd < 0) err = errno;
+  }
+  // Only regular files are files to DOS: a directory, a FIFO or a device
+  // (which could hang or never end) is refused.
+  if (err == 0) {
+    struct stat info {};
+    if (fstat(file.fd, &info) != 0) {
+      err = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+      err = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+    } else {
+      fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    if (err != 0) CloseQuietly(file);
+  }
+  if (err != 0) RaiseFileError(err, false, place, "read", file.name);
+  return file;
+}
+
+DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
+  DosFile file{-1, ResolveDosName(dosName), true};
+  int err = InjectedFault(FileOp::Create);
+  if (err == 0) {
+    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (file.fd < 0) err = errno;
+  }
+  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  return file;
+}
+
+void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place) {
+  while (!bytes.empty()) {
+    int err = InjectedFault(FileOp::Write);
+    ssize_t written = -1;
+    if (err == 0) {
+      written = write(file.fd, bytes.data(), bytes.size());
+      if (written < 0) err = errno;
+      if (written == 0) err = ENOSPC;
+    }
+    if (err == EINTR) continue;
+    if (err != 0) {
+      CloseQuietly(file);
+      RaiseFileError(err, true, place, "write", file.name);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlace place) {
+  for (;;) {
+    int err = InjectedFault(FileOp::Read);
+    ssize_t got = -1;
+    if (err == 0) {
+      got = read(file.fd, buffer, size);
+      if (got < 0) err = errno;
+    }
+    if (err == EINTR) continue;
+    if (err != 0) {
+      CloseQuietly(file);
+      RaiseFileError(err, false, place, "read", file.name);
+    }
+    return static_cast<std::size_t>(got);
+  }
+}
+
+void CloseFile(DosFile& file, FailurePlace place) {
+  int err = InjectedFault(FileOp::Close);
+  if (err == 0 && close(file.fd) != 0) err = errno;
+  if (err != 0 && err != EINTR) {
+    if (file.fd >= 0 && err != EBADF) close(file.fd);
+    file.fd = -1;
+    RaiseFileError(err, file.forWriting, place, "close", file.name);
+  }
+  file.fd = -1;
+}
+
+void CloseQuietly(DosFile& file) {
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+}
+
+DosFile CreateExclusive(std::string_view name, FailurePlace place) {
+  DosFile file{-1, std::string(name), true};
+  int err = InjectedFault(FileOp::Create);
+  if (err == 0) {
+    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (file.fd < 0) err = errno;
+  }
+  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  return file;
+}
+
+void CopyPermissionBits(const DosFile& model, DosFile& file, FailurePlace place) {
+  constexpr mode_t kPermissionBits = 0777;
+  int err = InjectedFault(FileOp::Chmod);
+  struct stat modelInfo {};
+  struct stat fileInfo {};
+  if (err == 0 && (fstat(model.fd, &modelInfo) != 0 || fstat(file.fd, &fileInfo) != 0)) {
+    err = errno;
+  }
+  if (err == 0 && (modelInfo.st_mode & kPermissionBits) != (fileInfo.st_mode & kPermissionBits) &&
+      fchmod(file.fd, modelInfo.st_mode & kPermissionBits) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
+    RaiseFileError(err, true, place, "set the permissions of", file.name);
+  }
+}
+
+void SyncFile(DosFile& file, FailurePlace place) {
+  int err = InjectedFault(FileOp::Sync);
+  while (err == 0 && fsync(file.fd) != 0) {
+    if (errno != EINTR) err = errno;
+  }
+  if (err != 0) RaiseFileError(err, true, place, "write", file.name);
+}
+
+void ReplaceFile(const std::string& from, const std::string& to, FailurePlace place) {
+  int err = InjectedFault(FileOp::Rename);
+  if (err == 0 && rename(from.c_str(), to.c_str()) != 0) err = errno;
+  if (err != 0) {
+    RaiseFileError(err, true, place, "rename " + from + " to", to);
+  }
+}
+
+void SyncCurrentDirectory(FailurePlace place) {
+  int err = InjectedFault(FileOp::Sync);
+  int fd = -1;
+  if (err == 0) {
+    fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) err = errno;
+  }
+  while (err == 0 && fsync(fd) != 0) {
+    if (errno != EINTR) err = errno;
+  }
+  if (fd >= 0) close(fd);
+  // Some file systems cannot sync a directory at all; the rename stands.
+  if (err == EINVAL || err == ENOTSUP || err == ENOSYS) err = 0;
+  if (err != 0) RaiseSystemError(err, true, place, "cannot write the game directory");
+}
+
+bool RemoveQuietly(const std::string& name) {
+  int err = InjectedFault(FileOp::Remove);
+  if (err == 0 && unlink(name.c_str()) != 0) err = errno;
+  return err == 0;
+}

@@ -1,0 +1,83 @@
+// The DOS file services, on a POSIX file system.
+//
+// Files are named as DOS names them: plain names in the current directory,
+// matched regardless of letter case, since a game directory copied from DOS
+// holds DUKE3D.CFG where the program asks for duke3d.cfg. An existing file
+// keeps its own name; a file the program creates gets the name it asks for.
+// Every failure raises the runtime error (dos/failure.h) at the place
+// the caller names. All primitives pass through the fault injection seam.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/failure.h"
+
+// DOS folds only the ASCII letters when it compares names.
+char DosUpper(char c);
+bool SameDosName(std::string_view a, std::string_view b);
+
+// The name of the entry of `directory` (a path ending in a separator; empty
+// for the current directory) that matches `dosName` regardless of letter
+// case (an exact match wins), or none.
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
+                                                 const std::string& directory = {});
+
+// The name to use for `dosName`: the matching entry's own name, else `dosName`.
+std::string ResolveDosName(std::string_view dosName);
+
+enum class EntryKind { Missing, File, Directory, Other };
+EntryKind KindOfEntry(const std::string& path);
+
+struct DosFile {
+  int fd = -1;
+  std::string name;  // the name as it stands in the directory
+  bool forWriting = false;
+  bool IsOpen() const { return fd >= 0; }
+};
+
+// Opens an existing regular file read-only (close-on-exec); a directory,
+// FIFO or device is refused with access denied.
+DosFile OpenForReading(std::string_view dosName, FailurePlace place);
+
+// Creates a file, or empties the existing one of that name, for writing.
+DosFile CreateForWriting(std::string_view dosName, FailurePlace place);
+
+// Writes all of `bytes`, retrying short writes.
+void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place);
+
+// Reads up to `size` bytes; 0 at the end of the file.
+std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlace place);
+
+void CloseFile(DosFile& file, FailurePlace place);
+
+// Closes without reporting: for clean-up on a path that is already failing.
+void CloseQuietly(DosFile& file);
+
+// The primitives of a safe replacement: a new file is written beside the old
+// one under a temporary name, made durable, and renamed over it, so the old
+// name always holds complete contents.
+
+// Creates the file `name` (exactly that name) for writing, readable by its
+// owner only; fails with "access denied" when an entry of that name exists.
+DosFile CreateExclusive(std::string_view name, FailurePlace place);
+
+// Gives `file` the permission bits (read, write, execute for owner, group
+// and others) that `model` has. Nothing is changed when they agree already,
+// so a file system that fixes the bits for all its files is never asked.
+void CopyPermissionBits(const DosFile& model, DosFile& file, FailurePlace place);
+
+// Waits until the file's contents are on the disk (fsync).
+void SyncFile(DosFile& file, FailurePlace place);
+
+// Renames `from` to `to`, replacing the file `to` in one step.
+void ReplaceFile(const std::string& from, const std::string& to, FailurePlace place);
+
+// Waits until the current directory's entries (a rename) are on the disk. A
+// file system that cannot sync a directory counts as done.
+void SyncCurrentDirectory(FailurePlace place);
+
+// Removes the file `name`; false when that failed. For clean-up on a path
+// that is already failing.
+bool RemoveQuietly(const std::string& name);

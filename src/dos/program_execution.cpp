@@ -1,0 +1,201 @@
+#include "dos/program_execution.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/failure.h"
+#include "dos/fault_injection.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kNotEnoughMemory = 8;  // the DOS code of a program too big to load
+constexpr std::string_view kDosBox = "dosbox";
+
+enum class ProgramKind { Missing, Dos, Native };
+
+// A DOS executable begins with the letters MZ. A file that cannot be read is
+// left to the system to judge when it is started.
+ProgramKind KindOfProgram(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? ProgramKind::Missing : ProgramKind::Native;
+  std::array<char, 2> magic{};
+  ssize_t got;
+  do {
+    got = read(fd, magic.data(), magic.size());
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return (got == 2 && magic[0] == 'M' && magic[1] == 'Z') ? ProgramKind::Dos : ProgramKind::Native;
+}
+
+int DosCodeOfStartFailure(int err) {
+  switch (err) {
+    case ENOEXEC:
+      return dos_error::kBadFormat;
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN:
+      return kNotEnoughMemory;
+    default:
+      return DosCodeForErrno(err, false);
+  }
+}
+
+std::vector<std::string> SplitAtBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t blank = text.find(' ', start);
+    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
+    if (end > start) words.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// Restores the disposition of a signal when it goes out of scope.
+struct IgnoredSignal {
+  explicit IgnoredSignal(int number) : signalNumber(number) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(signalNumber, &ignore, &previous);
+  }
+  ~IgnoredSignal() { sigaction(signalNumber, &previous, nullptr); }
+  IgnoredSignal(const IgnoredSignal&) = delete;
+  IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+  int signalNumber;
+  struct sigaction previous {};
+};
+
+// Starts `path` (no PATH search, no shell) and waits for it; the errno of a
+// start that failed, else 0.
+int SpawnAndWait(const std::string& path, const std::vector<std::string>& arguments) {
+  if (const int err = InjectedFault(FileOp::Spawn); err != 0) return err;
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  sigaddset(&interrupts, SIGINT);
+  sigaddset(&interrupts, SIGQUIT);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &interrupts);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  const IgnoredSignal ignoreInterrupt(SIGINT);
+  const IgnoredSignal ignoreQuit(SIGQUIT);
+  pid_t child = -1;
+  const int err = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (err != 0) return err;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
+std::string CurrentDirectory() {
+  std::array<char, 4096> directory{};
+  return getcwd(directory.data(), directory.size()) != nullptr ? directory.data() : ".";
+}
+
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+ProgramRun CannotStart(int dosCode, std::string_view path, const std::string& why) {
+  return {dosCode, "cannot start " + std::string(path) + ": " + why};
+}
+
+}  // namespace
+
+std::string FindOnPath(std::string_view name) {
+  const char* pathVariable = std::getenv("PATH");
+  const std::string_view directories = pathVariable != nullptr ? pathVariable : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= directories.size()) {
+    const std::size_t colon = directories.find(':', start);
+    const std::size_t end = colon == std::string_view::npos ? directories.size() : colon;
+    const std::string_view directory = directories.substr(start, end - start);
+    if (!directory.empty() && directory.front() == '/') {
+      std::string candidate = std::string(directory) + "/" + std::string(name);
+      struct stat info {};
+      if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+          access(candidate.c_str(), X_OK) == 0) {
+        return candidate;
+      }
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
+                                         std::string_view commandTail) {
+  // DOSBox's command parser groups a quoted argument and has no escape, so a
+  // blank in the path is fine but a double quote cannot be passed.
+  if (gameDirectory.find('"') != std::string_view::npos) return {};
+  const std::string command = commandTail.empty()
+                                  ? std::string(dosName)
+                                  : std::string(dosName) + " " + std::string(commandTail);
+  return {std::string(kDosBox),
+          "-c",
+          "mount c \"" + std::string(gameDirectory) + "\"",
+          "-c",
+          "c:",
+          "-c",
+          command,
+          "-c",
+          "exit"};
+}
+
+ProgramRun RunProgram(std::string_view pathView, std::string_view commandTail) {
+  const std::string path(pathView);
+  std::string program = path;
+  std::vector<std::string> arguments;
+  switch (KindOfProgram(path)) {
+    case ProgramKind::Missing:
+      return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
+    case ProgramKind::Dos:
+      program = FindOnPath(kDosBox);
+      if (program.empty()) {
+        return CannotStart(dos_error::kBadFormat, path,
+                           "it is a DOS program, and dosbox is not on PATH to run it");
+      }
+      arguments = DosBoxArguments(CurrentDirectory(), BaseName(path), commandTail);
+      if (arguments.empty()) {
+        return CannotStart(dos_error::kPathNotFound, path,
+                           "DOSBox cannot mount a directory whose path holds a double quote");
+      }
+      break;
+    case ProgramKind::Native:
+      arguments = SplitAtBlanks(commandTail);
+      arguments.insert(arguments.begin(), path);
+      break;
+  }
+  const int err = SpawnAndWait(program, arguments);
+  if (err != 0) {
+    const std::string why = std::strerror(err);
+    return CannotStart(DosCodeOfStartFailure(err), path,
+                       program == path ? why : "cannot start " + program + ": " + why);
+  }
+  return {};
+}

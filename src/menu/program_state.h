@@ -1,5 +1,0 @@
-// One way back to the state of a fresh program start, for tests: every
-// global record, the console, the screen memory and the platform's seams.
-#pragma once
-
-void ResetProgramState();

@@ -1,7 +1,0 @@
-#include "platform/screen_memory.h"
-
-ScreenMemoryRecord ScreenMemory;
-
-void ResetScreenMemory() {
-  ScreenMemory = ScreenMemoryRecord{};
-}

@@ -1,0 +1,52 @@
+#include "screens/line_editor.h"
+#include "screens/main_screen.h"
+
+#include <string>
+
+#include "config/config_lines.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "match/match_settings.h"
+
+namespace {
+
+using namespace key_code;
+using namespace pc_colour;
+
+std::string workingText;
+}  // namespace
+
+bool EditorAcceptsCharacter(int code) {
+  // A double quote would end the value in duke3d.cfg, so the name or macro
+  // would come back cut at the next start; it is refused like a control code.
+  return code >= 32 && code <= 122 && code != kDoubleQuote;
+}
+
+std::string_view EditField(const EditFieldVariant& variant) {
+  workingText.clear();
+  const std::string blank(variant.blankWidth, ' ');
+  do {
+    MatchSettings.LastKey = ReadKey();
+    const int code = MatchSettings.LastKey;
+    if (EditorAcceptsCharacter(code)) {
+      if (workingText.size() < variant.limit) workingText.push_back(static_cast<char>(code));
+    } else if (code == kBackspace) {
+      workingText = LineHead(workingText, static_cast<int>(workingText.size()) - 1);
+    }
+    WriteAt(variant.column, variant.row, kBlack, kWhite, blank);
+    WriteAt(variant.column, variant.row, kBlack, kWhite, workingText);
+  } while (MatchSettings.LastKey != kEnter);
+  if (workingText.empty()) workingText = variant.defaultText;
+  workingText = workingText.substr(0, variant.capacity);
+  return workingText;
+}
+
+void EditPlayerName() {
+  constexpr EditFieldVariant kNameVariant{10, 10, 49, ItemRow[kNameItem], 10, "Duke"};
+  MatchSettings.PlayerName = EditField(kNameVariant);
+}
+
+void EditMacro(int k, int row) {
+  const EditFieldVariant macroVariant{32, 33, 26, row, 32, "Default Macro"};
+  MatchSettings.CombatMacro[static_cast<std::size_t>(k)] = EditField(macroVariant);
+}

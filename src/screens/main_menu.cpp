@@ -1,0 +1,105 @@
+#include "screens/main_menu.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "match/match_settings.h"
+#include "screens/line_editor.h"
+#include "screens/macro_editor.h"
+#include "screens/main_screen.h"
+#include "screens/map_picker.h"
+
+namespace {
+
+using namespace key_code;
+using namespace pc_colour;
+
+std::uint8_t& Value(int item) {
+  return MatchSettings.OptionValue[static_cast<std::size_t>(item)];
+}
+
+// Marks `CurrentItem` as the one choice of the group first..last, erasing the
+// old mark on the screen.
+void SelectInGroup(int first, int last) {
+  for (int item = first; item <= last; ++item) {
+    if (Value(item) != 0) WriteAt(57, ItemRow[item], 1, 10, "   ");
+    Value(item) = 0;
+  }
+  Value(MatchSettings.CurrentItem) = 1;
+}
+
+void EditNameItem() {
+  const int row = ItemRow[kNameItem];
+  WriteAt(49, row, 0, 0, std::string(10, ' '));
+  MoveCursor(49, row);
+  EditPlayerName();
+  WriteAt(49, row, 1, 10, std::string(10, ' '));
+}
+
+}  // namespace
+
+void ApplyItemRule(int key) {
+  const bool left = key == kLeft;
+  const bool right = key == kRight;
+  const bool select = key == kSpace || key == kEnter;
+  const int item = MatchSettings.CurrentItem;
+  switch (item) {
+    case kPlayersItem:
+      if (left && Value(kPlayersItem) > 2) --Value(kPlayersItem);
+      if (right && Value(kPlayersItem) < 8) ++Value(kPlayersItem);
+      break;
+    case kEpisodeItem:
+      if (left && Value(kEpisodeItem) > 1) --Value(kEpisodeItem);
+      if (right && Value(kEpisodeItem) < 3) ++Value(kEpisodeItem);
+      Value(kLevelItem) = 1;  // every key on the episode item starts the episode again
+      break;
+    case kLevelItem:
+      if (left && Value(kLevelItem) > 1) --Value(kLevelItem);
+      if (right && Value(kLevelItem) < (Value(kEpisodeItem) == 1 ? 8 : 11)) ++Value(kLevelItem);
+      break;
+    case kSkillItem:
+      if (left && Value(kSkillItem) > 1) --Value(kSkillItem);
+      if (right && Value(kSkillItem) < 4) ++Value(kSkillItem);
+      break;
+    case kMonstersItem:
+      if (left) Value(kMonstersItem) = 0;
+      if (right) Value(kMonstersItem) = 1;
+      break;
+    case kNameItem:
+      EditNameItem();
+      break;
+    default:
+      if (select && item <= kRespawnAllItem) SelectInGroup(kRespawnMonstersItem, kRespawnAllItem);
+      if (select && item >= kStandardDmItem) SelectInGroup(kStandardDmItem, kOldDukeMatchItem);
+      break;
+  }
+}
+
+void MainMenuLoop() {
+  auto& lastKey = MatchSettings.LastKey;
+  do {
+    lastKey = ReadKey();
+    if (lastKey == 0 || lastKey == kSpace || lastKey == kEnter) {
+      if (lastKey == 0) lastKey = ReadKey();
+      if (lastKey == kLeft || lastKey == kRight || lastKey == kSpace || lastKey == kEnter) {
+        ApplyItemRule(lastKey);
+      }
+      if (lastKey == kDown && MatchSettings.CurrentItem < kNameItem) ++MatchSettings.CurrentItem;
+      if (lastKey == kUp && MatchSettings.CurrentItem > kPlayersItem) --MatchSettings.CurrentItem;
+      if (lastKey == kF1) {
+        ClearScreen();
+        MacroEditor();
+        ClearScreen();
+        DrawMainScreen();
+      }
+      if (lastKey == kF2) {
+        ClearScreen();
+        PickMap();
+        ClearScreen();
+        DrawMainScreen();
+      }
+      DrawValues();
+    }
+  } while (lastKey != kF10 && lastKey != kEscape);
+}

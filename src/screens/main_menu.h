@@ -1,0 +1,15 @@
+// The main menu: the keys of the main screen and the rules that change the
+// match options.
+//
+// Draws: the values after every key (DrawValues); F1 and F2 clear the screen,
+// run the macro editor or the map picker, then clear and draw the main
+// screen again.
+// Reads: keys until ESC or F10 (a typed D, which shares its code, too).
+// Leaves: LastKey 27 (quit) or 68 (launch).
+#pragma once
+
+// Returns when LastKey is 27 or 68.
+void MainMenuLoop();
+
+// The option rule of the current item for Left, Right, Space or Enter.
+void ApplyItemRule(int key);

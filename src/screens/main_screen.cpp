@@ -1,0 +1,102 @@
+#include "screens/main_screen.h"
+#include "match/version.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/key_codes.h"
+#include "match/match_settings.h"
+
+namespace {
+
+using namespace key_code;
+using namespace pc_colour;
+
+constexpr int kHighlight = 13;  // the console keeps the low three bits: magenta
+
+// The frame, rows 1..24; every line is 45 characters, written at column 18.
+constexpr std::string_view kTop = "╔═══════════════════════════════════════════╗";
+constexpr std::string_view kSeparator = "╟───────────────────────────────────────────╢";
+constexpr auto kFrame = cp437::LinesFromUtf8<45, 24>({
+    kTop,
+    "║ No. of Players                      [   ] ║",
+    kSeparator,
+    "║ Episode [                         ] [   ] ║",
+    kSeparator,
+    "║ Level [                           ] [   ] ║",
+    kSeparator,
+    "║ Skill [                           ] [   ] ║",
+    kSeparator,
+    "║ Monsters                            [   ] ║",
+    kSeparator,
+    "║ Respawn                    Monsters [   ] ║",
+    "║                               Items [   ] ║",
+    "║                     Inventory Items [   ] ║",
+    "║                                 All [   ] ║",
+    kSeparator,
+    "║ DukeMatch Type          Standard DM [   ] ║",
+    "║                        Co-Operative [   ] ║",
+    "║                       Old DukeMatch [   ] ║",
+    kSeparator,
+    "║ DukeMatch Name             [            ] ║",
+    kSeparator,
+    "║ User Map                 [              ] ║",
+    "╚═══════════════════════════════════════════╝",
+});
+
+// A value framed to three characters: " 9 ", " 10".
+std::string NumberText(int value) {
+  const std::string digits = std::to_string(value);
+  return digits.size() == 1 ? " " + digits + " " : " " + digits;
+}
+
+int HighlightOf(int item) {
+  return MatchSettings.CurrentItem == item ? kHighlight : kBlue;
+}
+
+}  // namespace
+
+void DrawMainScreen() {
+  for (int row = 1; row <= 24; ++row) WriteAt(18, row, kBlue, kLightGreen, kFrame[row - 1]);
+  WriteAt(30, 1, kBlue, kLightCyan, "[ FragStart'er " + std::string(VersionText) + " ]");
+  const int legendRow = ItemRow[kUserMapLine] + 1;
+  WriteAt(20, legendRow, kBlue, kLightRed, "[ESC Quit]");
+  WriteAt(31, legendRow, kBlue, kLightRed, "[F1 Macros]");
+  WriteAt(43, legendRow, kBlue, kLightRed, "[F2 Map]");
+  WriteAt(52, legendRow, kBlue, kLightRed, "[F10 GO!]");
+}
+
+void DrawValues() {
+  const auto& value = MatchSettings.OptionValue;
+  const int episode = value[kEpisodeItem];
+  for (int item = kPlayersItem; item <= kOldDukeMatchItem; ++item) {
+    const int row = ItemRow[item];
+    const int h = HighlightOf(item);
+    if (item <= kSkillItem) WriteAt(57, row, h, kLightGreen, NumberText(value[item]));
+    if (item == kEpisodeItem && episode >= 1 && episode <= 3) {
+      WriteAt(30, row, kBlue, kLightRed, EpisodeNames[episode]);
+    }
+    if (item == kLevelItem && episode >= 1 && episode <= 3) {
+      WriteAt(28, row, kBlue, kLightRed, LevelNames[LevelEntry(episode, value[kLevelItem])]);
+    }
+    if (item == kSkillItem) {
+      WriteAt(28, row, kBlue, kLightRed, LevelNames[SkillEntry(value[kSkillItem])]);
+    }
+    if (item == kMonstersItem) WriteAt(57, row, h, kLightGreen, value[item] == 0 ? " On" : "Off");
+    if (item >= kRespawnMonstersItem) {
+      WriteAt(57, row, h, kLightGreen, value[item] != 0 ? " X " : "   ");
+    }
+  }
+  const int nameRow = ItemRow[kNameItem];
+  if (MatchSettings.CurrentItem == kNameItem) {
+    WriteAt(49, nameRow, kMagenta, kLightGreen, std::string(10, ' '));
+    WriteGlyphsAt(49, nameRow, kMagenta, kLightGreen, MatchSettings.PlayerName);
+  } else {
+    WriteAt(49, nameRow, kBlue, kLightGreen, std::string(11, ' '));
+    WriteGlyphsAt(49, nameRow, kBlue, kLightGreen, MatchSettings.PlayerName);
+  }
+  const std::string_view map = MatchSettings.SelectedMap.empty() ? std::string_view("Not Selected")
+                                                                 : MatchSettings.SelectedMap.view();
+  WriteGlyphsAt(47, ItemRow[kUserMapLine], kBlue, kLightCyan, map);
+}

@@ -1,0 +1,89 @@
+// Turns the bytes a terminal sends into PC key presses.
+//
+// Escape sequences are matched longest first against the table of what real
+// terminals send (key_table.h) and the $TERM entry's own key strings. A
+// sequence that could still grow into a longer one waits for more bytes, but
+// not past the escape delay: then the longest complete match is taken, and a
+// lone ESC is the ESC key. ESC followed at once by a key is Alt with that
+// key. An unknown sequence is dropped whole, so its bytes never arrive as
+// stray characters.
+//
+// The decoder never reads a clock: every call is told the time, so a test
+// can play bytes and delays without sleeping.
+//
+// Plain bytes: Ctrl-C (3) is the Break key; DEL (127) and ^H are Backspace
+// (8); other control bytes are their own codes; Ctrl-@ (0) is the PC's 0, 3.
+// A non-ASCII character (UTF-8, or Latin-1 without a UTF-8 locale) arrives as
+// its CP437 byte when code page 437 has one, and is dropped otherwise.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_device.h"
+#include "terminal/key_sequences.h"
+
+// Milliseconds on a monotonic clock.
+using Milliseconds = std::int64_t;
+
+inline constexpr int kDefaultEscapeDelay = 25;
+
+class KeyDecoder {
+ public:
+  // `termKeys` are the $TERM entry's key strings; where one equals a built-in
+  // sequence, the entry's meaning wins.
+  KeyDecoder(const std::vector<KeySequence>& termKeys, bool utf8,
+             int escapeDelay = kDefaultEscapeDelay);
+
+  // Bytes read from the terminal at `now`. A sequence left waiting from
+  // before whose delay has passed by `now` is settled first, on its own.
+  void Feed(std::string_view bytes, Milliseconds now);
+
+  // Settles a waiting sequence whose delay has passed by `now`.
+  void Expire(Milliseconds now);
+
+  // When the waiting sequence's delay ends; nothing when none waits.
+  std::optional<Milliseconds> Deadline() const;
+
+  bool HasKey() const { return !keys_.empty(); }
+  KeyPress TakeKey();
+
+  // Forgets the keys decoded and the bytes waiting (type-ahead discarded).
+  void Clear();
+
+ private:
+  struct Match {
+    std::size_t length = 0;  // of the longest complete match; 0 for none
+    KeyPress key;
+    bool canGrow = false;  // a longer sequence starts with all the bytes
+  };
+  Match Lookup(std::string_view bytes) const;
+  void Process(bool timedOut);
+  bool DecodeOne(bool timedOut);
+  bool DecodeEscape(bool timedOut);
+  bool DecodeAltEscape(bool timedOut);
+  bool DecodeUnknownEscape(bool timedOut);
+  bool DecodePlain(bool timedOut);
+  std::optional<std::size_t> Utf8Length(std::string_view bytes, bool timedOut) const;
+  void Emit(std::optional<KeyPress> key, std::size_t consumed);
+  void CutOff(std::size_t length);
+  bool SwallowContinuation();
+
+  std::vector<KeySequence> table_;  // sorted by bytes
+  bool utf8_;
+  int escapeDelay_;
+  std::string pending_;
+  Milliseconds pendingSince_ = 0;
+  Milliseconds now_ = 0;
+  bool swallowing_ = false;  // the rest of a broken-off sequence may follow
+  Milliseconds swallowUntil_ = 0;
+  std::deque<KeyPress> keys_;
+};
+
+// The escape delay: ESCDELAY from the environment (milliseconds, as with
+// ncurses) when it is a number from 0 to 10000, else 25.
+int EscapeDelayFrom(const char* escdelayVariable);

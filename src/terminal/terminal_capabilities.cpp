@@ -1,0 +1,147 @@
+#include "terminal/terminal_capabilities.h"
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+
+#include "terminal/key_decoder.h"
+
+// terminfo's header defines many short macros; it comes last.
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+struct TermKey {
+  const char* capability;
+  KeyPress key;
+};
+
+const std::array<TermKey, 23> kTermKeys = {{
+    {"kcuu1", KeyPress::Extended(key_code::kUp)},
+    {"kcud1", KeyPress::Extended(key_code::kDown)},
+    {"kcub1", KeyPress::Extended(key_code::kLeft)},
+    {"kcuf1", KeyPress::Extended(key_code::kRight)},
+    {"khome", KeyPress::Extended(key_code::kHome)},
+    {"kend", KeyPress::Extended(key_code::kEnd)},
+    {"kich1", KeyPress::Extended(key_code::kIns)},
+    {"kdch1", KeyPress::Extended(key_code::kDel)},
+    {"kpp", KeyPress::Extended(key_code::kPgUp)},
+    {"knp", KeyPress::Extended(key_code::kPgDn)},
+    {"kcbt", KeyPress::Extended(key_code::kShiftTab)},
+    {"kf1", KeyPress::Extended(key_code::FunctionKey(1))},
+    {"kf2", KeyPress::Extended(key_code::FunctionKey(2))},
+    {"kf3", KeyPress::Extended(key_code::FunctionKey(3))},
+    {"kf4", KeyPress::Extended(key_code::FunctionKey(4))},
+    {"kf5", KeyPress::Extended(key_code::FunctionKey(5))},
+    {"kf6", KeyPress::Extended(key_code::FunctionKey(6))},
+    {"kf7", KeyPress::Extended(key_code::FunctionKey(7))},
+    {"kf8", KeyPress::Extended(key_code::FunctionKey(8))},
+    {"kf9", KeyPress::Extended(key_code::FunctionKey(9))},
+    {"kf10", KeyPress::Extended(key_code::FunctionKey(10))},
+    {"kf11", KeyPress::Extended(key_code::kF11)},
+    {"kf12", KeyPress::Extended(key_code::kF12)},
+}};
+
+std::string StringCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+void ReadTerminfo(int fd, TerminalCapabilities& capabilities) {
+  int status = 0;
+  if (setupterm(nullptr, fd, &status) != OK) return;  // keep the xterm-like defaults
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  capabilities.colours = colours > 0 ? colours : 8;
+  capabilities.enterAltScreen = StringCapability("smcup");
+  capabilities.leaveAltScreen = StringCapability("rmcup");
+  if (capabilities.enterAltScreen.empty() || capabilities.leaveAltScreen.empty()) {
+    capabilities.enterAltScreen.clear();
+    capabilities.leaveAltScreen.clear();
+  }
+  capabilities.lineDrawingPairs = StringCapability("acsc");
+  capabilities.enterLineDrawing = StringCapability("smacs");
+  capabilities.leaveLineDrawing = StringCapability("rmacs");
+  for (const auto& [capability, key] : kTermKeys) {
+    const std::string sequence = StringCapability(capability);
+    if (!sequence.empty()) capabilities.keys.emplace_back(sequence, key);
+  }
+  // Everything needed is copied: the entry's memory goes back to the heap.
+  del_curterm(cur_term);
+}
+
+// The locale's character set, looked up without leaving the locale changed:
+// the rest of the program runs in the "C" locale.
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    utf8 = NamesUtf8(nl_langinfo(CODESET));
+  } else {
+    // A locale that is not installed still tells what the terminal expects.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (value != nullptr && *value != '\0') {
+        utf8 = NamesUtf8(value);
+        break;
+      }
+    }
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+std::string Lowered(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
+TerminalCapabilities ReadTerminalCapabilities(int fd) {
+  TerminalCapabilities capabilities;
+  const char* term = std::getenv("TERM");
+  capabilities.name = term != nullptr ? term : "";
+  ReadTerminfo(fd, capabilities);
+  capabilities.utf8 = LocaleIsUtf8();
+  capabilities.escapeDelay = EscapeDelayFrom(std::getenv("ESCDELAY"));
+  return capabilities;
+}
+
+OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
+  OutputStyle style;
+  style.brightCodes = UsesBrightColourCodes(capabilities.name, capabilities.colours);
+  if (!capabilities.utf8) {
+    const bool lineDrawing =
+        !capabilities.enterLineDrawing.empty() && !capabilities.leaveLineDrawing.empty();
+    style.glyphs = FallbackGlyphs(lineDrawing ? capabilities.lineDrawingPairs : "");
+    if (lineDrawing) {
+      style.enterLineDrawing = capabilities.enterLineDrawing;
+      style.leaveLineDrawing = capabilities.leaveLineDrawing;
+    }
+  }
+  return style;
+}
+
+bool UsesBrightColourCodes(std::string_view term, int colours) {
+  if (colours >= 16) return true;
+  const std::string name = Lowered(term);
+  for (std::string_view family : {"xterm", "rxvt", "tmux", "putty", "gnome", "konsole", "vte",
+                                  "alacritty", "kitty", "foot", "st-", "iterm"}) {
+    if (name.rfind(family, 0) == 0) return true;
+  }
+  return false;
+}
+
+bool NamesUtf8(std::string_view name) {
+  const std::string lower = Lowered(name);
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}

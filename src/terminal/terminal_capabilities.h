@@ -1,0 +1,43 @@
+// What the terminal can do, from terminfo (ncurses' tinfo: setupterm,
+// tigetstr, tigetnum), the locale and the environment.
+//
+// Only what terminfo describes reliably is taken from it: the number of
+// colours, the alternate screen, the line-drawing set and the key strings.
+// Cursor moves, colours and cursor visibility are the ANSI sequences every
+// supported terminal understands. Without a usable entry for $TERM the
+// defaults are those of the xterm family.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/key_sequences.h"
+#include "terminal/terminal_output.h"
+
+struct TerminalCapabilities {
+  std::string name;  // $TERM
+  int colours = 8;
+  bool utf8 = true;                            // the locale's character set is UTF-8
+  std::string enterAltScreen = "\x1b[?1049h";  // empty: the terminal has none
+  std::string leaveAltScreen = "\x1b[?1049l";
+  std::string lineDrawingPairs;   // terminfo acsc
+  std::string enterLineDrawing;   // smacs
+  std::string leaveLineDrawing;   // rmacs
+  std::vector<KeySequence> keys;  // the entry's key strings
+  int escapeDelay = 25;           // milliseconds
+};
+
+// Reads terminfo for $TERM on `fd`, the locale's character set and ESCDELAY.
+TerminalCapabilities ReadTerminalCapabilities(int fd);
+
+// How the frame writer is to encode glyphs and colours for this terminal.
+OutputStyle StyleFor(const TerminalCapabilities& capabilities);
+
+// SGR 90-97 for bright text: terminals with 16 colours or more, and the
+// xterm-like ones whose entries say 8 (TERM=xterm) but which show 16; bold
+// on the others (the Linux console, screen, vt100).
+bool UsesBrightColourCodes(std::string_view term, int colours);
+
+// Whether a character set or locale name ("UTF-8", "en_US.utf8") is UTF-8.
+bool NamesUtf8(std::string_view name);

@@ -1,0 +1,111 @@
+#include "terminal/terminal_glyphs.h"
+
+#include "console/cp437.h"
+
+namespace {
+
+// ASCII stand-ins for bytes 0-31, 127 and 128-255, sixteen to a line.
+constexpr std::string_view kAsciiLow = " oo*+**.oOomfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view kAsciiHigh =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBgpSsutFTOd8pen"
+    "=+><()/~o..vn2# ";
+static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
+
+// The VT100 line-drawing character for a glyph, where there is one.
+struct LineDrawing {
+  char32_t glyph;
+  char vt100;
+};
+constexpr std::array<LineDrawing, 56> kLineDrawing = {{
+    {U'┌', 'l'}, {U'╔', 'l'}, {U'╓', 'l'}, {U'╒', 'l'}, {U'┐', 'k'}, {U'╗', 'k'}, {U'╖', 'k'},
+    {U'╕', 'k'}, {U'└', 'm'}, {U'╚', 'm'}, {U'╙', 'm'}, {U'╘', 'm'}, {U'┘', 'j'}, {U'╝', 'j'},
+    {U'╜', 'j'}, {U'╛', 'j'}, {U'├', 't'}, {U'╠', 't'}, {U'╟', 't'}, {U'╞', 't'}, {U'┤', 'u'},
+    {U'╣', 'u'}, {U'╢', 'u'}, {U'╡', 'u'}, {U'┬', 'w'}, {U'╦', 'w'}, {U'╥', 'w'}, {U'╤', 'w'},
+    {U'┴', 'v'}, {U'╩', 'v'}, {U'╨', 'v'}, {U'╧', 'v'}, {U'┼', 'n'}, {U'╬', 'n'}, {U'╫', 'n'},
+    {U'╪', 'n'}, {U'─', 'q'}, {U'═', 'q'}, {U'│', 'x'}, {U'║', 'x'}, {U'░', 'a'}, {U'▒', 'a'},
+    {U'▓', 'a'}, {U'█', '0'}, {U'∙', '~'}, {U'·', '~'}, {U'°', 'f'}, {U'±', 'g'}, {U'≤', 'y'},
+    {U'≥', 'z'}, {U'π', '{'}, {U'£', '}'}, {U'♦', '`'}, {U'↑', '-'}, {U'↓', '.'}, {U'←', ','},
+}};
+
+GlyphCode Single(char c, bool lineDrawing = false) {
+  GlyphCode code;
+  code.bytes[0] = c;
+  code.length = 1;
+  code.lineDrawing = lineDrawing;
+  return code;
+}
+
+GlyphCode Utf8Code(char32_t c) {
+  GlyphCode code;
+  auto put = [&code](unsigned value) { code.bytes[code.length++] = static_cast<char>(value); };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+  return code;
+}
+
+// The character this terminal takes for a VT100 line-drawing character.
+char TerminalLineDrawing(std::string_view acsc, char vt100) {
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    if (acsc[i] == vt100) return acsc[i + 1];
+  }
+  return 0;
+}
+
+}  // namespace
+
+char AsciiGlyph(std::uint8_t byte) {
+  if (byte < 32) return kAsciiLow[byte];
+  if (byte == 127) return '^';
+  if (byte >= 128) return kAsciiHigh[byte - 128];
+  return static_cast<char>(byte);
+}
+
+GlyphTable Utf8Glyphs() {
+  GlyphTable table;
+  for (std::size_t byte = 0; byte < table.size(); ++byte)
+    table[byte] = Utf8Code(cp437::kGlyphs[byte]);
+  return table;
+}
+
+GlyphTable FallbackGlyphs(std::string_view acsc) {
+  GlyphTable table;
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    table[byte] = Single(AsciiGlyph(static_cast<std::uint8_t>(byte)));
+    for (const auto& [glyph, vt100] : kLineDrawing) {
+      if (glyph != cp437::kGlyphs[byte]) continue;
+      const char mine = TerminalLineDrawing(acsc, vt100);
+      if (mine != 0) table[byte] = Single(mine, true);
+    }
+  }
+  return table;
+}
+
+std::string TextForTerminal(std::string_view cp437Text, const GlyphTable& glyphs) {
+  std::string out;
+  out.reserve(cp437Text.size() * 3);
+  for (char c : cp437Text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte == 7 || byte == 8 || byte == 10 || byte == 13) {
+      out.push_back(c);
+    } else if (glyphs[byte].lineDrawing) {
+      out.push_back(AsciiGlyph(byte));
+    } else {
+      out.append(glyphs[byte].view());
+    }
+  }
+  return out;
+}

@@ -1,0 +1,234 @@
+#include "terminal/terminal_output.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
+constexpr int kMostBeepsPerFrame = 3;
+
+bool IsBlank(std::uint8_t character) {
+  return character == ' ' || character == 0 || character == 255;
+}
+
+void AppendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+// The colours to draw `cell` with, given those set: for a blank only the
+// background shows, so the text colour and blink stay as they are.
+std::uint8_t PenFor(const ScreenCell& cell, const SentFrame& sent) {
+  if (sent.penKnown && IsBlank(cell.character)) {
+    return static_cast<std::uint8_t>((sent.pen & 0x8F) | (cell.attribute & 0x70));
+  }
+  return cell.attribute;
+}
+
+// Two cells the terminal shows alike: for blanks the text colour does not show.
+bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
+  if (IsBlank(a.character) && IsBlank(b.character)) return a.BackColor() == b.BackColor();
+  return a == b;
+}
+
+void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
+  if (sent.penKnown && sent.pen == pen) return;
+  const int fore = pen & 0x0F;
+  const int back = (pen >> 4) & 0x07;
+  const bool blink = (pen & 0x80) != 0;
+  const bool bright = fore >= 8;
+  const int foreCode = (style.brightCodes && bright ? 90 : 30) + AnsiColour(fore & 7);
+  std::string params;
+  auto add = [&params](int code) {
+    if (!params.empty()) params += ';';
+    AppendNumber(params, code);
+  };
+  if (!sent.penKnown) {
+    add(0);
+    if (bright && !style.brightCodes) add(1);
+    add(foreCode);
+    add(40 + AnsiColour(back));
+    if (blink) add(5);
+  } else {
+    const int oldFore = sent.pen & 0x0F;
+    if (blink != ((sent.pen & 0x80) != 0)) add(blink ? 5 : 25);
+    if (!style.brightCodes && bright != (oldFore >= 8)) add(bright ? 1 : 22);
+    // With bold for brightness the colour code is that of the low three bits.
+    if (style.brightCodes ? fore != oldFore : (fore & 7) != (oldFore & 7)) add(foreCode);
+    if (back != ((sent.pen >> 4) & 0x07)) add(40 + AnsiColour(back));
+  }
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+  sent.pen = pen;
+  sent.penKnown = true;
+}
+
+std::string AbsoluteMove(int column, int row) {
+  if (column == 1 && row == 1) return "\x1b[H";
+  std::string move = "\x1b[" + std::to_string(row);
+  if (column != 1) move += ';' + std::to_string(column);
+  return move + 'H';
+}
+
+std::string RelativeMove(int count, char final) {
+  std::string move = "\x1b[";
+  if (count != 1) AppendNumber(move, count);
+  return move + final;
+}
+
+// Along the row by the shortest of CR, BS and a relative move.
+std::string MoveAlongRow(int from, int to) {
+  if (to == from) return {};
+  if (to == 1) return "\r";
+  if (to > from) return RelativeMove(to - from, 'C');
+  return from - to == 1 ? std::string("\b") : RelativeMove(from - to, 'D');
+}
+
+// Raw mode: a line feed moves straight down. The cursor never stands on the
+// terminal's last row below the screen, so it cannot scroll.
+std::string MoveDownOrUp(int from, int to) {
+  if (to == from) return {};
+  if (to == from + 1) return "\n";
+  return to > from ? RelativeMove(to - from, 'B') : RelativeMove(from - to, 'A');
+}
+
+// Down or up to `row`, then along it; `prefix` goes first.
+std::string MoveToRowThenColumn(std::string prefix, int fromColumn, int fromRow, int column,
+                                int row) {
+  prefix += MoveDownOrUp(fromRow, row);
+  prefix += MoveAlongRow(fromColumn, column);
+  return prefix;
+}
+
+// The unchanged cells between the cursor and `column` on `row`, sent again,
+// when they can be drawn without changing colours or character set.
+bool RewriteGap(const ScreenMemoryRecord& screen, const OutputStyle& style, const SentFrame& sent,
+                int column, int row, bool lineDrawing, std::string& gap) {
+  for (int c = sent.column; c < column; ++c) {
+    const ScreenCell& cell = screen.At(c, row);
+    const GlyphCode& glyph = style.glyphs[cell.character];
+    if (PenFor(cell, sent) != sent.pen || glyph.lineDrawing != lineDrawing) return false;
+    gap.append(glyph.view());
+  }
+  return true;
+}
+
+void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                int column, int row, bool lineDrawing, std::string& out) {
+  if (sent.column == column && sent.row == row) return;
+  std::string best = AbsoluteMove(column, row);
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (sent.column == 0 && sent.row != 0) {
+    // Past the last column: the row is known, the column is not (the
+    // terminal waits to wrap, or stands beyond the screen), but a carriage
+    // return settles it.
+    consider(MoveToRowThenColumn("\r", 1, sent.row, column, row));
+  } else if (sent.column != 0 && sent.row != 0) {
+    if (row == sent.row && column > sent.column) {
+      consider(RelativeMove(column - sent.column, 'C'));
+      std::string gap;
+      if (sent.penKnown && column - sent.column <= static_cast<int>(best.size()) &&
+          RewriteGap(screen, style, sent, column, row, lineDrawing, gap)) {
+        consider(std::move(gap));
+      }
+    } else if (row == sent.row) {
+      consider(MoveAlongRow(sent.column, column));
+    } else if (column == sent.column) {
+      consider(MoveDownOrUp(sent.row, row));
+    } else {
+      if (column == 1 && row == sent.row + 1) consider("\r\n");
+      // Down or up, then along the row: a column of changes, as a page of
+      // the map list makes, costs a few bytes a row instead of a full move.
+      consider(MoveToRowThenColumn({}, sent.column, sent.row, column, row));
+    }
+  }
+  out += best;
+  sent.column = column;
+  sent.row = row;
+}
+
+void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                  std::string& out) {
+  if (!screen.CursorVisible()) return;
+  const int column = std::clamp(screen.cursorColumn, 1, kScreenColumns);
+  const int row = std::clamp(screen.cursorRow, 1, kScreenRows);
+  AppendMove(screen, style, sent, column, row, false, out);
+  if (sent.cursorShown != 1) out += "\x1b[?25h";
+  sent.cursorShown = 1;
+}
+
+}  // namespace
+
+void SentFrame::Invalidate() {
+  valid = false;
+  column = 0;
+  row = 0;
+  penKnown = false;
+  cursorShown = -1;
+}
+
+void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                 std::string& out) {
+  if (!screen.CursorVisible() && sent.cursorShown != 0) {
+    out += "\x1b[?25l";  // before drawing, so it does not wander across the frame
+    sent.cursorShown = 0;
+  }
+  const bool repaint = !sent.valid;
+  if (repaint) {
+    out += kResetAndClear;
+    sent.column = 1;
+    sent.row = 1;
+    sent.penKnown = false;
+  }
+  bool lineDrawing = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const ScreenCell& cell = screen.At(column, row);
+      ScreenCell& shown = sent.cells[row - 1][column - 1];
+      if (!repaint && LooksAlike(shown, cell)) {
+        shown = cell;
+        continue;
+      }
+      const GlyphCode& glyph = style.glyphs[cell.character];
+      AppendMove(screen, style, sent, column, row, lineDrawing, out);
+      if (glyph.lineDrawing != lineDrawing) {
+        out += glyph.lineDrawing ? style.enterLineDrawing : style.leaveLineDrawing;
+        lineDrawing = glyph.lineDrawing;
+      }
+      AppendPen(PenFor(cell, sent), style, sent, out);
+      out.append(glyph.view());
+      shown = cell;
+      sent.column = column < kScreenColumns ? column + 1 : 0;
+    }
+  }
+  if (lineDrawing) out += style.leaveLineDrawing;
+  sent.valid = true;
+  if (screen.beepCount > sent.beepCount) {
+    const auto beeps =
+        std::min<std::uint64_t>(screen.beepCount - sent.beepCount, kMostBeepsPerFrame);
+    out.append(static_cast<std::size_t>(beeps), '\a');
+  }
+  sent.beepCount = screen.beepCount;
+  AppendCursor(screen, style, sent, out);
+}
+
+std::string TooSmallNotice(int columns, int rows) {
+  return "fstarter needs a terminal of at least " + std::to_string(kScreenColumns) + "x" +
+         std::to_string(kScreenRows) + " (this one is " + std::to_string(columns) + "x" +
+         std::to_string(rows) + ")";
+}
+
+void AppendTooSmallNotice(int columns, int rows, SentFrame& sent, std::string& out) {
+  sent.Invalidate();
+  out += kResetAndClear;
+  const auto width = static_cast<std::size_t>(std::max(columns, 1));
+  std::string notice = TooSmallNotice(columns, rows);
+  if (notice.size() > width) {
+    notice = "fstarter needs " + std::to_string(kScreenColumns) + "x" +
+             std::to_string(kScreenRows) + " (this one is " + std::to_string(columns) + "x" +
+             std::to_string(rows) + ")";
+  }
+  out += notice.substr(0, width);
+}

@@ -1,0 +1,63 @@
+// The frame writer: the screen memory and what the terminal was last sent
+// in, the bytes that bring the terminal up to date out.
+//
+// Only cells that changed are sent. The cursor is moved only where the next
+// changed cell is not the one it stands on, by the shortest of an absolute
+// move, a relative move (down or up, then along the row; line feed, carriage
+// return and backspace where they do), or rewriting the few unchanged cells
+// in between; colours are set only when they change, and
+// for a blank only the background counts. The screen memory is drawn at the
+// terminal's top left. A pure function: the device writes the bytes with one
+// write per frame.
+//
+// Colours: the PC's colour numbers have red and blue the other way round from
+// ANSI's (PC 1 blue, 4 red, 6 brown). Bright text colours 8-15 are SGR 90-97
+// where the terminal has them, else bold with 30-37; backgrounds are 40-47.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/screen_memory.h"
+#include "terminal/terminal_glyphs.h"
+
+struct OutputStyle {
+  GlyphTable glyphs = Utf8Glyphs();
+  bool brightCodes = true;       // SGR 90-97 for bright text, else bold
+  std::string enterLineDrawing;  // terminfo smacs, for line-drawing glyphs
+  std::string leaveLineDrawing;  // terminfo rmacs
+};
+
+// What the terminal shows, as far as the writer knows.
+struct SentFrame {
+  bool valid = false;  // false: the next frame clears and repaints everything
+  std::array<std::array<ScreenCell, kScreenColumns>, kScreenRows> cells{};
+  int column = 0;  // the terminal's cursor, from 1; 0 when not known
+  int row = 0;
+  bool penKnown = false;  // whether `pen` holds the colours set in the terminal
+  std::uint8_t pen = 0;   // as a PC attribute
+  int cursorShown = -1;   // 1 shown, 0 hidden, -1 not known
+  std::uint64_t beepCount = 0;
+
+  // After anything else has written to the terminal (a resize, a suspend).
+  void Invalidate();
+};
+
+// Appends the bytes that make the terminal show `screen`: the changed cells,
+// a BEL for each beep since the last frame (at most three), and the cursor,
+// hidden or shown at (cursorColumn, cursorRow) as the screen memory says.
+void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                 std::string& out);
+
+// Clears the terminal and puts the one-line notice for a terminal smaller
+// than the screen; in a narrow one a shorter form, cut to the width.
+void AppendTooSmallNotice(int columns, int rows, SentFrame& sent, std::string& out);
+
+// "fstarter needs a terminal of at least 80x25 (this one is 60x20)"
+std::string TooSmallNotice(int columns, int rows);
+
+// The ANSI colour index of a PC colour 0-7: red and blue swapped.
+constexpr int AnsiColour(int pc) {
+  return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
+}

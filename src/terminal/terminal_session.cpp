@@ -1,0 +1,147 @@
+#include "terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/screen_memory.h"
+#include "terminal/terminal_signals.h"
+
+namespace {
+
+constexpr std::string_view kSaveMetaMode = "\x1b[?1036s";
+constexpr std::string_view kMetaSendsEscape = "\x1b[?1036h";
+constexpr std::string_view kRestoreMetaMode = "\x1b[?1036r";
+constexpr std::string_view kResetColours = "\x1b[0m";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
+constexpr int kLateInputWait = 200;  // milliseconds
+
+long long MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SetAttributes(int fd, int when, const termios& settings) {
+  while (tcsetattr(fd, when, &settings) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+TerminalSession::~TerminalSession() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool TerminalSession::Open() {
+  fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  if (!isatty(fd_) || tcgetattr(fd_, &found_) != 0) {
+    const int err = errno;
+    close(fd_);
+    fd_ = -1;
+    errno = err;
+    return false;
+  }
+  return true;
+}
+
+void TerminalSession::TakeSettings() {
+  termios raw = found_;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  SetAttributes(fd_, TCSANOW, raw);
+  raw_ = true;
+  PrepareCrashRestore(fd_, found_, fullScreen_ ? leaveBytes_ : std::string_view{});
+}
+
+void TerminalSession::GiveBackSettings() {
+  if (!raw_) return;
+  DrainLateInput();
+  ForgetCrashRestore();
+  SetAttributes(fd_, TCSAFLUSH, found_);
+  raw_ = false;
+}
+
+// Whatever the terminal still sends (answers to queries, keys typed during
+// the exit) must not reach the shell: ask for the cursor position and read
+// until the answer arrives, then throw the input away.
+void TerminalSession::DrainLateInput() {
+  if (!Write(kCursorPositionQuery)) return;
+  const long long end = MonotonicMilliseconds() + kLateInputWait;
+  std::string seen;
+  for (;;) {
+    const long long left = end - MonotonicMilliseconds();
+    if (left <= 0) break;
+    pollfd ready{fd_, POLLIN, 0};
+    const int count = poll(&ready, 1, static_cast<int>(left));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    char bytes[256];
+    const ssize_t got = read(fd_, bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    seen.append(bytes, static_cast<std::size_t>(got));
+    const auto start = seen.rfind("\x1b[");
+    if (start != std::string::npos && seen.find('R', start) != std::string::npos) break;
+  }
+  tcflush(fd_, TCIFLUSH);
+}
+
+std::string TerminalSession::EnterFullScreen(const TerminalCapabilities& capabilities) {
+  hasAltScreen_ = !capabilities.enterAltScreen.empty();
+  std::string bytes;
+  bytes += kSaveMetaMode;
+  bytes += kMetaSendsEscape;
+  bytes += capabilities.enterAltScreen;
+  leaveBytes_ =
+      std::string(kResetColours) + capabilities.leaveLineDrawing + std::string(kShowCursor);
+  if (hasAltScreen_) {
+    leaveBytes_ += capabilities.leaveAltScreen;
+  } else {
+    leaveBytes_ += "\x1b[" + std::to_string(kScreenRows) + "H\r\n";
+  }
+  leaveBytes_ += kRestoreMetaMode;
+  fullScreen_ = true;
+  if (raw_) PrepareCrashRestore(fd_, found_, leaveBytes_);
+  return bytes;
+}
+
+void TerminalSession::LeaveFullScreen() {
+  if (!fullScreen_) return;
+  Write(leaveBytes_);
+  fullScreen_ = false;
+  if (raw_) PrepareCrashRestore(fd_, found_, {});
+}
+
+bool TerminalSession::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd ready{fd_, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else if (written == 0 || errno != EINTR) {
+      return false;  // a terminal that takes nothing is as good as gone
+    }
+  }
+  return true;
+}
+
+TerminalSize TerminalSession::Size() const {
+  winsize size{};
+  if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return {kScreenColumns, kScreenRows};
+  }
+  return {size.ws_col, size.ws_row};
+}

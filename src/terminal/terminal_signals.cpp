@@ -1,0 +1,179 @@
+#include "terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+// Lock-free atomics, so that the handlers may set them and the key loop can
+// take and clear each in one step: a signal arriving between a read and a
+// clear would otherwise be lost.
+std::atomic<int> endSignal{0};
+std::atomic<int> breakKey{0};
+std::atomic<int> stopRequested{0};
+std::atomic<int> continued{0};
+std::atomic<int> resized{0};
+static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need lock-free atomics");
+int wakePipe[2] = {-1, -1};
+
+struct CrashRestore {
+  volatile std::sig_atomic_t armed = 0;
+  int fd = -1;
+  termios settings{};
+  std::array<char, 256> bytes{};
+  std::size_t length = 0;
+};
+CrashRestore crash;
+
+constexpr int kSignalSlots = 65;
+std::array<struct sigaction, kSignalSlots> previousActions{};
+std::array<bool, kSignalSlots> installed{};
+bool jobControl = false;
+
+void Wake() {
+  const int savedErrno = errno;
+  const char byte = 0;
+  [[maybe_unused]] const auto ignored = write(wakePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+void OnEnd(int signal) {
+  int none = 0;
+  endSignal.compare_exchange_strong(none, signal);  // the first ending signal counts
+  Wake();
+}
+void OnInterrupt(int) {
+  breakKey = 1;
+  Wake();
+}
+void OnStop(int) {
+  stopRequested = 1;
+  Wake();
+}
+void OnContinue(int) {
+  continued = 1;
+  Wake();
+}
+void OnResize(int) {
+  resized = 1;
+  Wake();
+}
+
+void OnCrash(int signal) {
+  if (crash.armed != 0) {
+    crash.armed = 0;
+    [[maybe_unused]] const auto ignored = write(crash.fd, crash.bytes.data(), crash.length);
+    tcsetattr(crash.fd, TCSANOW, &crash.settings);
+  }
+  // The signal is blocked until this handler returns; then the handler that
+  // was there before (the default: a core dump) gets it.
+  sigaction(signal, &previousActions[static_cast<std::size_t>(signal)], nullptr);
+  raise(signal);
+}
+
+struct Handler {
+  int signal;
+  void (*action)(int);
+  bool crashes;
+};
+constexpr std::array<Handler, 15> kHandlers = {{
+    {SIGTERM, OnEnd, false},
+    {SIGHUP, OnEnd, false},
+    {SIGQUIT, OnEnd, false},
+    {SIGPIPE, OnEnd, false},
+    {SIGINT, OnInterrupt, false},
+    {SIGTSTP, OnStop, false},
+    {SIGCONT, OnContinue, false},
+    {SIGWINCH, OnResize, false},
+    {SIGSEGV, OnCrash, true},
+    {SIGBUS, OnCrash, true},
+    {SIGFPE, OnCrash, true},
+    {SIGILL, OnCrash, true},
+    {SIGABRT, OnCrash, true},
+    {SIGTRAP, OnCrash, true},
+    {SIGSYS, OnCrash, true},
+}};
+
+void Catch(int signal, void (*action)(int), bool crashes) {
+  if (installed[static_cast<std::size_t>(signal)]) return;
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  if (!crashes && current.sa_handler == SIG_IGN) return;  // left ignored, as found
+  struct sigaction mine {};
+  mine.sa_handler = action;
+  sigfillset(&mine.sa_mask);
+  mine.sa_flags = crashes ? 0 : SA_RESTART;
+  const auto slot = static_cast<std::size_t>(signal);
+  if (sigaction(signal, &mine, &previousActions[slot]) == 0) installed[slot] = true;
+}
+
+}  // namespace
+
+bool InstallTerminalSignals() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);
+  jobControl = stop.sa_handler != SIG_IGN;
+  for (const Handler& handler : kHandlers) Catch(handler.signal, handler.action, handler.crashes);
+  return true;
+}
+
+void RemoveTerminalSignals() {
+  for (const Handler& handler : kHandlers) {
+    const auto slot = static_cast<std::size_t>(handler.signal);
+    if (!installed[slot]) continue;
+    sigaction(handler.signal, &previousActions[slot], nullptr);
+    installed[slot] = false;
+  }
+}
+
+bool JobControlAvailable() {
+  return jobControl;
+}
+
+int SignalWakeDescriptor() {
+  return wakePipe[0];
+}
+
+PendingSignals TakePendingSignals() {
+  // The pipe first: a signal arriving after this is still seen in its flag.
+  std::array<char, 64> drain{};
+  while (wakePipe[0] >= 0 && read(wakePipe[0], drain.data(), drain.size()) > 0) {
+  }
+  PendingSignals pending;
+  pending.endSignal = endSignal.exchange(0);
+  pending.breakKey = breakKey.exchange(0) != 0;
+  pending.stop = stopRequested.exchange(0) != 0;
+  pending.continued = continued.exchange(0) != 0;
+  pending.resized = resized.exchange(0) != 0;
+  return pending;
+}
+
+void UseDefaultStopAction(bool useDefault) {
+  if (!installed[SIGTSTP]) return;
+  struct sigaction action {};
+  action.sa_handler = useDefault ? SIG_DFL : OnStop;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+void PrepareCrashRestore(int fd, const termios& settings, std::string_view bytes) {
+  crash.armed = 0;
+  crash.fd = fd;
+  crash.settings = settings;
+  crash.length = std::min(bytes.size(), crash.bytes.size() - 1);
+  if (crash.length > 0) std::memcpy(crash.bytes.data(), bytes.data(), crash.length);
+  crash.armed = 1;
+}
+
+void ForgetCrashRestore() {
+  crash.armed = 0;
+}

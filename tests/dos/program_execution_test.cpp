@@ -1,0 +1,67 @@
+// Running another program: the DOSBox command and the PATH search.
+#include "dos/program_execution.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_game_dir.h"
+
+namespace {
+
+TEST(DosBoxArguments, MountRunAndExit) {
+  EXPECT_EQ(DosBoxArguments("/home/ann/games/duke 3d", "COMMIT.EXE", "/v1 /l1 /s1 /tx /c0"),
+            (std::vector<std::string>{"dosbox", "-c", "mount c \"/home/ann/games/duke 3d\"", "-c",
+                                      "c:", "-c", "COMMIT.EXE /v1 /l1 /s1 /tx /c0", "-c", "exit"}));
+  EXPECT_EQ(DosBoxArguments("/games", "commit.exe", "")[6], "commit.exe");
+  // DOSBox has no way to take a double quote inside a quoted path.
+  EXPECT_TRUE(DosBoxArguments("/games/\"duke\"", "COMMIT.EXE", "/v1").empty());
+}
+
+class PathSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = getenv("PATH");
+    savedPath = path != nullptr ? path : "";
+    for (const char* name : {"bin1", "bin2"}) dir.MakeDirectory(name);
+    WriteProgram("dosbox");             // in the game directory itself
+    WriteProgram("bin1/dosbox", 0644);  // not executable
+    WriteProgram("bin2/dosbox");
+  }
+  void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+  void WriteProgram(const std::string& name, mode_t mode = 0755) {
+    dir.WriteFile(name, "#!/bin/sh\n");
+    chmod((dir.Path() + "/" + name).c_str(), mode);
+  }
+  TempGameDir dir;
+  std::string savedPath;
+};
+
+TEST_F(PathSearch, FirstExecutableInAnAbsoluteDirectory) {
+  const std::string bin1 = dir.Path() + "/bin1";
+  const std::string bin2 = dir.Path() + "/bin2";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {bin2, bin2 + "/dosbox"},
+      {bin1 + ":" + bin2, bin2 + "/dosbox"},      // not executable: passed over
+      {"::.:bin2:" + bin2, bin2 + "/dosbox"},     // empty and relative entries skipped
+      {".:bin2:" + dir.Path() + "/missing", ""},  // none: the game directory is not searched
+  };
+  for (const auto& [path, expected] : cases) {
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(FindOnPath("dosbox"), expected) << path;
+  }
+}
+
+// A native launcher gets the tail split at blanks and no shell in between.
+TEST_F(PathSearch, NativeRunSplitsTheTailAtBlanks) {
+  dir.WriteFile("launcher", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > args\n");
+  chmod((dir.Path() + "/launcher").c_str(), 0755);
+  const ProgramRun run = RunProgram(dir.Path() + "/launcher", "/v1  /map $HOME;x`id`");
+  EXPECT_EQ(run.dosCode, 0) << run.reason;
+  EXPECT_EQ(dir.ReadFile("args"), "[/v1][/map][$HOME;x`id`]");
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "support/program_state.h"
+
+#include "console/console.h"
+#include "console/screen_memory.h"
+#include "dos/directory_search.h"
+#include "dos/fault_injection.h"
+#include "dos/heap_arena.h"
+#include "launch/command_line.h"
+#include "maps/map_list.h"
+#include "match/match_settings.h"
+
+void ResetProgramState() {
+  ResetMatchSettings();
+  ResetMapList();
+  ResetLaunchState();
+  ResetHeapArena();
+  EndDirectorySearch();
+  ResetConsole();
+  ResetScreenMemory();
+  ClearInjectedFaults();
+}

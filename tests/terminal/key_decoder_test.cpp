@@ -1,0 +1,268 @@
+// The key decoder: bytes and the times they arrive in, PC key codes out.
+#include "terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal/terminal_capabilities.h"
+
+namespace {
+
+KeyPress Ext(int scan) {
+  return KeyPress::Extended(static_cast<std::uint8_t>(scan));
+}
+KeyPress Chr(int code) {
+  return KeyPress::Character(static_cast<std::uint8_t>(code));
+}
+
+std::string Name(const KeyPress& key) {
+  switch (key.kind) {
+    case KeyPress::Kind::Character:
+      return "char " + std::to_string(key.code);
+    case KeyPress::Kind::Extended:
+      return "0," + std::to_string(key.code);
+    case KeyPress::Kind::Break:
+      return "break";
+  }
+  return "?";
+}
+
+std::string Names(const std::vector<KeyPress>& keys) {
+  std::string names;
+  for (const KeyPress& key : keys) names += (names.empty() ? "" : " ") + Name(key);
+  return names;
+}
+
+struct Arrival {
+  std::string bytes;
+  Milliseconds at = 0;
+};
+
+// Feeds the arrivals, then lets the clock run to `settle` and takes every key.
+std::vector<KeyPress> Decode(KeyDecoder& decoder, const std::vector<Arrival>& arrivals,
+                             Milliseconds settle) {
+  for (const Arrival& arrival : arrivals) decoder.Feed(arrival.bytes, arrival.at);
+  decoder.Expire(settle);
+  std::vector<KeyPress> keys;
+  while (decoder.HasKey()) keys.push_back(decoder.TakeKey());
+  return keys;
+}
+
+std::vector<KeyPress> Decode(const std::vector<Arrival>& arrivals, Milliseconds settle = 1000) {
+  KeyDecoder decoder({}, true);
+  return Decode(decoder, arrivals, settle);
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<KeyPress> keys;
+};
+
+// Everything arriving in one read, then the delay passing.
+void ExpectKeys(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(Names(Decode({{c.bytes, 0}})), Names(c.keys)) << c.what;
+}
+
+TEST(KeyDecoder, FunctionKeysOfEachTerminalFamily) {
+  ExpectKeys({
+      {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {Ext(59), Ext(60), Ext(61), Ext(62)}},
+      {"xterm F5-F10",
+       "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       {Ext(63), Ext(64), Ext(65), Ext(66), Ext(67), Ext(68)}},
+      {"F11 F12", "\x1b[23~\x1b[24~", {Ext(133), Ext(134)}},
+      {"PuTTY and rxvt F1-F4",
+       "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
+       {Ext(59), Ext(60), Ext(61), Ext(62)}},
+      {"Linux console F1-F5",
+       "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {Ext(59), Ext(60), Ext(61), Ext(62), Ext(63)}},
+      {"Linux console Shift+F3, Shift+F10", "\x1b[25~\x1b[34~", {Ext(86), Ext(93)}},
+  });
+}
+
+TEST(KeyDecoder, CursorAndEditingKeys) {
+  ExpectKeys({
+      {"arrows, normal mode", "\x1b[A\x1b[B\x1b[C\x1b[D", {Ext(72), Ext(80), Ext(77), Ext(75)}},
+      {"arrows, application mode",
+       "\x1bOA\x1bOB\x1bOC\x1bOD",
+       {Ext(72), Ext(80), Ext(77), Ext(75)}},
+      {"xterm Home End", "\x1b[H\x1b[F\x1bOH\x1bOF", {Ext(71), Ext(79), Ext(71), Ext(79)}},
+      {"VT220 Home End (Linux, screen, tmux, PuTTY)", "\x1b[1~\x1b[4~", {Ext(71), Ext(79)}},
+      {"rxvt Home End", "\x1b[7~\x1b[8~", {Ext(71), Ext(79)}},
+      {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {Ext(82), Ext(83), Ext(73), Ext(81)}},
+      {"Shift+Tab", "\x1b[Z", {Ext(15)}},
+      {"keypad Enter and digits left in application mode",
+       "\x1bOM\x1bOq\x1bOk",
+       {Chr(13), Chr('1'), Chr('+')}},
+  });
+}
+
+TEST(KeyDecoder, Modifiers) {
+  ExpectKeys({
+      {"xterm Ctrl+Left, Ctrl+Right", "\x1b[1;5D\x1b[1;5C", {Ext(115), Ext(116)}},
+      {"xterm Shift+Up is Up", "\x1b[1;2A", {Ext(72)}},
+      {"xterm Shift/Ctrl/Alt+F1", "\x1b[1;2P\x1b[1;5P\x1b[1;3P", {Ext(84), Ext(94), Ext(104)}},
+      {"xterm Shift/Ctrl/Alt+F10", "\x1b[21;2~\x1b[21;5~\x1b[21;3~", {Ext(93), Ext(103), Ext(113)}},
+      {"xterm Shift+F12, Alt+F11", "\x1b[24;2~\x1b[23;3~", {Ext(136), Ext(139)}},
+      {"older xterm Ctrl+F2", "\x1bO5Q", {Ext(95)}},
+      {"rxvt Ctrl+F1, Shift+F5", "\x1b[11^\x1b[15$", {Ext(94), Ext(88)}},
+      {"rxvt Shift+Up, Ctrl+Left", "\x1b[a\x1bOd", {Ext(72), Ext(115)}},
+      {"Alt+Up as ESC and the key", "\x1b\x1b[A", {Ext(152)}},
+      {"Alt+F1 as ESC and the key", "\x1b\x1bOP", {Ext(104)}},
+  });
+}
+
+TEST(KeyDecoder, AltWithTypedKeys) {
+  ExpectKeys({
+      {"Alt+Q, Alt+D, Alt+M",
+       "\x1bq\x1b"
+       "d\x1bm",
+       {Ext(16), Ext(32), Ext(50)}},
+      {"Alt with a capital", "\x1bX", {Ext(45)}},
+      {"Alt+1, Alt+9, Alt+0",
+       "\x1b"
+       "1\x1b"
+       "9\x1b"
+       "0",
+       {Ext(120), Ext(128), Ext(129)}},
+      {"Alt+Enter, Alt+Backspace", "\x1b\r\x1b\x7f", {Ext(28), Ext(14)}},
+      {"Alt with a key the PC has no code for", "\x1b!a", {Chr('a')}},
+      {"ESC then Ctrl-C: the break empties the buffer", "\x1b\x03", {KeyPress::Break()}},
+  });
+}
+
+TEST(KeyDecoder, TypedCharacters) {
+  ExpectKeys({
+      {"letters and digits", "aZ9 ", {Chr('a'), Chr('Z'), Chr('9'), Chr(' ')}},
+      {"Enter, Tab", "\r\t", {Chr(13), Chr(9)}},
+      {"Backspace from DEL and ^H", "\x7f\x08", {Chr(8), Chr(8)}},
+      {"Ctrl+letters", "\x01\x1a", {Chr(1), Chr(26)}},
+      {"Ctrl-C is Break", "\x03", {KeyPress::Break()}},
+      {"Ctrl-@", std::string("\0", 1), {Ext(3)}},
+      {"UTF-8 with a CP437 byte", "\xc3\xa9\xc3\x84\xc2\xa3", {Chr(0x82), Chr(0x8E), Chr(0x9C)}},
+      {"UTF-8 without one",
+       "\xe2\x82\xac"
+       "a",
+       {Chr('a')}},
+      {"a glyph CP437 shows for a control code", "\xe2\x98\xba", {}},
+      {"broken UTF-8", "\xa9\xc3(", {Chr('(')}},
+  });
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+  ExpectKeys({
+      {"unknown CSI, then a key", "\x1b[99~\x1b[A", {Ext(72)}},
+      {"long parameters", "\x1b[1;2;3;4Qa", {Chr('a')}},
+      {"unknown SS3", "\x1bOZ\x1b[B", {Ext(80)}},
+      {"unknown Linux form", "\x1b[[Zk", {Chr('k')}},
+      {"a mouse report", "\x1b[<0;10;5M\r", {Chr(13)}},
+      {"a sequence broken off by a control", "\x1b[12\x03", {KeyPress::Break()}},
+  });
+}
+
+TEST(KeyDecoder, EscapeAndTime) {
+  struct TimedCase {
+    const char* what;
+    std::vector<Arrival> arrivals;
+    Milliseconds settle;
+    std::vector<KeyPress> keys;
+  };
+  const std::vector<TimedCase> cases = {
+      {"lone ESC after the delay", {{"\x1b", 0}}, 25, {Chr(27)}},
+      {"lone ESC not before", {{"\x1b", 0}}, 24, {}},
+      {"ESC, a key within the delay: Alt", {{"\x1b", 0}, {"x", 10}}, 100, {Ext(45)}},
+      {"ESC, a key after the delay: both", {{"\x1b", 0}, {"x", 30}}, 100, {Chr(27), Chr('x')}},
+      {"two ESCs", {{"\x1b\x1b", 0}}, 100, {Chr(27), Chr(27)}},
+      {"a sequence split across reads", {{"\x1b[", 0}, {"1;5", 5}, {"C", 10}}, 100, {Ext(116)}},
+      // The delay counts from the last byte, so short gaps keep a sequence whole.
+      {"a sequence in pieces with short gaps",
+       {{"\x1b[", 0}, {"1;5", 20}, {"D", 40}},
+       100,
+       {Ext(115)}},
+      // The rest of a sequence broken off by the delay is dropped with it,
+      // never typed: its D would launch the game.
+      {"a sequence cut off by the delay", {{"\x1b[1;", 0}, {"5D", 40}}, 100, {}},
+      {"typing after a cut-off sequence's rest", {{"\x1b[1;", 0}, {"5Dx", 40}}, 100, {Chr('x')}},
+      {"typing after one more delay", {{"\x1b[1;", 0}, {"D", 60}}, 100, {Chr('D')}},
+      {"an unknown ESC O breaks off before an ESC", {{"\x1bO\x1b[A", 0}}, 100, {Ext(72)}},
+      {"Ctrl-C drops the keys typed before it",
+       {{"ab\x1b[A\x03"
+         "c",
+         0}},
+       100,
+       {KeyPress::Break(), Chr('c')}},
+      {"ESC O alone is Alt+O", {{"\x1bO", 0}}, 100, {Ext(24)}},
+      {"ESC [ alone is Alt+[", {{"\x1b[", 0}}, 100, {Ext(26)}},
+      {"UTF-8 split across reads", {{"\xc3", 0}, {"\xa9", 5}}, 100, {Chr(0x82)}},
+      {"a key after a complete one starts its own delay",
+       {{"\x1b[A\x1b", 0}, {"[B", 10}},
+       100,
+       {Ext(72), Ext(80)}},
+  };
+  for (const TimedCase& c : cases) {
+    EXPECT_EQ(Names(Decode(c.arrivals, c.settle)), Names(c.keys)) << c.what;
+  }
+}
+
+TEST(KeyDecoder, DeadlineAndOtherDelays) {
+  KeyDecoder decoder({}, true);
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("\x1b", 100);
+  EXPECT_EQ(decoder.Deadline(), 125);
+  decoder.Feed("[A", 110);
+  EXPECT_FALSE(decoder.Deadline());
+
+  KeyDecoder slow({}, true, 100);
+  EXPECT_EQ(Names(Decode(slow, {{"\x1b", 0}, {"x", 60}}, 1000)), Names({Ext(45)}));
+  KeyDecoder instant({}, true, 0);
+  EXPECT_EQ(Names(Decode(instant, {{"\x1b", 0}}, 0)), Names({Chr(27)}));
+}
+
+TEST(KeyDecoder, TermEntryAndCharacterSet) {
+  // The $TERM entry's strings come first where they differ from the table.
+  KeyDecoder fromEntry({KeySequence("\x1b[23~", Ext(84)), KeySequence("\x1b[M", Ext(63))}, true);
+  EXPECT_EQ(Names(Decode(fromEntry, {{"\x1b[23~\x1b[M\x1b[24~", 0}}, 1000)),
+            Names({Ext(84), Ext(63), Ext(134)}));
+  // Without a UTF-8 locale a byte above 127 is Latin-1.
+  KeyDecoder latin1({}, false);
+  EXPECT_EQ(Names(Decode(latin1, {{"\xe9\xa3", 0}}, 1000)), Names({Chr(0x82), Chr(0x9C)}));
+}
+
+TEST(KeyDecoder, Clear) {
+  KeyDecoder decoder({}, true);
+  decoder.Feed("ab\x1b[", 0);
+  decoder.Clear();
+  EXPECT_FALSE(decoder.HasKey());
+  EXPECT_FALSE(decoder.Deadline());
+}
+
+TEST(TerminalSettings, FromTheEnvironment) {
+  const std::vector<std::pair<const char*, int>> delays = {{nullptr, 25}, {"10", 10},  {"0", 0},
+                                                           {"", 25},      {"abc", 25}, {"-5", 25},
+                                                           {"20000", 25}, {"12ms", 25}};
+  for (const auto& [text, delay] : delays) {
+    EXPECT_EQ(EscapeDelayFrom(text), delay) << (text ? text : "unset");
+  }
+  struct Term {
+    const char* name;
+    int colours;
+    bool bright;
+  };
+  const std::vector<Term> terms = {
+      {"xterm", 8, true},   {"xterm-256color", 256, true},  {"linux", 8, false},
+      {"screen", 8, false}, {"screen-256color", 256, true}, {"tmux-256color", 256, true},
+      {"putty", 8, true},   {"rxvt-unicode", 88, true},     {"vt100", 8, false},
+      {"", 8, false}};
+  for (const Term& t : terms) {
+    EXPECT_EQ(UsesBrightColourCodes(t.name, t.colours), t.bright) << t.name;
+  }
+  for (const char* utf8 : {"UTF-8", "utf8", "en_US.UTF-8", "C.utf8"}) EXPECT_TRUE(NamesUtf8(utf8));
+  for (const char* other : {"ANSI_X3.4-1968", "C", "ISO-8859-1", ""}) {
+    EXPECT_FALSE(NamesUtf8(other));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The frame writer: what it sends for a change of the screen memory, and
+// that a terminal playing those bytes shows the screen memory exactly.
+#include "terminal/terminal_output.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "app/run_fstarter.h"
+#include "console/cp437.h"
+#include "screens/main_menu.h"
+#include "support/scripted_keys.h"
+#include "support/temp_game_dir.h"
+#include "support/vt_screen.h"
+
+namespace {
+
+OutputStyle BrightStyle() {
+  return OutputStyle{};
+}
+
+OutputStyle BoldStyle() {
+  OutputStyle style;
+  style.brightCodes = false;
+  return style;
+}
+
+OutputStyle LineDrawingStyle() {
+  OutputStyle style;
+  style.glyphs = FallbackGlyphs("``aaffggjjkkllmmnnooqqssttuuvvwwxxyyzz{{||}}~~00");
+  style.enterLineDrawing = "\x1b(0";
+  style.leaveLineDrawing = "\x1b(B";
+  return style;
+}
+
+ScreenMemoryRecord HiddenCursorScreen() {
+  ScreenMemoryRecord screen;
+  screen.cursorStart = 0x20;
+  return screen;
+}
+
+// The second frame after a first one of `screen`, once `change` is applied.
+std::string SecondFrame(const std::function<void(ScreenMemoryRecord&)>& change,
+                        const OutputStyle& style = BrightStyle()) {
+  ScreenMemoryRecord screen = HiddenCursorScreen();
+  SentFrame sent;
+  std::string out;
+  AppendFrame(screen, style, sent, out);
+  change(screen);
+  out.clear();
+  AppendFrame(screen, style, sent, out);
+  return out;
+}
+
+void Put(ScreenMemoryRecord& screen, int column, int row, std::string_view text,
+         std::uint8_t attribute = 0x07) {
+  for (char c : text)
+    screen.At(column++, row) = ScreenCell{static_cast<std::uint8_t>(c), attribute};
+}
+
+TEST(FrameWriter, SendsOnlyWhatChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(ScreenMemoryRecord&)> change;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](ScreenMemoryRecord&) {}, ""},
+      {"a blank's unseen text colour", [](auto& s) { s.At(3, 3).attribute = 0x0C; }, ""},
+      {"one cell", [](auto& s) { Put(s, 10, 5, "X"); }, "\x1b[5;10HX"},
+      {"adjacent cells", [](auto& s) { Put(s, 10, 5, "XY"); }, "\x1b[5;10HXY"},
+      {"a one-cell gap is rewritten",
+       [](auto& s) {
+         Put(s, 10, 5, "X");
+         Put(s, 12, 5, "Y");
+       },
+       "\x1b[5;10HX Y"},
+      {"a wide gap is skipped",
+       [](auto& s) {
+         Put(s, 10, 5, "X");
+         Put(s, 30, 5, "Y");
+       },
+       "\x1b[5;10HX\x1b[19CY"},
+      {"straight down is a line feed",
+       [](auto& s) {
+         Put(s, 10, 5, "X");
+         Put(s, 11, 6, "Y");
+       },
+       "\x1b[5;10HX\nY"},
+      {"the next row's start",
+       [](auto& s) {
+         Put(s, 5, 5, "X");
+         Put(s, 1, 6, "Y");
+       },
+       "\x1b[5;5HX\r\nY"},
+      {"after the last column a carriage return settles the column",
+       [](auto& s) {
+         Put(s, 80, 5, "X");
+         Put(s, 1, 6, "Y");
+       },
+       "\x1b[5;80HX\r\nY"},
+      {"after the last column only the row is known",
+       [](auto& s) {
+         Put(s, 80, 5, "X");
+         Put(s, 5, 6, "Y");
+       },
+       "\x1b[5;80HX\x1b[6;5HY"},
+      {"a column of changes: down, then back along the row",
+       [](auto& s) {
+         Put(s, 39, 4, "2");
+         Put(s, 39, 5, "2");
+         Put(s, 39, 8, "2");
+       },
+       "\x1b[4;39H2\n\b2\x1b[3B\b2"},
+      {"down and back a few cells, shorter than a full move",
+       [](auto& s) {
+         Put(s, 12, 11, "Y");
+         Put(s, 10, 12, "X");
+       },
+       "\x1b[11;12HY\n\x1b[3DX"},
+      {"up to the cursor when that is shorter than a full move",
+       [](auto& s) {
+         Put(s, 10, 12, "X");
+         s.cursorStart = 6, s.cursorColumn = 13, s.cursorRow = 11;
+       },
+       "\x1b[12;10HX\x1b[A\x1b[2C\x1b[?25h"},
+      {"after the last column, the next row a little way in",
+       [](auto& s) {
+         Put(s, 80, 15, "X");
+         Put(s, 2, 16, "Y");
+       },
+       "\x1b[15;80HX\r\n\x1b[CY"},
+      {"background only: PC magenta", [](auto& s) { Put(s, 1, 1, "X", 0x57); }, "\x1b[H\x1b[45mX"},
+      {"red and blue swap", [](auto& s) { Put(s, 1, 1, "X", 0x14); }, "\x1b[H\x1b[31;44mX"},
+      {"brown text", [](auto& s) { Put(s, 1, 1, "X", 0x06); }, "\x1b[H\x1b[33mX"},
+      {"a run in one colour", [](auto& s) { Put(s, 1, 2, "abc", 0x1A); }, "\x1b[2H\x1b[92;44mabc"},
+      {"colour changes inside a run",
+       [](auto& s) {
+         Put(s, 1, 2, "ab", 0x1A);
+         Put(s, 3, 2, "cd", 0x1C);
+       },
+       "\x1b[2H\x1b[92;44mab\x1b[91mcd"},
+      {"cursor shown", [](auto& s) { s.cursorStart = 6, s.cursorColumn = 10, s.cursorRow = 5; },
+       "\x1b[5;10H\x1b[?25h"},
+      {"beeps", [](auto& s) { s.beepCount += 2; }, "\a\a"},
+      {"many beeps are three", [](auto& s) { s.beepCount += 50; }, "\a\a\a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SecondFrame(c.change), c.expected) << c.what;
+}
+
+TEST(FrameWriter, BoldForBrightTextOnEightColourTerminals) {
+  EXPECT_EQ(SecondFrame([](auto& s) { Put(s, 1, 1, "X", 0x0C); }, BoldStyle()),
+            "\x1b[H\x1b[1;31mX");
+  EXPECT_EQ(SecondFrame(
+                [](auto& s) {
+                  Put(s, 1, 1, "X", 0x0C);
+                  Put(s, 2, 1, "Y", 0x04);
+                },
+                BoldStyle()),
+            "\x1b[H\x1b[1;31mX\x1b[22mY");
+}
+
+TEST(FrameWriter, LineDrawingFallback) {
+  const auto frame = SecondFrame(
+      [](auto& s) { Put(s, 1, 1, std::string_view(cp437::FromUtf8("╔═╗é"))); }, LineDrawingStyle());
+  EXPECT_EQ(frame, "\x1b[H\x1b(0lqk\x1b(Be");
+  OutputStyle ascii;
+  ascii.glyphs = FallbackGlyphs("");
+  EXPECT_EQ(SecondFrame([](auto& s) { Put(s, 1, 1, std::string_view(cp437::FromUtf8("╔═╗║░é"))); },
+                        ascii),
+            "\x1b[H+=+|#e");
+}
+
+TEST(FrameWriter, FirstFrameClearsThenPaintsEveryCell) {
+  ScreenMemoryRecord screen = HiddenCursorScreen();
+  SentFrame sent;
+  std::string out;
+  AppendFrame(screen, BrightStyle(), sent, out);
+  const std::string start = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m";
+  EXPECT_EQ(out.substr(0, start.size()), start);
+  // Every cell once, and a carriage return and line feed between the rows.
+  const std::size_t size = start.size() + 80 * 25 + 2 * 24;
+  EXPECT_EQ(out.size(), size);
+  sent.Invalidate();  // as after a resize
+  out.clear();
+  AppendFrame(screen, BrightStyle(), sent, out);
+  EXPECT_EQ(out.size(), size);  // the cursor is hidden again too: nothing is trusted
+}
+
+// Random edits of every kind, frame after frame, played on model terminals
+// of the screen's size and wider: the model must show the screen memory.
+TEST(FrameWriter, TerminalShowsTheScreenMemory) {
+  struct Style {
+    const char* name;
+    OutputStyle style;
+  };
+  const std::vector<Style> styles = {
+      {"bright", BrightStyle()}, {"bold", BoldStyle()}, {"line drawing", LineDrawingStyle()}};
+  for (const auto& [name, style] : styles) {
+    for (const int width : {80, 100}) {
+      std::mt19937 random(7);
+      ScreenMemoryRecord screen;
+      SentFrame sent;
+      VtScreen terminal(width, 30);
+      std::uint64_t beeps = 0;
+      for (int frame = 0; frame < 150; ++frame) {
+        const int edits = static_cast<int>(random() % 40);
+        for (int e = 0; e < edits; ++e) {
+          const int row = 1 + static_cast<int>(random() % kScreenRows);
+          const int column = 1 + static_cast<int>(random() % kScreenColumns);
+          const int length = 1 + static_cast<int>(random() % 12);
+          const auto attribute = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0x1A);
+          for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+            screen.At(c, row) = {static_cast<std::uint8_t>(random() % 3 == 0 ? ' ' : random()),
+                                 attribute};
+          }
+        }
+        if (random() % 5 == 0) {
+          screen.cursorStart = random() % 2 == 0 ? 0x20 : 6;
+          screen.cursorColumn = 1 + static_cast<int>(random() % kScreenColumns);
+          screen.cursorRow = 1 + static_cast<int>(random() % kScreenRows);
+        }
+        if (random() % 10 == 0) ++screen.beepCount, ++beeps;
+        if (random() % 30 == 0) sent.Invalidate();
+        std::string out;
+        AppendFrame(screen, style, sent, out);
+        terminal.Play(out);
+        for (int row = 1; row <= kScreenRows; ++row) {
+          for (int column = 1; column <= kScreenColumns; ++column) {
+            const ScreenCell& cell = screen.At(column, row);
+            const VtCell& shown = terminal.At(column, row);
+            const GlyphCode& code = style.glyphs[cell.character];
+            std::size_t index = 0;
+            const char32_t glyph = cp437::DecodeUtf8(code.view(), index);
+            const bool blank = glyph == U' ' || glyph == U'\u00a0';
+            if (blank) {
+              ASSERT_TRUE(shown.glyph == U' ' || shown.glyph == U'\u00a0');
+            } else {
+              ASSERT_EQ(shown.glyph, glyph)
+                  << name << " " << width << " frame " << frame << " at " << column << "," << row;
+            }
+            ASSERT_EQ(shown.lineDrawing, code.lineDrawing);
+            ASSERT_EQ(VtScreen::PcColour(shown.back), cell.BackColor());
+            if (cell.character != ' ' && cell.character != 0 && cell.character != 255) {
+              ASSERT_EQ(VtScreen::PcColour(shown.fore), cell.TextColor());
+              ASSERT_EQ(shown.blink, cell.Blink());
+            }
+          }
+        }
+        ASSERT_EQ(terminal.CursorShown(), screen.CursorVisible());
+        if (screen.CursorVisible()) {
+          ASSERT_EQ(terminal.CursorColumn(), screen.cursorColumn);
+          ASSERT_EQ(terminal.CursorRow(), screen.cursorRow);
+        }
+      }
+      EXPECT_EQ(terminal.Bells(), static_cast<int>(beeps));
+      EXPECT_TRUE(terminal.Unknown().empty()) << terminal.Unknown().front();
+    }
+  }
+}
+
+TEST(FrameWriter, TooSmallNoticeFitsTheTerminal) {
+  struct Case {
+    int columns, rows;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {79, 40, "fstarter needs a terminal of at least 80x25 (this one is 79x40)"},
+      {63, 24, "fstarter needs a terminal of at least 80x25 (this one is 63x24)"},
+      {60, 20, "fstarter needs 80x25 (this one is 60x20)"},
+      {30, 10, "fstarter needs 80x25 (this one"},
+  };
+  for (const Case& c : cases) {
+    SentFrame sent;
+    sent.valid = true;
+    std::string out;
+    AppendTooSmallNotice(c.columns, c.rows, sent, out);
+    EXPECT_EQ(out, "\x1b[0m\x1b[H\x1b[2J" + c.shown);
+    EXPECT_FALSE(sent.valid);  // the screen is repainted whole when it fits again
+  }
+}
+
+// A device that keeps what the writer sends for each wait for a key.
+class FrameRecorder : public ScriptedKeys {
+ public:
+  using ScriptedKeys::ScriptedKeys;
+  KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override {
+    std::string out;
+    AppendFrame(screen, OutputStyle{}, sent_, out);
+    frames.push_back(out);
+    return ScriptedKeys::ReadKeyPress(screen);
+  }
+  std::vector<std::string> frames;
+
+ private:
+  SentFrame sent_;
+};
+
+TEST(FrameWriter, DownOnTheMainMenuSendsTwoValueCells) {
+  TempGameDir dir;
+  dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
+  FrameRecorder device{keys::kDown, keys::kEscape};
+  AttachConsoleDevice(&device);
+  StartUp();
+  MainMenuLoop();
+  ASSERT_GE(device.frames.size(), 2u);
+  // The highlight leaves the players' value and lands on the episode's:
+  // two moves, two colour changes, two three-cell values.
+  EXPECT_EQ(device.frames[1], "\x1b[2;57H\x1b[44m 2 \x1b[4;57H\x1b[45m 1 ");
+  EXPECT_LE(device.frames[1].size(), 40u);
+}
+
+TEST(GlyphTables, FallbackIsReadableAscii) {
+  const GlyphTable ascii = FallbackGlyphs("");
+  for (int byte = 0; byte < 256; ++byte) {
+    const GlyphCode& code = ascii[static_cast<std::size_t>(byte)];
+    ASSERT_EQ(code.length, 1) << byte;
+    ASSERT_FALSE(code.lineDrawing);
+    const char c = code.bytes[0];
+    ASSERT_TRUE(c >= 0x20 && c <= 0x7E) << byte;
+    const bool blank = byte == 0 || byte == 32 || byte == 255;
+    ASSERT_EQ(c == ' ', blank) << byte;
+  }
+}
+
+TEST(GlyphTables, NormalScreenTextHasNoLineDrawing) {
+  const std::string text = std::string(cp437::FromUtf8("╔═╗ é^C")) + "\r\n";
+  EXPECT_EQ(TextForTerminal(text, Utf8Glyphs()), "╔═╗ é^C\r\n");
+  EXPECT_EQ(TextForTerminal(text, LineDrawingStyle().glyphs), "+=+ e^C\r\n");
+  EXPECT_EQ(TextForTerminal(std::string("\0\xff", 2), Utf8Glyphs()), " \u00a0");
+}
+
+}  // namespace
