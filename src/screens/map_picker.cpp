@@ -33,7 +33,7 @@ constexpr auto kSelectLegend = cp437::FromUtf8("[ <─┘ Select ]");
 constexpr auto kBackLegend = cp437::FromUtf8("[  <─┘ Back  ]");
 
 void DrawFrame() {
-  for (int row = 1; row <= 24; ++row) WriteAt(32, row, kBlue, kLightGreen, kFrame[row - 1]);
+  WriteLinesAt(32, 1, kBlue, kLightGreen, kFrame);
   WriteAt(35, 2, kBlue, kLightRed, "Select MAP");
   WriteAt(33, 24, kBlue, kLightRed, kSelectLegend);
 }
