@@ -86,8 +86,10 @@ void DrawPageFrom(const Page& page) {
   MapList.MapCursor = cursor;
 }
 
+// Names are drawn glyph for glyph: a byte below 32 in one cannot beep or
+// move the cursor.
 void WriteCursorName(const Page& page, int back) {
-  WriteAt(1, page.cursorRow, back, kLightCyan, MapList.MapCursor->Name);
+  WriteGlyphsAt(1, page.cursorRow, back, kLightCyan, MapList.MapCursor->Name);
 }
 
 void MoveByScanCode(int scanCode, Page& page) {
@@ -137,7 +139,7 @@ void DrawMapPage() {
     }
     std::string text = entry->Name.str();
     text.resize(kNameWidth, ' ');
-    WriteAt(1, row, kBlue, kLightCyan, text);
+    WriteGlyphsAt(1, row, kBlue, kLightCyan, text);
     if (entry->Next == nullptr) {
       entry = nullptr;  // the rows after the last entry stay blank
     } else {
