@@ -6,6 +6,7 @@
 #include "config/config_lines.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
+#include "match/map_path.h"
 #include "match/match_settings.h"
 
 namespace {
@@ -34,11 +35,7 @@ void LoadSettingsFile() {
   TextFileReader reader(file, kReadSettings);
   while (!reader.AtEnd()) {
     const std::string line = reader.ReadLine(kLineCapacity);
-    if (KeyOf(line) == "MAPPATH") MatchSettings.MapPath = QuotedValue(line);
-  }
-  if (!MatchSettings.MapPath.empty() &&
-      MatchSettings.MapPath.view().find('/') == std::string::npos) {
-    MatchSettings.MapPath = MatchSettings.MapPath.str() + "/";
+    if (KeyOf(line) == "MAPPATH") MatchSettings.MapPath = MapPathFromSetting(QuotedValue(line));
   }
   CloseFile(file, kCloseSettings);
 }

@@ -7,8 +7,11 @@
 // operation here knows which device that is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "console/cp437.h"
 
 // Makes the console ready: the window is the whole screen, the colours those
 // of the cell under the cursor, blink off, no pending scan code.
@@ -52,6 +55,15 @@ void WriteAt(int x, int y, int back, int fore, std::string_view text);
 // its glyph, so a control byte in a value cannot beep, move the cursor or
 // garble the screen.
 void WriteGlyphsAt(int x, int y, int back, int fore, std::string_view text);
+
+// WriteAt for each line of a block such as a frame: the first at (x, y),
+// every next one a row lower, all in the same colours.
+template <std::size_t Rows, std::size_t Width>
+void WriteLinesAt(int x, int y, int back, int fore, const cp437::Lines<Rows, Width>& lines) {
+  for (std::size_t row = 0; row < Rows; ++row) {
+    WriteAt(x, y + static_cast<int>(row), back, fore, lines[row]);
+  }
+}
 
 void HideCursor();  // SetCursorShape(0x20, 0x20)
 void ShowCursor();  // SetCursorShape(6, 7): the underline cursor

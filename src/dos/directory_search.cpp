@@ -39,9 +39,8 @@ bool IsSeparator(char c) {
 }
 
 // A directory DOS could name: names of allowed characters, dots and
-// separators. The directory goes onto the launcher's command line as it
-// stands, so a blank or a character such as < > | in it would split the
-// command line or, inside DOSBox, redirect it; such a directory is not found.
+// separators. DOS finds no path with a blank or a character such as < > | in
+// it, so neither does this search.
 bool IsDosDirectory(std::string_view directory) {
   for (char c : directory) {
     if (!IsSeparator(c) && c != '.' && IsForbiddenInName(static_cast<unsigned char>(c))) {

@@ -50,8 +50,9 @@ struct FindFileRecord {
 
 // Starts a search for the zero-terminated `pattern`: 0 with the first match
 // in `record`, or the DOS error code: path not found (3) or access denied
-// (5) when the directory cannot be listed, no more files (18) when nothing
-// matches. Subdirectories are found only when `attributeMask` holds the
+// (5) when the directory cannot be listed, path not found also when its name
+// holds a blank or a character DOS forbids in names, no more files (18) when
+// nothing matches. Subdirectories are found only when `attributeMask` holds the
 // directory bit. The search sees the directory as it is now.
 int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& record);
 

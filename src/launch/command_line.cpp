@@ -4,14 +4,20 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "dos/files.h"
+#include "match/map_path.h"
 #include "match/match_settings.h"
 
 BoundedText<255> CommandLine;
 BoundedText<255> LauncherPath;
 
 namespace {
+
+// The launcher's name as the program asks for it; on disk it may stand in
+// any letter case.
+constexpr std::string_view kLauncherName = "COMMIT.EXE";
 
 // The switches that items 5..12 add when their value is 1, in their order.
 constexpr std::array<std::string_view, 8> kSwitchOfItem = {
@@ -35,9 +41,7 @@ BoundedText<255> BuildCommandLine() {
       line = line.str() + std::string(kSwitchOfItem[item - kMonstersItem]);
     }
   }
-  if (userMap) {
-    line = line.str() + " /map " + MatchSettings.MapPath.str() + MatchSettings.SelectedMap.str();
-  }
+  if (userMap) line = line.str() + UserMapSwitch();
   return line;
 }
 

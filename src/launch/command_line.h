@@ -2,8 +2,6 @@
 // the launcher is started from.
 #pragma once
 
-#include <string_view>
-
 #include "console/bounded_text.h"
 
 // The command tail passed to the launcher, set by the launch.
@@ -12,13 +10,9 @@ extern BoundedText<255> CommandLine;
 // The full path of the launcher, set by the launch.
 extern BoundedText<255> LauncherPath;
 
-// The launcher's name as the program asks for it; on disk it may stand in
-// any letter case.
-inline constexpr std::string_view kLauncherName = "COMMIT.EXE";
-
-// The switches of the chosen match: with a user map "/v1 /l8" in place of
-// episode and level and "/map " + MapPath + SelectedMap at the end; then
-// skill, monsters off, respawn mode and game type. Changes nothing.
+// The switches of the chosen match: episode and level ("/v1 /l8" with a user
+// map), skill, monsters off, respawn mode and game type, and with a user map
+// its switch at the end (UserMapSwitch). Changes nothing.
 BoundedText<255> BuildCommandLine();
 
 // The current directory, a slash and the launcher's name as it stands there,

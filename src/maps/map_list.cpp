@@ -6,7 +6,7 @@
 #include "dos/directory_search.h"
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
-#include "match/match_settings.h"
+#include "match/map_path.h"
 
 MapListRecord MapList;
 
@@ -14,8 +14,6 @@ namespace {
 
 constexpr FailurePlace kPatternBuffer{0x0004, 0x0010};
 constexpr FailurePlace kMapEntry{0x0004, 0x0020};
-
-constexpr std::string_view kMapWildcard = "*.map";
 
 // The entry's name from the find record's 13-character name field: cut to
 // the 12 characters a name holds, then at the first zero, since what stands
@@ -30,7 +28,7 @@ BoundedText<12> NameFromField(const FindFileRecord& record) {
 
 void BuildMapList() {
   MapList.FirstMap = nullptr;
-  const std::string pattern = MatchSettings.MapPath.str() + std::string(kMapWildcard);
+  const std::string pattern = MapSearchPattern();
   auto* patternBuffer =
       static_cast<char*>(AllocateFromHeap(pattern.size() + 1, alignof(char), kPatternBuffer));
   std::memcpy(patternBuffer, pattern.c_str(), pattern.size() + 1);

@@ -1,8 +1,14 @@
 // The line editor for text fields: the player's name on the main screen and
 // one combat macro on the macro screen. It always starts from an empty text;
 // what is typed replaces the old value when Enter is pressed, an empty entry
-// becomes a fixed default, and there is no way to cancel. The caller blanks
-// the field before the call; the editor draws nothing until the first key.
+// becomes a fixed default, and there is no way to cancel.
+//
+// Draws: nothing until the first key (the caller blanks the field); after
+// every code read, the field's blank and then the text typed so far, white
+// on black.
+// Reads: codes until Enter. The scan code after the 0 of an extended key is
+// taken like a typed character of that code (Up, 72, types an H).
+// Leaves: LastKey 13; every code read passes through it.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +24,6 @@ struct EditFieldVariant {
 };
 
 // The loop shared by both variants; returns the text to store (never empty).
-// LastKey holds every code read and ends as 13.
 std::string_view EditField(const EditFieldVariant& variant);
 
 // Retypes PlayerName on the name line (49, 21).

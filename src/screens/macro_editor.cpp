@@ -57,7 +57,7 @@ void DrawMacroList() {
 }
 
 void MacroEditor() {
-  for (int row = 2; row <= 22; ++row) WriteAt(18, row, kBlue, kLightGreen, kFrame[row - 2]);
+  WriteLinesAt(18, 2, kBlue, kLightGreen, kFrame);
   WriteAt(31, 2, kBlue, kLightRed, "[ Macro Editing! ]");
   WriteAt(27, 22, kBlue, kLightRed, "[ ESC Returns to Main Menu ]");
   int code = 0;

@@ -58,7 +58,7 @@ int HighlightOf(int item) {
 }  // namespace
 
 void DrawMainScreen() {
-  for (int row = 1; row <= 24; ++row) WriteAt(18, row, kBlue, kLightGreen, kFrame[row - 1]);
+  WriteLinesAt(18, 1, kBlue, kLightGreen, kFrame);
   WriteAt(30, 1, kBlue, kLightCyan, "[ FragStart'er " + std::string(VersionText) + " ]");
   const int legendRow = ItemRow[kUserMapLine] + 1;
   WriteAt(20, legendRow, kBlue, kLightRed, "[ESC Quit]");

@@ -1,6 +1,11 @@
 // The main screen: the double-lined box of match options (DrawMainScreen)
-// and the values of the match settings inside it (DrawValues). Both draw
-// only through WriteAt; neither clears anything beyond what it writes.
+// and the values of the match settings inside it (DrawValues).
+//
+// Draws: the frame at columns 18..62, rows 1..24, with its title and key
+// legend; the values inside it, the current item highlighted. Neither clears
+// anything beyond what it writes.
+// Reads: no keys.
+// Leaves: LastKey as it was.
 #pragma once
 
 #include <array>

@@ -33,7 +33,7 @@ constexpr auto kSelectLegend = cp437::FromUtf8("[ <─┘ Select ]");
 constexpr auto kBackLegend = cp437::FromUtf8("[  <─┘ Back  ]");
 
 void DrawFrame() {
-  for (int row = 1; row <= 24; ++row) WriteAt(32, row, kBlue, kLightGreen, kFrame[row - 1]);
+  WriteLinesAt(32, 1, kBlue, kLightGreen, kFrame);
   WriteAt(35, 2, kBlue, kLightRed, "Select MAP");
   WriteAt(33, 24, kBlue, kLightRed, kSelectLegend);
 }
@@ -86,8 +86,10 @@ void DrawPageFrom(const Page& page) {
   MapList.MapCursor = cursor;
 }
 
+// Names are drawn glyph for glyph: a byte below 32 in one cannot beep or
+// move the cursor.
 void WriteCursorName(const Page& page, int back) {
-  WriteAt(1, page.cursorRow, back, kLightCyan, MapList.MapCursor->Name);
+  WriteGlyphsAt(1, page.cursorRow, back, kLightCyan, MapList.MapCursor->Name);
 }
 
 void MoveByScanCode(int scanCode, Page& page) {
@@ -137,7 +139,7 @@ void DrawMapPage() {
     }
     std::string text = entry->Name.str();
     text.resize(kNameWidth, ' ');
-    WriteAt(1, row, kBlue, kLightCyan, text);
+    WriteGlyphsAt(1, row, kBlue, kLightCyan, text);
     if (entry->Next == nullptr) {
       entry = nullptr;  // the rows after the last entry stay blank
     } else {

@@ -3,15 +3,23 @@
 // It pages through MapList, starting at its first entry on every call, and
 // puts the highlighted name into SelectedMap on Enter; ESC leaves
 // SelectedMap as it was. A key costs the same whatever the list's length:
-// a page touches 20 entries and a move at most 20 links. With only the
-// sentinel in the list it says that no maps are available and reads one
-// code, leaving the scan code of an extended key for the main menu.
+// a page touches 20 entries and a move at most 20 links.
+//
+// Draws: the frame at columns 32..47, rows 1..24, with its title and the
+// Select legend (the caller clears the screen first); before every key, the
+// page of names in the list window (34, 4)..(48, 23), the highlighted one
+// on magenta. With only the sentinel in the list: "No Maps Available!" and the
+// Back legend in place of the page.
+// Reads: keys until Enter or ESC, typed or after a 0; Up, Down, PgUp and PgDn move, every other
+// key only draws the page again. With no maps, one code: the scan code of an
+// extended key stays pending for the main menu.
+// Leaves: LastKey as it found it (60 from the main menu), or 1 after the key
+// read with no maps; the whole screen as the window.
 #pragma once
 
 // Runs the map window until Enter or ESC (or, with no maps, one key).
-// Returns with the whole screen as the window and LastKey still 60 or set to 1.
 void PickMap();
 
 // Draws the 20 rows of the list window from the entry at MapCursor, which
-// moves along with the drawing (PickMap restores it).
+// moves along with the drawing (PickMap restores it). Reads no keys.
 void DrawMapPage();

@@ -34,6 +34,18 @@ TEST_F(Console, WriteAtLeavesLightGreyOnBlackAndColoursOnlyItsCells) {
   EXPECT_EQ(ScreenMemory.cursorColumn, 8);
 }
 
+TEST_F(Console, WriteLinesAtDrawsEachLineOneRowLower) {
+  constexpr auto kBlock = cp437::LinesFromUtf8<3, 3>({"╔═╗", "║x║", "╚═╝"});
+  WriteLinesAt(4, 2, 1, 10, kBlock);
+  EXPECT_EQ(ScreenText(2, 3, 7), " ╔═╗ ");
+  EXPECT_EQ(ScreenText(3, 3, 7), " ║x║ ");
+  EXPECT_EQ(ScreenText(4, 3, 7), " ╚═╝ ");
+  EXPECT_EQ(ScreenText(5, 3, 7), "     ");
+  EXPECT_EQ(ColoursOf(3, 4, 6), "10/1");
+  EXPECT_EQ(ColoursOf(3, 3, 3), "7/0");
+  EXPECT_EQ(CurrentAttribute(), 0x07);
+}
+
 TEST_F(Console, TextColourAboveFifteenBlinks) {
   SetTextColor(16 + 12);
   WriteText("x");

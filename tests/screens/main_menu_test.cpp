@@ -216,6 +216,43 @@ TEST_F(MainMenu, NameItemRunsTheLineEditor) {
   EXPECT_EQ(ColoursOf(21, 59, 59), "10/1");
 }
 
+// The characters of columns first..last of a row of a kept screen, as bytes.
+std::string CharactersOf(const ScreenMemoryRecord& screen, int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) {
+    text.push_back(static_cast<char>(screen.At(column, row).character));
+  }
+  return text;
+}
+
+std::string Blanks(int first, int last) {
+  return std::string(static_cast<std::size_t>(last - first + 1), ' ');
+}
+
+// F1 and F2 clear the screen first: nothing of the main screen's frame, title
+// or legend stands around the macro frame (rows 2..22) or the picker's frame
+// (columns 32..47).
+TEST_F(MainMenu, MacroEditorAndPickerShowOnACleanScreen) {
+  dir.WriteFile("a.map", "");
+  device.KeepScreens();
+  Press({keys::F(1), keys::kEscape, keys::F(2), keys::kEscape});
+  const auto& screens = device.ScreensAtEachRead();
+  ASSERT_GE(screens.size(), 4u);
+
+  const ScreenMemoryRecord& macroEditor = screens[1];
+  ASSERT_EQ(CharactersOf(macroEditor, 2, 18, 18), "\xC9");  // the macro frame's corner
+  for (int row : {1, 23, 24, 25}) {
+    EXPECT_EQ(CharactersOf(macroEditor, row, 1, 80), Blanks(1, 80)) << "row " << row;
+  }
+
+  const ScreenMemoryRecord& picker = screens[3];
+  ASSERT_EQ(CharactersOf(picker, 1, 32, 32), "\xC9");  // the picker frame's corner
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(CharactersOf(picker, row, 1, 31), Blanks(1, 31)) << "row " << row;
+    EXPECT_EQ(CharactersOf(picker, row, 48, 80), Blanks(48, 80)) << "row " << row;
+  }
+}
+
 TEST_F(MainMenu, EscEndsWithTheFarewellLineAndTheCursorShown) {
   EXPECT_EQ(Run({kRight}), 0);
   EXPECT_EQ(ScreenText(1, 1, 56), "You have been using FragStart'er v1.12 by Ansgar Wellmut");

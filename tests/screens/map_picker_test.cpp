@@ -296,4 +296,21 @@ TEST_F(MapPicker, NamesFromTheDirectoryShowAsCodePage437) {
   EXPECT_EQ(MatchSettings.SelectedMap, "plain.map");
 }
 
+// A name never beeps or moves the cursor, on its row or highlighted: its
+// bytes below 32 show as their glyphs.
+TEST_F(MapPicker, ControlBytesInANameShowAsGlyphs) {
+  MakeMaps(3);
+  MapList.FirstMap->Name =
+      "\x01\x08"
+      "a.map";
+  MapList.FirstMap->Next->Name = "\x07\x08\x0a\x0dx.map";
+  PickWith({keys::kDown});
+  EXPECT_EQ(WindowText(1), "☺◘a.map     ");
+  EXPECT_EQ(WindowText(2), "•◘◙♪x.map   ");
+  EXPECT_EQ(WindowText(3), "M03.MAP     ");
+  EXPECT_EQ(HighlightedRow(), 2);
+  EXPECT_EQ(ColoursOf(ScreenRow(2), 34, 42), "11/5");
+  EXPECT_EQ(ScreenMemory.beepCount, 0u);
+}
+
 }  // namespace
