@@ -25,17 +25,25 @@ bool EditorAcceptsCharacter(int code) {
 std::string_view EditField(const EditFieldVariant& variant) {
   workingText.clear();
   const std::string blank(variant.blankWidth, ' ');
+  bool entered = false;
   do {
     MatchSettings.LastKey = ReadKey();
     const int code = MatchSettings.LastKey;
-    if (EditorAcceptsCharacter(code)) {
+    // An extended key (0, then its scan code) types nothing: its scan code
+    // is not a character, though it shares a code with one (Up is 'H').
+    const bool extended = code == 0;
+    if (extended) MatchSettings.LastKey = ReadKey();
+    entered = !extended && code == kEnter;
+    if (extended) {
+      // nothing to type
+    } else if (EditorAcceptsCharacter(code)) {
       if (workingText.size() < variant.limit) workingText.push_back(static_cast<char>(code));
     } else if (code == kBackspace) {
       workingText = LineHead(workingText, static_cast<int>(workingText.size()) - 1);
     }
     WriteAt(variant.column, variant.row, kBlack, kWhite, blank);
     WriteAt(variant.column, variant.row, kBlack, kWhite, workingText);
-  } while (MatchSettings.LastKey != kEnter);
+  } while (!entered);
   if (workingText.empty()) workingText = variant.defaultText;
   workingText = workingText.substr(0, variant.capacity);
   return workingText;

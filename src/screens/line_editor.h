@@ -4,10 +4,11 @@
 // becomes a fixed default, and there is no way to cancel.
 //
 // Draws: nothing until the first key (the caller blanks the field); after
-// every code read, the field's blank and then the text typed so far, white
+// every key read, the field's blank and then the text typed so far, white
 // on black.
-// Reads: codes until Enter. The scan code after the 0 of an extended key is
-// taken like a typed character of that code (Up, 72, types an H).
+// Reads: keys until Enter. An extended key (a 0 and its scan code) types
+// nothing, though its scan code shares a code with a character (Up, 72, is
+// an H).
 // Leaves: LastKey 13; every code read passes through it.
 #pragma once
 

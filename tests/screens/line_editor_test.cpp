@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "dos/failure.h"
 #include "match/match_settings.h"
 #include "support/case_name.h"
@@ -66,11 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"esc and tab change nothing", Typed("a\x1b\tb"), "ab"},
         TypingCase{"codes above z are ignored", Typed("a{|}~\x7f\xe9"), "a"},
         TypingCase{"the double quote is refused", Typed("a\"b"), "ab"},
-        TypingCase{"scan codes of extended keys type their characters",
+        TypingCase{"extended keys type nothing",
                    {keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kPgUp, keys::kPgDn,
-                    keys::F(1), keys::F(10)},
-                   "HPKMIQ;D"},
-        TypingCase{"extended keys below 32 type nothing", {KeyPress::Extended(15)}, "Duke"}),
+                    keys::F(1), keys::F(2), keys::F(10), KeyPress::Extended(key_code::kHome),
+                    KeyPress::Extended(key_code::kEnd), KeyPress::Extended(key_code::kDel),
+                    keys::kAltD, KeyPress::Extended(key_code::kShiftTab)},
+                   "Duke"},
+        TypingCase{"extended keys between characters",
+                   {keys::Char('a'), keys::kLeft, keys::Char('b'), keys::F(1), keys::Char('c')},
+                   "abc"},
+        TypingCase{"an extended key whose scan code is 13 does not end the entry",
+                   {keys::Char('a'), KeyPress::Extended(13), keys::Char('b')},
+                   "ab"}),
     CaseName());
 
 TEST_F(EditFieldTest, FieldIsRedrawnWhiteOnBlackAfterEveryCode) {
