@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "config/game_config_reader.h"
+#include "end_to_end_test.h"
 #include "screen_check.h"
 #include "support/temp_game_dir.h"
-#include "tmux_terminal.h"
 
 namespace {
 
@@ -33,18 +33,8 @@ std::map<std::string, std::string> GameFiles() {
 const std::vector<std::string> kWanderingKeys = {
     "Down", "Up", "Right", "Left", "PageDown", "Home", "F1 Down Escape", "F2 Down Escape"};
 
-class Signals : public ::testing::Test {
+class Signals : public e2e::EndToEndTest {
  protected:
-  void SetUp() override {
-    if (e2e::ProgramPath() == nullptr) GTEST_SKIP() << "FSTARTER_BINARY is not set";
-    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  }
-
-  static void ExpectGivenBack(const TmuxTerminal& terminal, const std::string& where) {
-    EXPECT_EQ(terminal.Read("stty.after"), terminal.Read("stty.before")) << where;
-    EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag}"), "0 1") << where;
-  }
-
   // A random moment: some keys sent without waiting for them to be read,
   // with short random pauses; inside another screen now and then.
   void WanderRandomly(const TmuxTerminal& terminal) {
