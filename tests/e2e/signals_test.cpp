@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "config/game_config_reader.h"
 #include "end_to_end_test.h"
 #include "screen_check.h"
+#include "support/seeded_random.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -48,21 +48,24 @@ class Signals : public e2e::EndToEndTest {
   }
 
   // ESC until the program ends: a stop throws away the keys typed ahead, so
-  // the program may still be in another screen.
+  // the program may still be in another screen, or in a line editor (Right
+  // on the name, F1 inside the macro editor), which takes no ESC: an Enter
+  // after each ESC leaves it, and elsewhere changes nothing that matters.
   static int QuitWithEscape(const TmuxTerminal& terminal) {
-    for (int tries = 0; tries < 3; ++tries) {
+    for (int tries = 0; tries < 4; ++tries) {
       terminal.SendKeys("Escape");
       if (e2e::WaitUntil([&] { return !terminal.Read("status.txt").empty(); },
                          std::chrono::milliseconds(1500))) {
         break;
       }
+      terminal.SendKeys("Enter");
     }
     return terminal.WaitForExit();
   }
 
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  int Below(int n) { return random_.Below(n); }
 
-  std::mt19937 random_{19960129};
+  SeededRandom random_{19960129};
 };
 
 // SIGTERM, SIGHUP and SIGINT (the Break key) at random moments.

@@ -2,11 +2,10 @@
 // no crash, and the match settings keep their invariants after every key.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "app/run_fstarter.h"
 #include "console/console_device.h"
 #include "dos/failure.h"
+#include "support/seeded_random.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
 
@@ -34,9 +33,8 @@ class RandomKeys : public ConsoleDevice {
 
  private:
   KeyPress Draw() {
-    const int kind = std::uniform_int_distribution<int>(0, 9)(random_);
-    const auto byte =
-        static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(random_));
+    const int kind = random_.Below(10);
+    const auto byte = static_cast<std::uint8_t>(random_.Below(256));
     // Mostly the keys the screens act on, so every screen is reached often.
     static constexpr std::uint8_t kScanCodes[] = {72, 80, 75, 77, 73, 81, 59, 60, 61, 62, 32, 27};
     static constexpr std::uint8_t kCharacters[] = {13, 32, 27, 8, 'a', '"', ';', 'A'};
@@ -56,7 +54,7 @@ class RandomKeys : public ConsoleDevice {
     }
   }
 
-  std::mt19937 random_;
+  SeededRandom random_;
   int left_;
 };
 

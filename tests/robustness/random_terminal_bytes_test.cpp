@@ -4,13 +4,13 @@
 // and the match settings keep their invariants after every key.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/run_fstarter.h"
 #include "console/console_device.h"
 #include "dos/failure.h"
+#include "support/seeded_random.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
 #include "terminal/key_decoder.h"
@@ -53,7 +53,7 @@ class RandomTerminal : public ConsoleDevice {
   int keys = 0;
 
  private:
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  int Below(int n) { return random_.Below(n); }
 
   // The next burst at a random moment; a waiting sequence whose delay ends
   // first is settled first, as the device's wait times out.
@@ -106,7 +106,7 @@ class RandomTerminal : public ConsoleDevice {
     return bytes;
   }
 
-  std::mt19937 random_;
+  SeededRandom random_;
   KeyDecoder decoder_;
   int left_;
   std::vector<KeySequence> known_;
