@@ -5,13 +5,12 @@
 #include "app/run_fstarter.h"
 #include "console/console_device.h"
 #include "dos/failure.h"
+#include "random_session.h"
 #include "support/seeded_random.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
 
 namespace {
-
-constexpr int kLaunchCode = 68;  // F10 and a typed D start the launcher
 
 // Hands out random keys and checks the settings each time one is asked for.
 class RandomKeys : public ConsoleDevice {
@@ -35,9 +34,14 @@ class RandomKeys : public ConsoleDevice {
   KeyPress Draw() {
     const int kind = random_.Below(10);
     const auto byte = static_cast<std::uint8_t>(random_.Below(256));
-    // Mostly the keys the screens act on, so every screen is reached often.
-    static constexpr std::uint8_t kScanCodes[] = {72, 80, 75, 77, 73, 81, 59, 60, 61, 62, 32, 27};
-    static constexpr std::uint8_t kCharacters[] = {13, 32, 27, 8, 'a', '"', ';', 'A'};
+    // Mostly the keys the screens act on, so every screen is reached often;
+    // the extended key with scan code 27 ends the menu like ESC.
+    using namespace key_code;
+    static constexpr std::uint8_t kScanCodes[] = {
+        kUp, kDown, kLeft,          kRight,         kPgUp, kPgDn,
+        kF1, kF2,   FunctionKey(3), FunctionKey(4), kAltD, 27};
+    static constexpr std::uint8_t kCharacters[] = {kEnter, kSpace, kEscape, kBackspace,
+                                                   'a',    '"',    ';',     'A'};
     switch (kind) {
       case 0:
       case 1:
@@ -60,10 +64,7 @@ class RandomKeys : public ConsoleDevice {
 
 TEST(RandomKeys, TenThousandKeysKeepTheSettingsValid) {
   TempGameDir dir;
-  dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
-  dir.MakeDirectory("maps");
-  for (const char* map : {"a.map", "b.map", "c.map"}) dir.WriteFile(std::string("maps/") + map, "");
-  dir.WriteFile("FSTARTER.INF", "MapPath = \"maps\"\r\n");
+  WriteGameWithMaps(dir);
 
   RandomKeys keys(20261224, 10000);
   AttachConsoleDevice(&keys);

@@ -10,6 +10,7 @@
 #include "app/run_fstarter.h"
 #include "console/console_device.h"
 #include "dos/failure.h"
+#include "random_session.h"
 #include "support/seeded_random.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
@@ -17,8 +18,6 @@
 #include "terminal/key_sequences.h"
 
 namespace {
-
-constexpr int kLaunchCode = 68;  // F10 and a typed D start the launcher
 
 // A terminal that types random bursts: key sequences whole or cut short,
 // ESC prefixes, stray control sequences, UTF-8 pieces and single bytes.
@@ -117,12 +116,7 @@ TEST(RandomTerminalBytes, TenThousandSequencesKeepTheSettingsValid) {
   int sequences = 0, keys = 0, sessions = 0;
   for (const bool utf8 : {true, false}) {
     TempGameDir dir;
-    dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
-    dir.MakeDirectory("maps");
-    for (const char* map : {"a.map", "b.map", "c.map"}) {
-      dir.WriteFile(std::string("maps/") + map, "");
-    }
-    dir.WriteFile("FSTARTER.INF", "MapPath = \"maps\"\r\n");
+    WriteGameWithMaps(dir);
 
     constexpr int kSequences = 5000;
     RandomTerminal terminal(utf8 ? 20261224 : 19960129, kSequences, utf8);
