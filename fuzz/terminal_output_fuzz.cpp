@@ -1,11 +1,10 @@
 // The frame writer on arbitrary changes of the screen memory.
 //
 // Each frame's bytes are played on the model terminal of the tests; the
-// property: the terminal shows exactly the screen memory's glyphs and colours
-// (text colour and blink only where a glyph shows), the cursor where the
-// screen memory has it or hidden, one bell per beep (at most three a frame),
-// no sequence the model does not know, and a frame of an unchanged screen
-// sends nothing.
+// property: the terminal shows the screen memory (the check of
+// support/terminal_shows.h: glyphs, colours, cursor, no unknown sequence),
+// one bell per beep (at most three a frame), and a frame of an unchanged
+// screen sends nothing.
 //
 // The input: one byte of set-up (the output style, the terminal's width),
 // then operations: runs of cells written, blanks, cursor moves and shapes,
@@ -17,6 +16,7 @@
 #include "console/cp437.h"
 #include "console/screen_memory.h"
 #include "fuzz_support.h"
+#include "support/terminal_shows.h"
 #include "support/vt_screen.h"
 #include "terminal/terminal_output.h"
 
@@ -55,43 +55,6 @@ OutputStyle StyleNumber(int n) {
   return style;
 }
 
-bool IsBlankGlyph(char32_t glyph) {
-  return glyph == U' ' || glyph == U'\u00a0';
-}
-
-// The check is not what is being explored: left out of the coverage
-// instrumentation, whose comparison tracing would cost most of each run.
-__attribute__((no_sanitize("coverage"))) void CheckShown(const VtScreen& terminal,
-                                                         const ScreenMemoryRecord& screen,
-                                                         const OutputStyle& style) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const ScreenCell& cell = screen.At(column, row);
-      const VtCell& shown = terminal.At(column, row);
-      const GlyphCode& code = style.glyphs[cell.character];
-      std::size_t index = 0;
-      const char32_t glyph = cp437::DecodeUtf8(code.view(), index);
-      if (IsBlankGlyph(glyph)) {
-        FuzzCheck(IsBlankGlyph(shown.glyph), "a blank shows as a blank");
-      } else {
-        FuzzCheck(shown.glyph == glyph, "each cell shows its glyph");
-        FuzzCheck(VtScreen::PcColour(shown.fore) == cell.TextColor(), "each glyph in its colour");
-        FuzzCheck(shown.blink == cell.Blink(), "each glyph blinks as its cell says");
-      }
-      FuzzCheck(shown.lineDrawing == code.lineDrawing, "the right character set");
-      FuzzCheck(VtScreen::PcColour(shown.back) == cell.BackColor(), "each cell's background");
-    }
-  }
-  FuzzCheck(terminal.CursorShown() == screen.CursorVisible(), "the cursor shown or hidden");
-  if (screen.CursorVisible()) {
-    FuzzCheck(terminal.CursorColumn() == std::clamp(screen.cursorColumn, 1, kScreenColumns),
-              "the cursor's column");
-    FuzzCheck(terminal.CursorRow() == std::clamp(screen.cursorRow, 1, kScreenRows),
-              "the cursor's row");
-  }
-  FuzzCheck(terminal.Unknown().empty(), "only sequences the terminal knows");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -111,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string out;
     AppendFrame(screen, style, sent, out);
     terminal.Play(out);
-    CheckShown(terminal, screen, style);
+    const std::string difference = FirstDifference(terminal, screen, style.glyphs);
+    FuzzCheck(difference.empty(), difference.c_str());
     out.clear();
     AppendFrame(screen, style, sent, out);
     FuzzCheck(out.empty(), "a frame of an unchanged screen sends nothing");

@@ -1,8 +1,6 @@
 // The program's settings file: reading MapPath, and creating the file.
 #include "config/settings_file.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "app/run_fstarter.h"
@@ -63,7 +61,6 @@ TEST(SettingsFile, OutsideAGameDirectoryItIsCreatedAndTheProgramStops) {
   AttachConsoleDevice(&device);
   EXPECT_EQ(RunFstarter(), 0);
   EXPECT_EQ(dir.ReadFile("FSTARTER.INF"), kCreatedFile);
-  EXPECT_EQ(kCreatedFile.size(), 54u);
   EXPECT_EQ(device.KeysRead(), 0u);
   EXPECT_EQ(ScreenText(1, 1, 59), "FragStart'er MUST be run from the Duke Nuke'em 3D directory");
   EXPECT_EQ(device.ClosingText(),
@@ -93,6 +90,7 @@ TEST(SettingsFile, FailuresOfEachStepGiveTheirCodeAndPlace) {
   };
   const std::vector<Case> cases = {
       {FileOp::Open, EMFILE, true, "Runtime error 004 at 0001:0010.\r\n"},
+      // An unreadable file (as after chmod 0, which root would read anyway).
       {FileOp::Open, EACCES, true, "Runtime error 005 at 0001:0010.\r\n"},
       {FileOp::Read, EIO, true, "Runtime error 162 at 0001:0020.\r\n"},
       {FileOp::Create, EROFS, false, "Runtime error 150 at 0001:0040.\r\n"},
@@ -111,17 +109,6 @@ TEST(SettingsFile, FailuresOfEachStepGiveTheirCodeAndPlace) {
     EXPECT_EQ(status, std::stoi(c.line.substr(14, 3)));
     EXPECT_EQ(device.KeysRead(), 0u) << "nothing drawn, no key read";
   }
-}
-
-TEST(SettingsFile, UnreadableFileIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  TempGameDir dir;
-  dir.WriteFile("FSTARTER.INF", kCreatedFile);
-  chmod("FSTARTER.INF", 0);
-  dir.WriteFile("duke3d.cfg", "");
-  ScriptedKeys device;
-  AttachConsoleDevice(&device);
-  EXPECT_EQ(RunFstarter(), 5);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "support/program_state.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
+#include "support/vt_screen.h"
+#include "terminal/terminal_output.h"
 
 namespace {
 
@@ -171,14 +173,27 @@ TEST_F(Console, CtrlBreakWritesCaretCAndEndsWithStatus255) {
   EXPECT_EQ(ConsoleClosingText(), "^C\r\n");  // what stays on the user's screen
 }
 
-TEST_F(Console, CursorShape) {
+// What the user sees of the cursor's shape: hidden, then shown again where
+// the console left it, on a terminal sent the frames.
+TEST_F(Console, CursorShapeHidesAndShowsTheTerminalsCursor) {
+  VtScreen terminal(kScreenColumns, kScreenRows);
+  SentFrame sent;
+  auto show = [&] {
+    std::string out;
+    AppendFrame(ScreenMemory, OutputStyle{}, sent, out);
+    terminal.Play(out);
+  };
+  MoveCursor(7, 3);
   HideCursor();
+  show();
   EXPECT_FALSE(ScreenMemory.CursorVisible());
-  EXPECT_EQ(ScreenMemory.cursorStart, 0x20);
+  EXPECT_FALSE(terminal.CursorShown());
   ShowCursor();
+  show();
   EXPECT_TRUE(ScreenMemory.CursorVisible());
-  EXPECT_EQ(ScreenMemory.cursorStart, 6);
-  EXPECT_EQ(ScreenMemory.cursorEnd, 7);
+  EXPECT_TRUE(terminal.CursorShown());
+  EXPECT_EQ(terminal.CursorColumn(), 7);
+  EXPECT_EQ(terminal.CursorRow(), 3);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // picker, and the typical run from the menu to the launcher and back.
 #include <gtest/gtest.h>
 
+#include "end_to_end_test.h"
 #include "match/match_settings.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
-#include "tmux_terminal.h"
 
 namespace {
 
@@ -30,13 +30,7 @@ std::map<std::string, std::string> GameFiles() {
           {"maps/E1L1.MAP", ""}};
 }
 
-class MatchFlow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (e2e::ProgramPath() == nullptr) GTEST_SKIP() << "FSTARTER_BINARY is not set";
-    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+class MatchFlow : public e2e::EndToEndTest {};
 
 TEST_F(MatchFlow, MacroEditorRetypesAMacroAndReturns) {
   TmuxTerminal terminal(80, 25, GameFiles());
@@ -87,7 +81,6 @@ TEST_F(MatchFlow, TypicalRunFromTheMenuToTheLauncher) {
             std::filesystem::canonical(terminal.Directory() + "/game"));
   EXPECT_EQ(terminal.Read("game/stty.txt"), terminal.Read("stty.before"))
       << "the launcher found the terminal as the user had it";
-  EXPECT_EQ(terminal.Read("stty.after"), terminal.Read("stty.before"));
 
   const std::string commitDat = terminal.Read("game/commit.dat");
   EXPECT_NE(commitDat.find("\r\nNUMPLAYERS = 4\r\n"), std::string::npos) << commitDat;
@@ -105,7 +98,7 @@ TEST_F(MatchFlow, TypicalRunFromTheMenuToTheLauncher) {
   ASSERT_NE(launcherLine, std::string::npos) << screen;
   ASSERT_NE(farewell, std::string::npos) << screen;
   EXPECT_LT(launcherLine, farewell);
-  EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  ExpectGivenBack(terminal);
 }
 
 }  // namespace

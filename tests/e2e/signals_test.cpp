@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "config/game_config_reader.h"
+#include "end_to_end_test.h"
 #include "screen_check.h"
+#include "support/seeded_random.h"
 #include "support/temp_game_dir.h"
-#include "tmux_terminal.h"
 
 namespace {
 
@@ -33,18 +33,8 @@ std::map<std::string, std::string> GameFiles() {
 const std::vector<std::string> kWanderingKeys = {
     "Down", "Up", "Right", "Left", "PageDown", "Home", "F1 Down Escape", "F2 Down Escape"};
 
-class Signals : public ::testing::Test {
+class Signals : public e2e::EndToEndTest {
  protected:
-  void SetUp() override {
-    if (e2e::ProgramPath() == nullptr) GTEST_SKIP() << "FSTARTER_BINARY is not set";
-    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  }
-
-  static void ExpectGivenBack(const TmuxTerminal& terminal, const std::string& where) {
-    EXPECT_EQ(terminal.Read("stty.after"), terminal.Read("stty.before")) << where;
-    EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag}"), "0 1") << where;
-  }
-
   // A random moment: some keys sent without waiting for them to be read,
   // with short random pauses; inside another screen now and then.
   void WanderRandomly(const TmuxTerminal& terminal) {
@@ -58,21 +48,24 @@ class Signals : public ::testing::Test {
   }
 
   // ESC until the program ends: a stop throws away the keys typed ahead, so
-  // the program may still be in another screen.
+  // the program may still be in another screen, or in a line editor (Right
+  // on the name, F1 inside the macro editor), which takes no ESC: an Enter
+  // after each ESC leaves it, and elsewhere changes nothing that matters.
   static int QuitWithEscape(const TmuxTerminal& terminal) {
-    for (int tries = 0; tries < 3; ++tries) {
+    for (int tries = 0; tries < 4; ++tries) {
       terminal.SendKeys("Escape");
       if (e2e::WaitUntil([&] { return !terminal.Read("status.txt").empty(); },
                          std::chrono::milliseconds(1500))) {
         break;
       }
+      terminal.SendKeys("Enter");
     }
     return terminal.WaitForExit();
   }
 
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  int Below(int n) { return random_.Below(n); }
 
-  std::mt19937 random_{19960129};
+  SeededRandom random_{19960129};
 };
 
 // SIGTERM, SIGHUP and SIGINT (the Break key) at random moments.

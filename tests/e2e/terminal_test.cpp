@@ -8,13 +8,13 @@
 #include "config/game_config_reader.h"
 #include "console/cp437.h"
 #include "console/screen_memory.h"
+#include "end_to_end_test.h"
 #include "match/match_settings.h"
 #include "match/version.h"
 #include "screen_check.h"
 #include "screens/main_menu.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
-#include "tmux_terminal.h"
 
 namespace {
 
@@ -31,19 +31,7 @@ std::string Farewell() {
   return line.substr(0, line.size() - 2);
 }
 
-class Terminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (e2e::ProgramPath() == nullptr) GTEST_SKIP() << "FSTARTER_BINARY is not set";
-    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  }
-
-  // The terminal as found again: settings, normal screen, cursor shown.
-  static void ExpectGivenBack(const TmuxTerminal& terminal) {
-    EXPECT_EQ(terminal.Read("stty.after"), terminal.Read("stty.before"));
-    EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag}"), "0 1");
-  }
-};
+class Terminal : public e2e::EndToEndTest {};
 
 TEST_F(Terminal, StartScreenCellForCell) {
   TmuxTerminal terminal(80, 25, GameFiles());
@@ -161,10 +149,9 @@ TEST_F(Terminal, ContinuedAfterAStopRepaints) {
 
 TEST(NoTerminal, SaysSoAndEnds) {
   const char* program = e2e::ProgramPath();
-  if (program == nullptr) GTEST_SKIP() << "FSTARTER_BINARY is not set";
-  int found = -1;
-  e2e::Run("command -v setsid >/dev/null 2>&1", &found);
-  if (found != 0) GTEST_SKIP() << "setsid is not installed";
+  if (program == nullptr) return MissingTool("FSTARTER_BINARY", e2e::kHowToGetTheProgram);
+  if (!OnPath("setsid"))
+    return MissingTool("setsid", "scripts/install-deps, Debian package util-linux");
   int status = -1;
   // A new session has no controlling terminal, as under cron.
   const std::string words = e2e::Run(

@@ -53,12 +53,6 @@ inline const char* ProgramPath() {
   return std::getenv("FSTARTER_BINARY");
 }
 
-inline bool TmuxAvailable() {
-  int status = -1;
-  Run("command -v tmux >/dev/null 2>&1", &status);
-  return status == 0;
-}
-
 // Polls `condition` until it holds or `limit` passes.
 inline bool WaitUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {

@@ -1,7 +1,7 @@
 // A real DOS launcher: a tiny MZ program of our own (fixtures/tail_dump.asm)
 // named COMMIT.EXE writes the command tail DOS gives it to TAIL.TXT. The
-// launch runs it inside DOSBox with no window and no sound. Skipped where
-// nasm or DOSBox is missing.
+// launch runs it inside DOSBox with no window and no sound. Without nasm or
+// DOSBox the test skips, and fails under CI.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,6 +14,7 @@
 #include "dos/files.h"
 #include "dos/program_execution.h"
 #include "match/match_settings.h"
+#include "support/required_tool.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
@@ -35,8 +36,12 @@ constexpr const char* kQuietDosBoxConf =
 
 TEST(DosLaunch, CommandTailReachesTheDosProgram) {
   const std::string fixture = DosFixture();
-  if (fixture.empty() || !std::filesystem::exists(fixture)) GTEST_SKIP() << "nasm not found";
-  if (FindOnPath("dosbox").empty()) GTEST_SKIP() << "dosbox not on PATH";
+  if (fixture.empty() || !std::filesystem::exists(fixture)) {
+    return MissingTool("nasm (the DOS program of this test is assembled with it)",
+                       "scripts/install-deps, Debian package nasm, then configure again");
+  }
+  if (!OnPath("dosbox"))
+    return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
 
   TempGameDir dir;
   // A blank in the game directory's path, as "C:\GAMES\DUKE 3D" might have.

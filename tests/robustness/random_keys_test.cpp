@@ -2,17 +2,15 @@
 // no crash, and the match settings keep their invariants after every key.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "app/run_fstarter.h"
 #include "console/console_device.h"
 #include "dos/failure.h"
+#include "random_session.h"
+#include "support/seeded_random.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
 
 namespace {
-
-constexpr int kLaunchCode = 68;  // F10 and a typed D start the launcher
 
 // Hands out random keys and checks the settings each time one is asked for.
 class RandomKeys : public ConsoleDevice {
@@ -34,12 +32,16 @@ class RandomKeys : public ConsoleDevice {
 
  private:
   KeyPress Draw() {
-    const int kind = std::uniform_int_distribution<int>(0, 9)(random_);
-    const auto byte =
-        static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(random_));
-    // Mostly the keys the screens act on, so every screen is reached often.
-    static constexpr std::uint8_t kScanCodes[] = {72, 80, 75, 77, 73, 81, 59, 60, 61, 62, 32, 27};
-    static constexpr std::uint8_t kCharacters[] = {13, 32, 27, 8, 'a', '"', ';', 'A'};
+    const int kind = random_.Below(10);
+    const auto byte = static_cast<std::uint8_t>(random_.Below(256));
+    // Mostly the keys the screens act on, so every screen is reached often;
+    // the extended key with scan code 27 ends the menu like ESC.
+    using namespace key_code;
+    static constexpr std::uint8_t kScanCodes[] = {
+        kUp, kDown, kLeft,          kRight,         kPgUp, kPgDn,
+        kF1, kF2,   FunctionKey(3), FunctionKey(4), kAltD, 27};
+    static constexpr std::uint8_t kCharacters[] = {kEnter, kSpace, kEscape, kBackspace,
+                                                   'a',    '"',    ';',     'A'};
     switch (kind) {
       case 0:
       case 1:
@@ -56,16 +58,13 @@ class RandomKeys : public ConsoleDevice {
     }
   }
 
-  std::mt19937 random_;
+  SeededRandom random_;
   int left_;
 };
 
 TEST(RandomKeys, TenThousandKeysKeepTheSettingsValid) {
   TempGameDir dir;
-  dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
-  dir.MakeDirectory("maps");
-  for (const char* map : {"a.map", "b.map", "c.map"}) dir.WriteFile(std::string("maps/") + map, "");
-  dir.WriteFile("FSTARTER.INF", "MapPath = \"maps\"\r\n");
+  WriteGameWithMaps(dir);
 
   RandomKeys keys(20261224, 10000);
   AttachConsoleDevice(&keys);

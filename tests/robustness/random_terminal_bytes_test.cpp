@@ -4,21 +4,20 @@
 // and the match settings keep their invariants after every key.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/run_fstarter.h"
 #include "console/console_device.h"
 #include "dos/failure.h"
+#include "random_session.h"
+#include "support/seeded_random.h"
 #include "support/settings_invariants.h"
 #include "support/temp_game_dir.h"
 #include "terminal/key_decoder.h"
 #include "terminal/key_sequences.h"
 
 namespace {
-
-constexpr int kLaunchCode = 68;  // F10 and a typed D start the launcher
 
 // A terminal that types random bursts: key sequences whole or cut short,
 // ESC prefixes, stray control sequences, UTF-8 pieces and single bytes.
@@ -53,7 +52,7 @@ class RandomTerminal : public ConsoleDevice {
   int keys = 0;
 
  private:
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  int Below(int n) { return random_.Below(n); }
 
   // The next burst at a random moment; a waiting sequence whose delay ends
   // first is settled first, as the device's wait times out.
@@ -106,7 +105,7 @@ class RandomTerminal : public ConsoleDevice {
     return bytes;
   }
 
-  std::mt19937 random_;
+  SeededRandom random_;
   KeyDecoder decoder_;
   int left_;
   std::vector<KeySequence> known_;
@@ -117,12 +116,7 @@ TEST(RandomTerminalBytes, TenThousandSequencesKeepTheSettingsValid) {
   int sequences = 0, keys = 0, sessions = 0;
   for (const bool utf8 : {true, false}) {
     TempGameDir dir;
-    dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
-    dir.MakeDirectory("maps");
-    for (const char* map : {"a.map", "b.map", "c.map"}) {
-      dir.WriteFile(std::string("maps/") + map, "");
-    }
-    dir.WriteFile("FSTARTER.INF", "MapPath = \"maps\"\r\n");
+    WriteGameWithMaps(dir);
 
     constexpr int kSequences = 5000;
     RandomTerminal terminal(utf8 ? 20261224 : 19960129, kSequences, utf8);

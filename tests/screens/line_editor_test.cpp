@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(EditFieldTest, FieldIsRedrawnWhiteOnBlackAfterEveryCode) {
+  device.KeepScreens();
   device.Add({keys::Char('a'), keys::Char('b'), keys::kBackspace});
   try {
     EditPlayerName();
@@ -89,10 +90,15 @@ TEST_F(EditFieldTest, FieldIsRedrawnWhiteOnBlackAfterEveryCode) {
   }
   EXPECT_EQ(ScreenText(21, 49, 58), "a         ");
   EXPECT_EQ(ColoursOf(21, 49, 58), "15/0");
-  const auto& writes = device.WritesAtEachRead();
-  ASSERT_EQ(writes.size(), 4u);
-  EXPECT_EQ(writes[0], 0u);  // nothing drawn before the first key
-  for (std::size_t i = 1; i < writes.size(); ++i) EXPECT_EQ(writes[i], writes[i - 1] + 2);
+  // The field as the user sees it when each key is asked for.
+  const auto& screens = device.ScreensAtEachRead();
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(ColoursOf(screens[0], 21, 49, 58), "7/0");  // nothing drawn before the first key
+  const char* const afterEachKey[] = {"a         ", "ab        ", "a         "};
+  for (std::size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(ScreenText(screens[i], 21, 49, 58), afterEachKey[i - 1]) << "key " << i;
+    EXPECT_EQ(ColoursOf(screens[i], 21, 49, 58), "15/0") << "key " << i;
+  }
 }
 
 TEST_F(EditFieldTest, MacroVariantTakes32CharactersAndDefaultsToDefaultMacro) {

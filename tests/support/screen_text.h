@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/screen_memory.h"
+
 // The glyphs of columns first..last of a row, as UTF-8.
-std::string ScreenText(int row, int first = 1, int last = 80);
+std::string ScreenText(const ScreenMemoryRecord& screen, int row, int first = 1, int last = 80);
+std::string ScreenText(int row, int first = 1, int last = 80);  // of ScreenMemory
 
 // "fore/back" of every cell of columns first..last, e.g. "10/1"; a single
 // value when all cells agree, else a list separated by blanks.
-std::string ColoursOf(int row, int first, int last);
+std::string ColoursOf(const ScreenMemoryRecord& screen, int row, int first, int last);
+std::string ColoursOf(int row, int first, int last);  // of ScreenMemory

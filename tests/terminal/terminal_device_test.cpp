@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/console_device.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ std::string PlayTerminal(int master) {
 TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    GTEST_SKIP() << "no pseudo-terminals here";
+    return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
   }
   const std::string slaveName = ptsname(master);
   const pid_t child = fork();

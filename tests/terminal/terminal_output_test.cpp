@@ -12,6 +12,7 @@
 #include "screens/main_menu.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
+#include "support/terminal_shows.h"
 #include "support/vt_screen.h"
 
 namespace {
@@ -226,33 +227,8 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
         std::string out;
         AppendFrame(screen, style, sent, out);
         terminal.Play(out);
-        for (int row = 1; row <= kScreenRows; ++row) {
-          for (int column = 1; column <= kScreenColumns; ++column) {
-            const ScreenCell& cell = screen.At(column, row);
-            const VtCell& shown = terminal.At(column, row);
-            const GlyphCode& code = style.glyphs[cell.character];
-            std::size_t index = 0;
-            const char32_t glyph = cp437::DecodeUtf8(code.view(), index);
-            const bool blank = glyph == U' ' || glyph == U'\u00a0';
-            if (blank) {
-              ASSERT_TRUE(shown.glyph == U' ' || shown.glyph == U'\u00a0');
-            } else {
-              ASSERT_EQ(shown.glyph, glyph)
-                  << name << " " << width << " frame " << frame << " at " << column << "," << row;
-            }
-            ASSERT_EQ(shown.lineDrawing, code.lineDrawing);
-            ASSERT_EQ(VtScreen::PcColour(shown.back), cell.BackColor());
-            if (cell.character != ' ' && cell.character != 0 && cell.character != 255) {
-              ASSERT_EQ(VtScreen::PcColour(shown.fore), cell.TextColor());
-              ASSERT_EQ(shown.blink, cell.Blink());
-            }
-          }
-        }
-        ASSERT_EQ(terminal.CursorShown(), screen.CursorVisible());
-        if (screen.CursorVisible()) {
-          ASSERT_EQ(terminal.CursorColumn(), screen.cursorColumn);
-          ASSERT_EQ(terminal.CursorRow(), screen.cursorRow);
-        }
+        ASSERT_EQ(FirstDifference(terminal, screen, style.glyphs), "")
+            << name << " " << width << " frame " << frame;
       }
       EXPECT_EQ(terminal.Bells(), static_cast<int>(beeps));
       EXPECT_TRUE(terminal.Unknown().empty()) << terminal.Unknown().front();

@@ -1,0 +1,68 @@
+#include "support/terminal_shows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "console/cp437.h"
+
+namespace {
+
+bool IsBlank(char32_t glyph) {
+  return glyph == U' ' || glyph == U'\u00a0';
+}
+
+std::string Hex(char32_t glyph) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(glyph));
+  return text;
+}
+
+std::string Looks(char32_t glyph, int fore, int back, bool blink, bool lineDrawing) {
+  return Hex(glyph) + " " + std::to_string(fore) + "/" + std::to_string(back) +
+         (blink ? " blinking" : "") + (lineDrawing ? " line drawing" : "");
+}
+
+std::string CellDifference(const VtCell& shown, const ScreenCell& cell, const GlyphCode& code) {
+  std::size_t index = 0;
+  const char32_t glyph = cp437::DecodeUtf8(code.view(), index);
+  const bool blank = IsBlank(glyph);
+  const int fore = VtScreen::PcColour(shown.fore);
+  const int back = VtScreen::PcColour(shown.back);
+  const bool same = (blank ? IsBlank(shown.glyph) : shown.glyph == glyph) &&
+                    back == cell.BackColor() && shown.lineDrawing == code.lineDrawing &&
+                    (blank || (fore == cell.TextColor() && shown.blink == cell.Blink()));
+  if (same) return "";
+  return "shown " + Looks(shown.glyph, fore, back, shown.blink, shown.lineDrawing) + ", expected " +
+         Looks(glyph, cell.TextColor(), cell.BackColor(), cell.Blink(), code.lineDrawing);
+}
+
+}  // namespace
+
+std::string FirstDifference(const VtScreen& terminal, const ScreenMemoryRecord& screen,
+                            const GlyphTable& glyphs, CursorCompared cursor) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const ScreenCell& cell = screen.At(column, row);
+      const std::string difference =
+          CellDifference(terminal.At(column, row), cell, glyphs[cell.character]);
+      if (!difference.empty()) {
+        return "cell " + std::to_string(column) + "," + std::to_string(row) + ": " + difference;
+      }
+    }
+  }
+  if (cursor == CursorCompared::Yes) {
+    if (terminal.CursorShown() != screen.CursorVisible()) {
+      return screen.CursorVisible() ? "the cursor is hidden" : "the cursor is shown";
+    }
+    const int column = std::clamp(screen.cursorColumn, 1, kScreenColumns);
+    const int row = std::clamp(screen.cursorRow, 1, kScreenRows);
+    if (screen.CursorVisible() &&
+        (terminal.CursorColumn() != column || terminal.CursorRow() != row)) {
+      return "the cursor is at " + std::to_string(terminal.CursorColumn()) + "," +
+             std::to_string(terminal.CursorRow()) + ", expected " + std::to_string(column) + "," +
+             std::to_string(row);
+    }
+  }
+  if (!terminal.Unknown().empty()) return "an unknown sequence: " + terminal.Unknown().front();
+  return "";
+}

@@ -1,0 +1,23 @@
+// Whether a terminal shows the screen memory: the one check behind the frame
+// writer's unit test and fuzz target and the end-to-end tests in tmux.
+//
+// Each cell shows its glyph (a blank as any blank) in the glyph table's
+// character set on its background; text colour and blink count only where a
+// glyph shows. The cursor is shown where the screen memory has it (its place
+// held to the screen) or hidden, and no sequence the model does not know
+// was played.
+#pragma once
+
+#include <string>
+
+#include "console/screen_memory.h"
+#include "support/vt_screen.h"
+#include "terminal/terminal_glyphs.h"
+
+// A captured tmux pane carries no cursor: there it is not compared.
+enum class CursorCompared { Yes, No };
+
+// The first thing the terminal shows otherwise than `screen` would be shown
+// with `glyphs`, as a sentence for failure messages; "" when there is none.
+std::string FirstDifference(const VtScreen& terminal, const ScreenMemoryRecord& screen,
+                            const GlyphTable& glyphs, CursorCompared cursor = CursorCompared::Yes);
