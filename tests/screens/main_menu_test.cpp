@@ -206,13 +206,13 @@ TEST_F(MainMenu, NameItemRunsTheLineEditor) {
   std::vector<KeyPress> script = Repeat(kDown, 12);
   script.push_back(kRight);  // Left and Right start the editor, like Space and Enter
   for (char c : std::string("Du\"ke")) script.push_back(keys::Char(c));
-  script.push_back(kUp);  // inside the editor Up types an H
+  script.push_back(kUp);  // inside the editor Up types nothing and moves nothing
   for (char c : std::string(" Nukem 3D")) script.push_back(keys::Char(c));
   script.push_back(kEnter);
   Press(script);
-  EXPECT_EQ(MatchSettings.PlayerName, "DukeH Nuke");  // the quote refused, 10 characters kept
+  EXPECT_EQ(MatchSettings.PlayerName, "Duke Nukem");  // the quote refused, 10 characters kept
   EXPECT_EQ(MatchSettings.CurrentItem, 13);
-  EXPECT_EQ(ScreenText(21, 47, 60), "[ DukeH Nuke ]");
+  EXPECT_EQ(ScreenText(21, 47, 60), "[ Duke Nukem ]");
   EXPECT_EQ(ColoursOf(21, 49, 58), "10/5");
   EXPECT_EQ(ColoursOf(21, 59, 59), "10/1");
 }
