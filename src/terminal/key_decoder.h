@@ -26,9 +26,7 @@
 
 #include "console/console_device.h"
 #include "terminal/key_sequences.h"
-
-// Milliseconds on a monotonic clock.
-using Milliseconds = std::int64_t;
+#include "terminal/monotonic_clock.h"
 
 inline constexpr int kDefaultEscapeDelay = 25;
 

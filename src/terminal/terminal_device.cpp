@@ -1,7 +1,6 @@
 #include "terminal/terminal_device.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "dos/failure.h"
 #include "dos/standard_streams.h"
 #include "terminal/key_decoder.h"
+#include "terminal/monotonic_clock.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminal_session.h"
@@ -28,12 +28,6 @@ constexpr FailurePlace kWriteTerminal{0x0006, 0x0030};
 
 constexpr int kNoTerminalStatus = 1;
 constexpr std::uint8_t kCtrlZ = 26;
-
-Milliseconds Now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<Milliseconds>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 bool TerminalGone(int err) {
   return err == EIO || err == ENXIO || err == ENODEV;
@@ -210,7 +204,7 @@ class TerminalDevice final : public ConsoleDevice {
   void WaitForInput() {
     const std::optional<Milliseconds> deadline = decoder_.Deadline();
     const int timeout =
-        deadline ? static_cast<int>(std::max<Milliseconds>(*deadline - Now(), 0)) : -1;
+        deadline ? static_cast<int>(std::max<Milliseconds>(*deadline - MonotonicNow(), 0)) : -1;
     pollfd ready[2] = {{session_.Descriptor(), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
     const int count = poll(ready, 2, timeout);
     if (count < 0) {
@@ -218,7 +212,7 @@ class TerminalDevice final : public ConsoleDevice {
       RaiseSystemError(errno, false, kWaitForKeys, "cannot wait for keys");
     }
     if (count == 0) {
-      decoder_.Expire(Now());
+      decoder_.Expire(MonotonicNow());
       return;
     }
     // POLLNVAL too: reading then fails and ends the program instead of a busy loop.
@@ -226,7 +220,7 @@ class TerminalDevice final : public ConsoleDevice {
     char bytes[256];
     const ssize_t got = read(session_.Descriptor(), bytes, sizeof bytes);
     if (got > 0) {
-      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), MonotonicNow());
     } else if (got == 0 || TerminalGone(errno)) {
       EndBySignal(SIGHUP);
     } else if (errno != EINTR && errno != EAGAIN) {
