@@ -165,7 +165,6 @@ std::uint8_t ReadKey() {
       console.pendingScanCode = key.code;
       return 0;
     case KeyPress::Kind::Break:
-      attachedDevice->DiscardTypeAhead();
       console.closingText.clear();
       WriteText("^C\r\n");
       throw ProgramEnd{255};
