@@ -30,17 +30,16 @@ int RunOnTerminal(int (*program)()) {
                        std::strerror(errno) + "\n");
     return kNoTerminalStatus;
   }
-  int status = 0;
+  AttachConsoleDevice(&device);
   try {
-    AttachConsoleDevice(&device);
-    status = program();
+    const int status = program();
+    AttachConsoleDevice(nullptr);
+    return status;
   } catch (...) {
-    // Whatever escapes the program still finds the terminal given back.
+    // The program closes the console on every way it returns; what escapes
+    // it (an exception nobody expected) still finds the terminal given back.
     device.Close({});
     AttachConsoleDevice(nullptr);
     throw;
   }
-  device.Close({});
-  AttachConsoleDevice(nullptr);
-  return status;
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 // Opens the controlling terminal, attaches it as the console device, runs
-// `program` and restores the terminal; returns the program's exit status.
-// Without a terminal it reports so on standard error and returns 1.
+// `program` and returns its exit status. `program` gives the terminal back
+// by closing the console (CloseConsole) on every way it returns, as
+// RunFstarter does, so the terminal is closed once; only an exception that
+// escapes `program` is closed here, before it goes on. Without a terminal
+// it reports so on standard error and returns 1.
 int RunOnTerminal(int (*program)());

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/console.h"
 #include "console/console_device.h"
+#include "console/screen_memory.h"
 
 namespace {
 
@@ -49,7 +51,27 @@ int LaunchLikeProgram() {
   return 100 + failed;
 }
 
-[[noreturn]] void RunChild(const char* slaveName) {
+// A program that fails in a way nobody expected: a key, then an exception
+// that is not the program's own.
+int ThrowingProgram() {
+  ScreenMemory.At(1, 1).character = 'A';
+  ReadKey();
+  throw 42;
+}
+
+// RunOnTerminal lets the exception go on, with the terminal given back.
+int CatchingWhatEscapes(int (*program)()) {
+  try {
+    RunOnTerminal(program);
+  } catch (int) {
+    termios now{};
+    tcgetattr(childTty, &now);
+    return SameSettings(now, foundSettings) ? 100 : 101;
+  }
+  return 102;
+}
+
+[[noreturn]] void RunChild(const char* slaveName, int (*program)()) {
   setsid();
   const int slave = open(slaveName, O_RDWR);
   if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(90);
@@ -57,7 +79,7 @@ int LaunchLikeProgram() {
   setenv("LANG", "C.UTF-8", 1);
   childTty = slave;
   tcgetattr(slave, &foundSettings);
-  _exit(RunOnTerminal(LaunchLikeProgram));
+  _exit(program == ThrowingProgram ? CatchingWhatEscapes(program) : RunOnTerminal(program));
 }
 
 // Plays the terminal's part: answers cursor position queries, presses x
@@ -96,7 +118,7 @@ TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
   const std::string slaveName = ptsname(master);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) RunChild(slaveName.c_str());
+  if (child == 0) RunChild(slaveName.c_str(), LaunchLikeProgram);
   const std::string seen = PlayTerminal(master);
   close(master);
   int status = 0;
@@ -124,6 +146,30 @@ TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
   EXPECT_EQ(afterLauncher.rfind("bye\r\n", 0), 0u) << afterLauncher;
   EXPECT_EQ(afterLauncher.find("\x1b[?1049h"), std::string::npos);
   EXPECT_EQ(seen.find("again"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerminalDevice, AnExceptionThatEscapesTheProgramGivesTheTerminalBack) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    GTEST_SKIP() << "no pseudo-terminals here";
+  }
+  const std::string slaveName = ptsname(master);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) RunChild(slaveName.c_str(), ThrowingProgram);
+  const std::string seen = PlayTerminal(master);
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 100) << "the settings were not given back";
+  const auto enter = seen.find("\x1b[?1049h");
+  ASSERT_NE(enter, std::string::npos);
+  EXPECT_NE(seen.find("\x1b[?1049l", enter), std::string::npos);
 }
 
 }  // namespace
