@@ -82,9 +82,6 @@ void PutByte(char byte) {
 
 }  // namespace
 
-ConsoleDevice* AttachedConsoleDevice() {
-  return attachedDevice;
-}
 void AttachConsoleDevice(ConsoleDevice* device) {
   attachedDevice = device;
 }

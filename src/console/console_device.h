@@ -49,5 +49,6 @@ class ConsoleDevice {
 };
 
 // The device the console uses; none until the program or a test attaches one.
-ConsoleDevice* AttachedConsoleDevice();
+// Only the console reaches it: screens and the launch suspend, resume and
+// close it through the console's operations.
 void AttachConsoleDevice(ConsoleDevice* device);

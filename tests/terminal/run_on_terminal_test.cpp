@@ -15,7 +15,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/console_device.h"
 #include "console/screen_memory.h"
 
 namespace {
@@ -29,23 +28,24 @@ bool SameSettings(const termios& a, const termios& b) {
 }
 
 // Runs in the child as the program: a frame, a key, then what the launch
-// does around the launcher, then the end. Each failed check sets a bit.
+// does around the launcher, then the end, all through the console as the
+// program's own code does it. Each failed check sets a bit.
 int LaunchLikeProgram() {
-  ConsoleDevice* device = AttachedConsoleDevice();
-  ScreenMemoryRecord screen;
-  screen.At(1, 1).character = 'A';
+  ScreenMemory.At(1, 1).character = 'A';
   int failed = 0;
-  if (device->ReadKeyPress(screen) != KeyPress::Character('x')) failed |= 1;
-  device->Suspend();
+  if (ReadKey() != 'x') failed |= 1;
+  SuspendConsole();
   termios now{};
   tcgetattr(childTty, &now);
   if (!SameSettings(now, foundSettings)) failed |= 2;
   if (write(childTty, "LAUNCHER", 8) != 8) failed |= 4;
-  device->Resume();
+  ResumeConsole();
   tcgetattr(childTty, &now);
   if ((now.c_lflag & (ICANON | ECHO | ISIG)) != 0) failed |= 8;
-  device->Close("bye\r\n");
-  device->Close("again\r\n");  // a second Close does nothing
+  WriteText("bye\r\n");
+  CloseConsole(true);
+  WriteText("again\r\n");
+  CloseConsole(true);  // a second close does nothing
   tcgetattr(childTty, &now);
   if (!SameSettings(now, foundSettings)) failed |= 16;
   return 100 + failed;
