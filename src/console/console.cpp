@@ -82,9 +82,6 @@ void PutByte(char byte) {
 
 }  // namespace
 
-ConsoleDevice* AttachedConsoleDevice() {
-  return attachedDevice;
-}
 void AttachConsoleDevice(ConsoleDevice* device) {
   attachedDevice = device;
 }
@@ -165,7 +162,6 @@ std::uint8_t ReadKey() {
       console.pendingScanCode = key.code;
       return 0;
     case KeyPress::Kind::Break:
-      attachedDevice->DiscardTypeAhead();
       console.closingText.clear();
       WriteText("^C\r\n");
       throw ProgramEnd{255};

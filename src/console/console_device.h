@@ -17,7 +17,8 @@ struct KeyPress {
   enum class Kind : std::uint8_t {
     Character,  // `code` is the character code (CP437)
     Extended,   // a key without a character: `code` is its PC scan code
-    Break,      // Ctrl-Break: the program is to stop
+    Break,      // Ctrl-Break: the program is to stop; the keys typed before it
+                // are gone, as the PC's keyboard buffer is emptied
   };
   Kind kind = Kind::Character;
   std::uint8_t code = 0;
@@ -35,9 +36,6 @@ class ConsoleDevice {
   // Shows `screen` and waits for the next key.
   virtual KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) = 0;
 
-  // Empties whatever keys are typed ahead (Ctrl-Break does this).
-  virtual void DiscardTypeAhead() {}
-
   // Hands the terminal to another program: the user's own terminal state comes
   // back and the signal handlers are the default ones ("interrupt vectors
   // swapped"), until Resume.
@@ -51,5 +49,6 @@ class ConsoleDevice {
 };
 
 // The device the console uses; none until the program or a test attaches one.
-ConsoleDevice* AttachedConsoleDevice();
+// Only the console reaches it: screens and the launch suspend, resume and
+// close it through the console's operations.
 void AttachConsoleDevice(ConsoleDevice* device);

@@ -74,9 +74,11 @@ KeyPress KeyDecoder::TakeKey() {
   return key;
 }
 
-void KeyDecoder::Clear() {
-  keys_.clear();
-  pending_.clear();
+bool KeyDecoder::TakeFirst(KeyPress key) {
+  const auto found = std::find(keys_.begin(), keys_.end(), key);
+  if (found == keys_.end()) return false;
+  keys_.erase(found);
+  return true;
 }
 
 KeyDecoder::Match KeyDecoder::Lookup(std::string_view bytes) const {

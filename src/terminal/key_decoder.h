@@ -15,6 +15,11 @@
 // (8); other control bytes are their own codes; Ctrl-@ (0) is the PC's 0, 3.
 // A non-ASCII character (UTF-8, or Latin-1 without a UTF-8 locale) arrives as
 // its CP437 byte when code page 437 has one, and is dropped otherwise.
+//
+// The Break key empties the typed-ahead keys, as Ctrl-Break empties the PC's
+// keyboard buffer: the keys decoded before it are dropped, so none of them
+// acts. This is that rule's one home: the terminal device keeps the keys it
+// holds back here, and passes SIGINT on as a typed Ctrl-C.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +31,7 @@
 
 #include "console/console_device.h"
 #include "terminal/key_sequences.h"
-
-// Milliseconds on a monotonic clock.
-using Milliseconds = std::int64_t;
+#include "terminal/monotonic_clock.h"
 
 inline constexpr int kDefaultEscapeDelay = 25;
 
@@ -50,10 +53,11 @@ class KeyDecoder {
   std::optional<Milliseconds> Deadline() const;
 
   bool HasKey() const { return !keys_.empty(); }
+  const KeyPress& NextKey() const { return keys_.front(); }
   KeyPress TakeKey();
-
-  // Forgets the keys decoded and the bytes waiting (type-ahead discarded).
-  void Clear();
+  // Takes the first `key` out of the keys decoded, wherever it stands; false
+  // when there is none.
+  bool TakeFirst(KeyPress key);
 
  private:
   struct Match {

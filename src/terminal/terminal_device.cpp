@@ -1,24 +1,9 @@
 #include "terminal/terminal_device.h"
 
-#include <poll.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <deque>
-#include <optional>
 #include <string>
 
-#include "console/console_device.h"
 #include "dos/failure.h"
-#include "dos/standard_streams.h"
-#include "terminal/key_decoder.h"
-#include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_output.h"
-#include "terminal/terminal_session.h"
-#include "terminal/terminal_signals.h"
 
 namespace {
 
@@ -26,255 +11,179 @@ constexpr FailurePlace kReadTerminal{0x0006, 0x0010};
 constexpr FailurePlace kWaitForKeys{0x0006, 0x0020};
 constexpr FailurePlace kWriteTerminal{0x0006, 0x0030};
 
-constexpr int kNoTerminalStatus = 1;
 constexpr std::uint8_t kCtrlZ = 26;
-
-Milliseconds Now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<Milliseconds>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-bool TerminalGone(int err) {
-  return err == EIO || err == ENXIO || err == ENODEV;
-}
-
-class TerminalDevice final : public ConsoleDevice {
- public:
-  TerminalDevice(TerminalSession& session, TerminalCapabilities capabilities)
-      : session_(session),
-        capabilities_(std::move(capabilities)),
-        style_(StyleFor(capabilities_)),
-        decoder_(capabilities_.keys, capabilities_.utf8, capabilities_.escapeDelay) {
-    out_.reserve(16384);
-  }
-
-  // False with errno set when the signal handlers cannot be set up.
-  bool Start() {
-    if (!InstallTerminalSignals()) return false;
-    session_.TakeSettings();
-    return true;
-  }
-
-  KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override {
-    bool shown = false;
-    for (;;) {
-      HandleSignals();
-      if (!shown || repaint_) {
-        Present(screen);
-        shown = true;
-        repaint_ = false;
-      }
-      if (breakPending_) {
-        breakPending_ = false;
-        return KeyPress::Break();
-      }
-      if (decoder_.HasKey()) {
-        const KeyPress key = decoder_.TakeKey();
-        if (key == KeyPress::Character(kCtrlZ) && JobControlAvailable()) {
-          StopForJobControl();
-          continue;
-        }
-        if (key.kind == KeyPress::Kind::Break) {
-          held_.clear();  // Ctrl-Break empties the keyboard buffer
-          return key;
-        }
-        held_.push_back(key);
-      }
-      // Keys typed while the screen cannot be shown (the size notice is up)
-      // wait until it can: none is lost, and none acts on a menu the user
-      // cannot see.
-      if (!held_.empty() && !noticeFor_) {
-        const KeyPress key = held_.front();
-        held_.pop_front();
-        return key;
-      }
-      if (decoder_.HasKey()) continue;
-      WaitForInput();
-    }
-  }
-
-  void DiscardTypeAhead() override {
-    decoder_.Clear();
-    held_.clear();
-    tcflush(session_.Descriptor(), TCIFLUSH);
-  }
-
-  void Suspend() override {
-    if (state_ != State::Active) return;
-    GiveBack(true);
-    state_ = State::Suspended;
-  }
-
-  void Resume() override {
-    if (state_ != State::Suspended) return;
-    InstallTerminalSignals();
-    session_.TakeSettings();
-    state_ = State::Active;
-  }
-
-  void Close(std::string_view closingText) override {
-    if (state_ == State::Closed) return;
-    const bool active = state_ == State::Active;
-    state_ = State::Closed;
-    // Still in raw mode the text goes out byte for byte ("\r\n", not
-    // "\r\r\n"); after Suspend the user's own settings apply, as to any output.
-    GiveBack(active, endedBySignal_ ? std::string_view{} : closingText);
-  }
-
- private:
-  enum class State { Active, Suspended, Closed };
-
-  [[noreturn]] void EndBySignal(int signal) {
-    endedBySignal_ = true;
-    throw ProgramEnd{128 + signal};
-  }
-
-  // Leaves the full screen, puts `closingText` on the normal screen, then
-  // gives the settings and the signal handlers back (those only if held).
-  void GiveBack(bool held, std::string_view closingText = {}) {
-    const bool drawnOnNormalScreen =
-        session_.InFullScreen() && capabilities_.enterAltScreen.empty();
-    session_.LeaveFullScreen();
-    if (!closingText.empty()) {
-      std::string text;
-      // Without an alternate screen the menu is still there: the closing
-      // text stands on a cleared screen, as the console wrote it.
-      if (drawnOnNormalScreen) text = "\x1b[H\x1b[2J";
-      text += TextForTerminal(closingText, style_.glyphs);
-      session_.Write(text);
-    }
-    if (!held) return;
-    session_.GiveBackSettings();
-    RemoveTerminalSignals();
-    sent_.Invalidate();
-  }
-
-  void HandleSignals() {
-    const PendingSignals pending = TakePendingSignals();
-    if (pending.endSignal != 0) EndBySignal(pending.endSignal);
-    if (pending.breakKey) breakPending_ = true;
-    if (pending.stop) StopForJobControl();
-    if (pending.continued) {
-      // Stopped by someone else: the shell may have changed the settings and
-      // written over the screen.
-      session_.TakeSettings();
-      Repaint();
-    }
-    if (pending.resized) Repaint();
-  }
-
-  void Repaint() {
-    sent_.Invalidate();
-    noticeFor_.reset();
-    repaint_ = true;
-  }
-
-  // Ctrl-Z or SIGTSTP: the terminal goes back to the shell and the whole
-  // process group stops, as the terminal's own suspend key would do it.
-  void StopForJobControl() {
-    session_.LeaveFullScreen();
-    session_.GiveBackSettings();
-    UseDefaultStopAction(true);
-    kill(0, SIGTSTP);
-    // Continued (fg): take the terminal again and draw everything anew.
-    UseDefaultStopAction(false);
-    session_.TakeSettings();
-    Repaint();
-  }
-
-  void Present(const ScreenMemoryRecord& screen) {
-    out_.clear();
-    if (!session_.InFullScreen()) {
-      out_ += session_.EnterFullScreen(capabilities_);
-      sent_.Invalidate();
-      noticeFor_.reset();
-    }
-    const TerminalSize size = session_.Size();
-    if (size.columns < kScreenColumns || size.rows < kScreenRows) {
-      if (noticeFor_ != size) AppendTooSmallNotice(size.columns, size.rows, sent_, out_);
-      noticeFor_ = size;
-    } else {
-      if (noticeFor_) sent_.Invalidate();
-      noticeFor_.reset();
-      AppendFrame(screen, style_, sent_, out_);
-    }
-    if (out_.empty()) return;
-    if (!session_.Write(out_)) {
-      const int err = errno;
-      if (TerminalGone(err)) EndBySignal(SIGHUP);
-      RaiseSystemError(err, true, kWriteTerminal, "cannot write to the terminal");
-    }
-  }
-
-  void WaitForInput() {
-    const std::optional<Milliseconds> deadline = decoder_.Deadline();
-    const int timeout =
-        deadline ? static_cast<int>(std::max<Milliseconds>(*deadline - Now(), 0)) : -1;
-    pollfd ready[2] = {{session_.Descriptor(), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-    const int count = poll(ready, 2, timeout);
-    if (count < 0) {
-      if (errno == EINTR) return;
-      RaiseSystemError(errno, false, kWaitForKeys, "cannot wait for keys");
-    }
-    if (count == 0) {
-      decoder_.Expire(Now());
-      return;
-    }
-    // POLLNVAL too: reading then fails and ends the program instead of a busy loop.
-    if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return;
-    char bytes[256];
-    const ssize_t got = read(session_.Descriptor(), bytes, sizeof bytes);
-    if (got > 0) {
-      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
-    } else if (got == 0 || TerminalGone(errno)) {
-      EndBySignal(SIGHUP);
-    } else if (errno != EINTR && errno != EAGAIN) {
-      RaiseSystemError(errno, false, kReadTerminal, "cannot read the terminal");
-    }
-  }
-
-  TerminalSession& session_;
-  TerminalCapabilities capabilities_;
-  OutputStyle style_;
-  KeyDecoder decoder_;
-  std::deque<KeyPress> held_;  // keys read, waiting for the screen to fit
-  SentFrame sent_;
-  std::string out_;
-  std::optional<TerminalSize> noticeFor_;  // the size the notice was shown for
-  State state_ = State::Active;
-  bool repaint_ = false;
-  bool breakPending_ = false;
-  bool endedBySignal_ = false;
-};
+constexpr std::string_view kCtrlC = "\x03";
 
 }  // namespace
 
-int RunOnTerminal(int (*program)()) {
-  TerminalSession session;
-  if (!session.Open()) {
-    WriteStandardError(std::string("fstarter: no terminal: cannot open /dev/tty: ") +
-                       std::strerror(errno) +
-                       "\nfstarter: run it in a terminal window, on the console or over ssh -t\n");
-    return kNoTerminalStatus;
+TerminalDevice::TerminalDevice(TerminalPort& port, TerminalCapabilities capabilities)
+    : port_(port),
+      capabilities_(std::move(capabilities)),
+      style_(StyleFor(capabilities_)),
+      decoder_(capabilities_.keys, capabilities_.utf8, capabilities_.escapeDelay) {
+  out_.reserve(16384);
+}
+
+bool TerminalDevice::Start() {
+  if (!port_.InstallSignals()) return false;
+  port_.TakeSettings();
+  return true;
+}
+
+KeyPress TerminalDevice::ReadKeyPress(const ScreenMemoryRecord& screen) {
+  bool shown = false;
+  for (;;) {
+    HandleSignals();
+    if (!shown || repaint_) {
+      Present(screen);
+      shown = true;
+      repaint_ = false;
+    }
+    if (TakeStopKey()) {
+      StopForJobControl();
+      continue;
+    }
+    // Keys typed while the screen cannot be shown (the size notice is up)
+    // wait in the decoder until it can: none is lost, and none acts on a menu
+    // the user cannot see. The Break key does not wait; it always stands
+    // first, as it empties the keys before it.
+    if (decoder_.HasKey() && (!noticeFor_ || decoder_.NextKey() == KeyPress::Break())) {
+      return decoder_.TakeKey();
+    }
+    WaitForInput();
   }
-  TerminalDevice device(session, ReadTerminalCapabilities(session.Descriptor()));
-  if (!device.Start()) {
-    WriteStandardError(std::string("fstarter: cannot set up the signal handlers: ") +
-                       std::strerror(errno) + "\n");
-    return kNoTerminalStatus;
+}
+
+// Ctrl-Z, where the program may stop itself, is not a key for the program:
+// it stops it in turn with the keys before it, or at once while they wait.
+bool TerminalDevice::TakeStopKey() {
+  if (!port_.JobControlAvailable() || !decoder_.HasKey()) return false;
+  const KeyPress ctrlZ = KeyPress::Character(kCtrlZ);
+  if (noticeFor_) return decoder_.TakeFirst(ctrlZ);
+  if (decoder_.NextKey() != ctrlZ) return false;
+  decoder_.TakeKey();
+  return true;
+}
+
+void TerminalDevice::Suspend() {
+  if (state_ != State::Active) return;
+  GiveBack(true);
+  state_ = State::Suspended;
+}
+
+void TerminalDevice::Resume() {
+  if (state_ != State::Suspended) return;
+  port_.InstallSignals();
+  port_.TakeSettings();
+  state_ = State::Active;
+}
+
+void TerminalDevice::Close(std::string_view closingText) {
+  if (state_ == State::Closed) return;
+  const bool active = state_ == State::Active;
+  state_ = State::Closed;
+  // Still in raw mode the text goes out byte for byte ("\r\n", not
+  // "\r\r\n"); after Suspend the user's own settings apply, as to any output.
+  GiveBack(active, endedBySignal_ ? std::string_view{} : closingText);
+}
+
+void TerminalDevice::EndBySignal(int signal) {
+  endedBySignal_ = true;
+  throw ProgramEnd{128 + signal};
+}
+
+// Leaves the full screen, puts `closingText` on the normal screen, then
+// gives the settings and the signal handlers back (those only if held).
+void TerminalDevice::GiveBack(bool held, std::string_view closingText) {
+  const bool drawnOnNormalScreen = port_.InFullScreen() && capabilities_.enterAltScreen.empty();
+  port_.LeaveFullScreen();
+  if (!closingText.empty()) {
+    std::string text;
+    // Without an alternate screen the menu is still there: the closing
+    // text stands on a cleared screen, as the console wrote it.
+    if (drawnOnNormalScreen) text = "\x1b[H\x1b[2J";
+    text += TextForTerminal(closingText, style_.glyphs);
+    port_.Write(text);
   }
-  int status = 0;
-  try {
-    AttachConsoleDevice(&device);
-    status = program();
-  } catch (...) {
-    // Whatever escapes the program still finds the terminal given back.
-    device.Close({});
-    AttachConsoleDevice(nullptr);
-    throw;
+  if (!held) return;
+  port_.GiveBackSettings();
+  port_.RemoveSignals();
+  sent_.Invalidate();
+}
+
+void TerminalDevice::HandleSignals() {
+  const PendingSignals pending = port_.TakeSignals();
+  if (pending.endSignal != 0) EndBySignal(pending.endSignal);
+  // SIGINT is the Break key as a typed Ctrl-C is; the decoder empties the
+  // keys typed before it.
+  if (pending.breakKey) decoder_.Feed(kCtrlC, port_.Now());
+  if (pending.stop) StopForJobControl();
+  if (pending.continued) {
+    // Stopped by someone else: the shell may have changed the settings and
+    // written over the screen.
+    port_.TakeSettings();
+    Repaint();
   }
-  device.Close({});
-  AttachConsoleDevice(nullptr);
-  return status;
+  if (pending.resized) Repaint();
+}
+
+void TerminalDevice::Repaint() {
+  sent_.Invalidate();
+  noticeFor_.reset();
+  repaint_ = true;
+}
+
+// Ctrl-Z or SIGTSTP: the terminal goes back to the shell and the whole
+// process group stops, as the terminal's own suspend key would do it.
+void TerminalDevice::StopForJobControl() {
+  port_.LeaveFullScreen();
+  port_.GiveBackSettings();
+  port_.StopProcessGroup();
+  // Continued (fg): take the terminal again and draw everything anew.
+  port_.TakeSettings();
+  Repaint();
+}
+
+void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
+  out_.clear();
+  if (!port_.InFullScreen()) {
+    out_ += port_.EnterFullScreen(capabilities_);
+    sent_.Invalidate();
+    noticeFor_.reset();
+  }
+  const TerminalSize size = port_.Size();
+  if (size.columns < kScreenColumns || size.rows < kScreenRows) {
+    if (noticeFor_ != size) AppendTooSmallNotice(size.columns, size.rows, sent_, out_);
+    noticeFor_ = size;
+  } else {
+    if (noticeFor_) sent_.Invalidate();
+    noticeFor_.reset();
+    AppendFrame(screen, style_, sent_, out_);
+  }
+  if (out_.empty()) return;
+  if (!port_.Write(out_)) {
+    const int err = errno;
+    if (TerminalGone(err)) EndBySignal(SIGHUP);
+    RaiseSystemError(err, true, kWriteTerminal, "cannot write to the terminal");
+  }
+}
+
+void TerminalDevice::WaitForInput() {
+  const PortInput input = port_.Wait(decoder_.Deadline());
+  switch (input.kind) {
+    case PortInput::Kind::Bytes:
+      decoder_.Feed(input.bytes, port_.Now());
+      return;
+    case PortInput::Kind::TimedOut:
+      decoder_.Expire(port_.Now());
+      return;
+    case PortInput::Kind::Woken:
+      return;
+    case PortInput::Kind::Ended:
+      EndBySignal(SIGHUP);
+    case PortInput::Kind::ReadFailed:
+      RaiseSystemError(input.error, false, kReadTerminal, "cannot read the terminal");
+    case PortInput::Kind::WaitFailed:
+      RaiseSystemError(input.error, false, kWaitForKeys, "cannot wait for keys");
+  }
 }

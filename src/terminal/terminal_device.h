@@ -1,8 +1,11 @@
 // The terminal device: shows the screen memory on the controlling terminal
 // and turns what the terminal sends into PC key codes.
 //
+// The device works on a terminal port (terminal_port.h): the controlling
+// terminal in the program, one in memory in tests.
+//
 // Each wait for a key sends one frame (only what changed since the last),
-// then waits on the terminal and the signal pipe. The 80 x 25 screen stands
+// then waits on the port for bytes or a signal. The 80 x 25 screen stands
 // at the top left of a larger terminal; a smaller one shows a one-line notice
 // until it is resized to fit, while keys are still read. Every resize, and a
 // return from a stop (Ctrl-Z, SIGTSTP), repaints the whole screen.
@@ -22,7 +25,50 @@
 // cursor.
 #pragma once
 
-// Opens the controlling terminal, attaches it as the console device, runs
-// `program` and restores the terminal; returns the program's exit status.
-// Without a terminal it reports so on standard error and returns 1.
-int RunOnTerminal(int (*program)());
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console_device.h"
+#include "console/screen_memory.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_output.h"
+#include "terminal/terminal_port.h"
+
+class TerminalDevice final : public ConsoleDevice {
+ public:
+  TerminalDevice(TerminalPort& port, TerminalCapabilities capabilities);
+
+  // Takes the terminal: the signal handlers and raw mode. False with errno
+  // set when the signal handlers cannot be set up.
+  bool Start();
+
+  KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override;
+  void Suspend() override;
+  void Resume() override;
+  void Close(std::string_view closingText) override;
+
+ private:
+  enum class State { Active, Suspended, Closed };
+
+  [[noreturn]] void EndBySignal(int signal);
+  void GiveBack(bool held, std::string_view closingText = {});
+  void HandleSignals();
+  void Repaint();
+  bool TakeStopKey();
+  void StopForJobControl();
+  void Present(const ScreenMemoryRecord& screen);
+  void WaitForInput();
+
+  TerminalPort& port_;
+  TerminalCapabilities capabilities_;
+  OutputStyle style_;
+  KeyDecoder decoder_;
+  SentFrame sent_;
+  std::string out_;
+  std::optional<TerminalSize> noticeFor_;  // the size the notice was shown for
+  State state_ = State::Active;
+  bool repaint_ = false;
+  bool endedBySignal_ = false;
+};

@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "console/screen_memory.h"
+#include "terminal/monotonic_clock.h"
 #include "terminal/terminal_signals.h"
 
 namespace {
@@ -20,12 +20,6 @@ constexpr std::string_view kResetColours = "\x1b[0m";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
 constexpr int kLateInputWait = 200;  // milliseconds
-
-long long MonotonicMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 void SetAttributes(int fd, int when, const termios& settings) {
   while (tcsetattr(fd, when, &settings) != 0 && errno == EINTR) {
@@ -77,10 +71,10 @@ void TerminalSession::GiveBackSettings() {
 // until the answer arrives, then throw the input away.
 void TerminalSession::DrainLateInput() {
   if (!Write(kCursorPositionQuery)) return;
-  const long long end = MonotonicMilliseconds() + kLateInputWait;
+  const Milliseconds end = MonotonicNow() + kLateInputWait;
   std::string seen;
   for (;;) {
-    const long long left = end - MonotonicMilliseconds();
+    const Milliseconds left = end - MonotonicNow();
     if (left <= 0) break;
     pollfd ready{fd_, POLLIN, 0};
     const int count = poll(&ready, 1, static_cast<int>(left));

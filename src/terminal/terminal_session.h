@@ -17,12 +17,7 @@
 #include <string_view>
 
 #include "terminal/terminal_capabilities.h"
-
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
+#include "terminal/terminal_port.h"
 
 class TerminalSession {
  public:

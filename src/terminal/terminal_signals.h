@@ -21,13 +21,7 @@
 
 #include <string_view>
 
-struct PendingSignals {
-  int endSignal = 0;  // the first ending signal, 0 for none
-  bool breakKey = false;
-  bool stop = false;
-  bool continued = false;
-  bool resized = false;
-};
+#include "terminal/terminal_port.h"
 
 // Makes the wake-up pipe (once) and installs the handlers. False with errno
 // set when the pipe cannot be made.

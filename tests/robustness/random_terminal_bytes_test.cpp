@@ -45,8 +45,6 @@ class RandomTerminal : public ConsoleDevice {
     }
   }
 
-  void DiscardTypeAhead() override { decoder_.Clear(); }
-
   int Left() const { return left_; }
   int violations = 0;
   int keys = 0;

@@ -231,10 +231,13 @@ TEST(KeyDecoder, TermEntryAndCharacterSet) {
   EXPECT_EQ(Names(Decode(latin1, {{"\xe9\xa3", 0}}, 1000)), Names({Chr(0x82), Chr(0x9C)}));
 }
 
-TEST(KeyDecoder, Clear) {
+// What the device does with SIGINT: the keys and the bytes waiting go.
+TEST(KeyDecoder, CtrlCAfterTypedAheadKeys) {
   KeyDecoder decoder({}, true);
   decoder.Feed("ab\x1b[", 0);
-  decoder.Clear();
+  decoder.Feed("\x03", 1);
+  ASSERT_TRUE(decoder.HasKey());
+  EXPECT_EQ(decoder.TakeKey(), KeyPress::Break());
   EXPECT_FALSE(decoder.HasKey());
   EXPECT_FALSE(decoder.Deadline());
 }

@@ -1,130 +1,233 @@
-// The terminal device on a pseudo-terminal: what a launcher relies on when
-// it takes the terminal over (Suspend, Resume) and what Close leaves behind.
+// The terminal device's logic on a terminal in memory: keys held while the
+// terminal is too small, the size notice and the repaints, the Break key,
+// stopping and continuing, and the ways the terminal ends the program.
 #include "terminal/terminal_device.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "console/console_device.h"
-#include "support/required_tool.h"
+#include "dos/failure.h"
+#include "support/memory_terminal.h"
+#include "support/vt_screen.h"
 
 namespace {
 
-termios foundSettings;
-int childTty = -1;
-
-bool SameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-         a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+KeyPress Char(char c) {
+  return KeyPress::Character(static_cast<std::uint8_t>(c));
 }
 
-// Runs in the child as the program: a frame, a key, then what the launch
-// does around the launcher, then the end. Each failed check sets a bit.
-int LaunchLikeProgram() {
-  ConsoleDevice* device = AttachedConsoleDevice();
+// Every cell shows a letter, so a frame that leaves one out is seen.
+ScreenMemoryRecord LetteredScreen() {
   ScreenMemoryRecord screen;
-  screen.At(1, 1).character = 'A';
-  int failed = 0;
-  if (device->ReadKeyPress(screen) != KeyPress::Character('x')) failed |= 1;
-  device->Suspend();
-  termios now{};
-  tcgetattr(childTty, &now);
-  if (!SameSettings(now, foundSettings)) failed |= 2;
-  if (write(childTty, "LAUNCHER", 8) != 8) failed |= 4;
-  device->Resume();
-  tcgetattr(childTty, &now);
-  if ((now.c_lflag & (ICANON | ECHO | ISIG)) != 0) failed |= 8;
-  device->Close("bye\r\n");
-  device->Close("again\r\n");  // a second Close does nothing
-  tcgetattr(childTty, &now);
-  if (!SameSettings(now, foundSettings)) failed |= 16;
-  return 100 + failed;
-}
-
-[[noreturn]] void RunChild(const char* slaveName) {
-  setsid();
-  const int slave = open(slaveName, O_RDWR);
-  if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(90);
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LANG", "C.UTF-8", 1);
-  childTty = slave;
-  tcgetattr(slave, &foundSettings);
-  _exit(RunOnTerminal(LaunchLikeProgram));
-}
-
-// Plays the terminal's part: answers cursor position queries, presses x
-// once the first frame is there, and collects everything the child sends.
-std::string PlayTerminal(int master) {
-  std::string seen;
-  std::size_t queriesAnswered = 0;
-  bool keySent = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 100) <= 0) continue;
-    char bytes[4096];
-    const ssize_t got = read(master, bytes, sizeof bytes);
-    if (got <= 0) break;  // the child has closed the terminal
-    seen.append(bytes, static_cast<std::size_t>(got));
-    if (!keySent && seen.find("\x1b[?1049h") != std::string::npos &&
-        seen.find('A') != std::string::npos) {
-      keySent = write(master, "x", 1) == 1;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      screen.At(column, row) = {static_cast<std::uint8_t>('A' + (row + column) % 26), 0x1F};
     }
-    std::size_t queries = 0;
-    for (auto at = seen.find("\x1b[6n"); at != std::string::npos;
-         at = seen.find("\x1b[6n", at + 1)) {
-      ++queries;
-    }
-    for (; queriesAnswered < queries; ++queriesAnswered) (void)!write(master, "\x1b[5;1R", 6);
   }
-  return seen;
+  return screen;
 }
 
-TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
+// Whether `bytes` alone, on a blank terminal, show every cell of `screen`:
+// a whole repaint, not an update of what changed.
+bool ShowsWholeScreen(const std::string& bytes, const ScreenMemoryRecord& screen) {
+  VtScreen shown(kScreenColumns, kScreenRows);
+  shown.Play(bytes);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (shown.At(column, row).glyph != screen.At(column, row).character) return false;
+    }
   }
-  const std::string slaveName = ptsname(master);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) RunChild(slaveName.c_str());
-  const std::string seen = PlayTerminal(master);
-  close(master);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 100) << "failed checks in the child";
+  return true;
+}
 
-  const auto enter = seen.find("\x1b[?1049h");
-  const auto leave = seen.find("\x1b[?1049l");
-  const auto launcher = seen.find("LAUNCHER");
-  ASSERT_NE(enter, std::string::npos);
-  ASSERT_NE(leave, std::string::npos);
-  ASSERT_NE(launcher, std::string::npos);
-  EXPECT_LT(enter, leave);
-  EXPECT_LT(leave, launcher);
-  // Given back before the launcher: colours, cursor, meta mode.
-  const std::string handOver = seen.substr(leave, launcher - leave);
-  for (const char* piece : {"\x1b[?1036r"}) EXPECT_NE(handOver.find(piece), std::string::npos);
-  const std::string beforeLeave = seen.substr(0, leave);
-  EXPECT_NE(beforeLeave.rfind("\x1b[0m"), std::string::npos);
-  EXPECT_NE(beforeLeave.rfind("\x1b[?25h"), std::string::npos);
-  // After Resume nothing enters the alternate screen again or moves the
-  // cursor: the closing text follows where the launcher left it, byte for byte.
-  const std::string afterLauncher = seen.substr(launcher + 8);
-  EXPECT_EQ(afterLauncher.rfind("bye\r\n", 0), 0u) << afterLauncher;
-  EXPECT_EQ(afterLauncher.find("\x1b[?1049h"), std::string::npos);
-  EXPECT_EQ(seen.find("again"), std::string::npos);
+bool Contains(const std::string& bytes, std::string_view piece) {
+  return bytes.find(piece) != std::string::npos;
+}
+
+struct Rig {
+  explicit Rig(TerminalSize size = {80, 25}, bool jobControl = true)
+      : port(size, jobControl), device(port, TerminalCapabilities{}) {
+    device.Start();
+  }
+  KeyPress Read() { return device.ReadKeyPress(screen); }
+
+  MemoryTerminal port;
+  TerminalDevice device;
+  ScreenMemoryRecord screen = LetteredScreen();
+};
+
+TEST(TerminalDevice, KeysTypedWhileTooSmallActOnceTheScreenFits) {
+  Rig rig({70, 20});
+  rig.port.Type("ab");
+  rig.port.Resize(80, 25, 100);
+  rig.port.Type("c", 10);
+  EXPECT_EQ(rig.Read(), Char('a'));
+  EXPECT_EQ(rig.port.Now(), 100) << "a key acted before the screen could be shown";
+  const auto& writes = rig.port.Writes();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_TRUE(Contains(writes[0], TooSmallNotice(70, 20)));
+  EXPECT_FALSE(Contains(writes[0], "ABCDEF"));
+  EXPECT_TRUE(ShowsWholeScreen(writes[1], rig.screen));
+  EXPECT_EQ(rig.Read(), Char('b'));
+  EXPECT_EQ(rig.Read(), Char('c'));
+}
+
+// Ctrl-C and Ctrl-Z need no screen: they act at once, even behind held keys.
+TEST(TerminalDevice, BreakAndStopDoNotWaitForTheScreen) {
+  {
+    Rig rig({70, 20});
+    rig.port.Type("ab");
+    rig.port.Type("\x03", 5);
+    rig.port.Type("c", 5);
+    rig.port.Resize(80, 25, 100);
+    EXPECT_EQ(rig.Read(), KeyPress::Break());
+    EXPECT_EQ(rig.port.Now(), 5);
+    EXPECT_EQ(rig.Read(), Char('c')) << "the keys held before the Break were not emptied";
+  }
+  {
+    Rig rig({70, 20});
+    rig.port.Type("a\x1a");
+    rig.port.Resize(80, 25, 100);
+    EXPECT_EQ(rig.Read(), Char('a'));
+    EXPECT_EQ(rig.port.Stops(), 1);
+  }
+}
+
+TEST(TerminalDevice, BreakEmptiesTheTypedAheadKeys) {
+  {  // typed behind keys, in one read
+    Rig rig;
+    rig.port.Type(
+        "ab\x03"
+        "c");
+    EXPECT_EQ(rig.Read(), KeyPress::Break());
+    EXPECT_EQ(rig.Read(), Char('c'));
+  }
+  {  // SIGINT while typed keys wait, and a sequence half arrived
+    Rig rig;
+    rig.port.Type("ab\x1b[1");
+    EXPECT_EQ(rig.Read(), Char('a'));
+    rig.port.Raise(SIGINT);
+    EXPECT_EQ(rig.Read(), KeyPress::Break());
+    rig.port.Type("c");
+    EXPECT_EQ(rig.Read(), Char('c'));
+  }
+}
+
+TEST(TerminalDevice, EveryResizeRepaintsAndATooSmallOneShowsTheNotice) {
+  Rig rig;
+  rig.port.Resize(70, 20);
+  rig.port.Resize(100, 30, 10);
+  rig.port.Resize(100, 30, 10);  // a resize that ends at the same size
+  rig.port.Type("x", 10);
+  EXPECT_EQ(rig.Read(), Char('x'));
+  const auto& writes = rig.port.Writes();
+  ASSERT_EQ(writes.size(), 4u);
+  EXPECT_TRUE(ShowsWholeScreen(writes[0], rig.screen));
+  EXPECT_TRUE(Contains(writes[1], TooSmallNotice(70, 20)));
+  EXPECT_FALSE(Contains(writes[1], "ABCDEF"));
+  EXPECT_TRUE(ShowsWholeScreen(writes[2], rig.screen));
+  EXPECT_TRUE(ShowsWholeScreen(writes[3], rig.screen));
+  // Nothing changed, nothing resized: the next wait sends nothing.
+  rig.port.Type("y");
+  EXPECT_EQ(rig.Read(), Char('y'));
+  EXPECT_EQ(writes.size(), 4u);
+}
+
+TEST(TerminalDevice, StopAndContinueRepaint) {
+  struct Case {
+    const char* what;
+    std::function<void(MemoryTerminal&)> event;
+    int stops;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl-Z typed", [](MemoryTerminal& port) { port.Type("\x1a"); }, 1},
+      {"SIGTSTP", [](MemoryTerminal& port) { port.Signal(SIGTSTP); }, 1},
+      {"SIGCONT after a stop by someone else", [](MemoryTerminal& port) { port.Signal(SIGCONT); },
+       0},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    c.event(rig.port);
+    rig.port.Type("x", 10);
+    EXPECT_EQ(rig.Read(), Char('x')) << c.what;
+    EXPECT_EQ(rig.port.Stops(), c.stops) << c.what;
+    EXPECT_FALSE(rig.port.RawWhileStopped()) << c.what;
+    EXPECT_FALSE(rig.port.FullScreenWhileStopped()) << c.what;
+    EXPECT_TRUE(rig.port.Raw()) << c.what;
+    const auto& writes = rig.port.Writes();
+    ASSERT_GE(writes.size(), 2u) << c.what;
+    EXPECT_TRUE(ShowsWholeScreen(writes.back(), rig.screen)) << c.what;
+    const bool left = std::find(writes.begin(), writes.end(), "\x1b[?1049l") != writes.end();
+    EXPECT_EQ(left, c.stops > 0) << c.what << ": the full screen is left for a stop only";
+  }
+  Rig withoutJobControl({80, 25}, false);
+  withoutJobControl.port.Type("\x1a");
+  EXPECT_EQ(withoutJobControl.Read(), Char('\x1a'));
+  EXPECT_EQ(withoutJobControl.port.Stops(), 0);
+}
+
+TEST(TerminalDevice, EndingSignalsAndALostTerminalEndTheProgram) {
+  struct Case {
+    const char* what;
+    std::function<void(MemoryTerminal&)> event;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM", [](MemoryTerminal& port) { port.Signal(SIGTERM); }, 128 + SIGTERM},
+      {"SIGHUP", [](MemoryTerminal& port) { port.Signal(SIGHUP); }, 128 + SIGHUP},
+      {"SIGQUIT", [](MemoryTerminal& port) { port.Signal(SIGQUIT); }, 128 + SIGQUIT},
+      {"SIGPIPE", [](MemoryTerminal& port) { port.Signal(SIGPIPE); }, 128 + SIGPIPE},
+      {"the first of two ending signals",
+       [](MemoryTerminal& port) {
+         port.Raise(SIGQUIT);
+         port.Raise(SIGTERM);
+       },
+       128 + SIGQUIT},
+      {"end of input", [](MemoryTerminal&) {}, 128 + SIGHUP},
+      {"a write the terminal refuses as gone", [](MemoryTerminal& port) { port.FailWrites(EIO); },
+       128 + SIGHUP},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    c.event(rig.port);
+    int status = -1;
+    try {
+      rig.Read();
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    EXPECT_EQ(status, c.status) << c.what;
+    // Given back, and no closing text after a signal.
+    rig.device.Close("bye\r\n");
+    EXPECT_FALSE(rig.port.Raw()) << c.what;
+    EXPECT_FALSE(rig.port.InFullScreen()) << c.what;
+    EXPECT_FALSE(rig.port.SignalsInstalled()) << c.what;
+    for (const std::string& write : rig.port.Writes()) EXPECT_FALSE(Contains(write, "bye"));
+  }
+}
+
+// The device hands the decoder the port's time: an ESC waits for the
+// escape delay (25 ms) and no longer.
+TEST(TerminalDevice, EscapeWaitsForTheDelayOnThePortsClock) {
+  {
+    Rig rig;
+    rig.port.Type("\x1b");
+    rig.port.Type("x", 5);
+    EXPECT_EQ(rig.Read(), KeyPress::Extended(45)) << "ESC and x at once is Alt+X";
+  }
+  {
+    Rig rig;
+    rig.port.Type("\x1b");
+    rig.port.Type("x", 100);
+    EXPECT_EQ(rig.Read(), Char('\x1b'));
+    EXPECT_EQ(rig.port.Now(), 25);
+    EXPECT_EQ(rig.Read(), Char('x'));
+  }
 }
 
 }  // namespace

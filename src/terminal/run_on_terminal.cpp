@@ -1,0 +1,45 @@
+#include "terminal/run_on_terminal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/console_device.h"
+#include "dos/standard_streams.h"
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_device.h"
+#include "terminal/tty_port.h"
+
+namespace {
+
+constexpr int kNoTerminalStatus = 1;
+
+}  // namespace
+
+int RunOnTerminal(int (*program)()) {
+  TtyPort port;
+  if (!port.Open()) {
+    WriteStandardError(std::string("fstarter: no terminal: cannot open /dev/tty: ") +
+                       std::strerror(errno) +
+                       "\nfstarter: run it in a terminal window, on the console or over ssh -t\n");
+    return kNoTerminalStatus;
+  }
+  TerminalDevice device(port, ReadTerminalCapabilities(port.Descriptor()));
+  if (!device.Start()) {
+    WriteStandardError(std::string("fstarter: cannot set up the signal handlers: ") +
+                       std::strerror(errno) + "\n");
+    return kNoTerminalStatus;
+  }
+  AttachConsoleDevice(&device);
+  try {
+    const int status = program();
+    AttachConsoleDevice(nullptr);
+    return status;
+  } catch (...) {
+    // The program closes the console on every way it returns; what escapes
+    // it (an exception nobody expected) still finds the terminal given back.
+    device.Close({});
+    AttachConsoleDevice(nullptr);
+    throw;
+  }
+}

@@ -1,0 +1,178 @@
+// The program on a pseudo-terminal: what a launcher relies on when it takes
+// the terminal over (Suspend, Resume) and what Close leaves behind.
+#include "terminal/run_on_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_memory.h"
+#include "support/required_tool.h"
+
+namespace {
+
+termios foundSettings;
+int childTty = -1;
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+// Runs in the child as the program: a frame, a key, then what the launch
+// does around the launcher, then the end, all through the console as the
+// program's own code does it. Each failed check sets a bit.
+int LaunchLikeProgram() {
+  ScreenMemory.At(1, 1).character = 'A';
+  int failed = 0;
+  if (ReadKey() != 'x') failed |= 1;
+  SuspendConsole();
+  termios now{};
+  tcgetattr(childTty, &now);
+  if (!SameSettings(now, foundSettings)) failed |= 2;
+  if (write(childTty, "LAUNCHER", 8) != 8) failed |= 4;
+  ResumeConsole();
+  tcgetattr(childTty, &now);
+  if ((now.c_lflag & (ICANON | ECHO | ISIG)) != 0) failed |= 8;
+  WriteText("bye\r\n");
+  CloseConsole(true);
+  WriteText("again\r\n");
+  CloseConsole(true);  // a second close does nothing
+  tcgetattr(childTty, &now);
+  if (!SameSettings(now, foundSettings)) failed |= 16;
+  return 100 + failed;
+}
+
+// A program that fails in a way nobody expected: a key, then an exception
+// that is not the program's own.
+int ThrowingProgram() {
+  ScreenMemory.At(1, 1).character = 'A';
+  ReadKey();
+  throw 42;
+}
+
+// RunOnTerminal lets the exception go on, with the terminal given back.
+int CatchingWhatEscapes(int (*program)()) {
+  try {
+    RunOnTerminal(program);
+  } catch (int) {
+    termios now{};
+    tcgetattr(childTty, &now);
+    return SameSettings(now, foundSettings) ? 100 : 101;
+  }
+  return 102;
+}
+
+[[noreturn]] void RunChild(const char* slaveName, int (*program)()) {
+  setsid();
+  const int slave = open(slaveName, O_RDWR);
+  if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(90);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  childTty = slave;
+  tcgetattr(slave, &foundSettings);
+  _exit(program == ThrowingProgram ? CatchingWhatEscapes(program) : RunOnTerminal(program));
+}
+
+// Plays the terminal's part: answers cursor position queries, presses x
+// once the first frame is there, and collects everything the child sends.
+std::string PlayTerminal(int master) {
+  std::string seen;
+  std::size_t queriesAnswered = 0;
+  bool keySent = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char bytes[4096];
+    const ssize_t got = read(master, bytes, sizeof bytes);
+    if (got <= 0) break;  // the child has closed the terminal
+    seen.append(bytes, static_cast<std::size_t>(got));
+    if (!keySent && seen.find("\x1b[?1049h") != std::string::npos &&
+        seen.find('A') != std::string::npos) {
+      keySent = write(master, "x", 1) == 1;
+    }
+    std::size_t queries = 0;
+    for (auto at = seen.find("\x1b[6n"); at != std::string::npos;
+         at = seen.find("\x1b[6n", at + 1)) {
+      ++queries;
+    }
+    for (; queriesAnswered < queries; ++queriesAnswered) (void)!write(master, "\x1b[5;1R", 6);
+  }
+  return seen;
+}
+
+TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    if (master >= 0) close(master);
+    return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
+  }
+  const std::string slaveName = ptsname(master);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) RunChild(slaveName.c_str(), LaunchLikeProgram);
+  const std::string seen = PlayTerminal(master);
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 100) << "failed checks in the child";
+
+  const auto enter = seen.find("\x1b[?1049h");
+  const auto leave = seen.find("\x1b[?1049l");
+  const auto launcher = seen.find("LAUNCHER");
+  ASSERT_NE(enter, std::string::npos);
+  ASSERT_NE(leave, std::string::npos);
+  ASSERT_NE(launcher, std::string::npos);
+  EXPECT_LT(enter, leave);
+  EXPECT_LT(leave, launcher);
+  // Given back before the launcher: colours, cursor, meta mode.
+  const std::string handOver = seen.substr(leave, launcher - leave);
+  for (const char* piece : {"\x1b[?1036r"}) EXPECT_NE(handOver.find(piece), std::string::npos);
+  const std::string beforeLeave = seen.substr(0, leave);
+  EXPECT_NE(beforeLeave.rfind("\x1b[0m"), std::string::npos);
+  EXPECT_NE(beforeLeave.rfind("\x1b[?25h"), std::string::npos);
+  // After Resume nothing enters the alternate screen again or moves the
+  // cursor: the closing text follows where the launcher left it, byte for byte.
+  const std::string afterLauncher = seen.substr(launcher + 8);
+  EXPECT_EQ(afterLauncher.rfind("bye\r\n", 0), 0u) << afterLauncher;
+  EXPECT_EQ(afterLauncher.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_EQ(seen.find("again"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerminalDevice, AnExceptionThatEscapesTheProgramGivesTheTerminalBack) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    if (master >= 0) close(master);
+    return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
+  }
+  const std::string slaveName = ptsname(master);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) RunChild(slaveName.c_str(), ThrowingProgram);
+  const std::string seen = PlayTerminal(master);
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 100) << "the settings were not given back";
+  const auto enter = seen.find("\x1b[?1049h");
+  ASSERT_NE(enter, std::string::npos);
+  EXPECT_NE(seen.find("\x1b[?1049l", enter), std::string::npos);
+}
+
+}  // namespace
