@@ -21,7 +21,7 @@ constexpr FailurePlace kCloseCreatedSettings{0x0001, 0x0060};
 std::string KeyOf(std::string_view line) {
   const auto blank = line.find(' ');
   if (blank == std::string_view::npos) return {};
-  return UpperCased(line.substr(0, blank));
+  return DosUpperCased(line.substr(0, blank));
 }
 }  // namespace
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
-#include "dos/files.h"
 
 namespace {
 
@@ -29,10 +29,6 @@ struct Search {
 };
 
 Search search;
-
-bool IsForbiddenInName(unsigned char c) {
-  return c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
-}
 
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
@@ -51,40 +47,8 @@ bool IsDosDirectory(std::string_view directory) {
   return true;
 }
 
-// Orders names regardless of letter case; names that differ only in case
-// (possible here, not on DOS) keep a fixed order by their bytes.
 bool NameBefore(const FoundEntry& a, const FoundEntry& b) {
-  const std::string_view x = a.Name();
-  const std::string_view y = b.Name();
-  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-    const auto cx = static_cast<unsigned char>(DosUpper(x[i]));
-    const auto cy = static_cast<unsigned char>(DosUpper(y[i]));
-    if (cx != cy) return cx < cy;
-  }
-  if (x.size() != y.size()) return x.size() < y.size();
-  return x < y;
-}
-
-// One field of the DOS name form: `width` characters, blank-padded; a '*'
-// fills the rest with '?', and characters beyond the width are dropped.
-void ExpandField(std::string_view text, std::size_t width, char* field) {
-  std::size_t i = 0;
-  for (; i < width && i < text.size(); ++i) {
-    if (text[i] == '*') break;
-    field[i] = text[i];
-  }
-  const char fill = (i < width && i < text.size()) ? '?' : ' ';
-  for (; i < width; ++i) field[i] = fill;
-}
-
-// The 11-character form "NAME    EXT" of a name or a name pattern.
-std::array<char, 11> FieldForm(std::string_view text) {
-  std::array<char, 11> form{};
-  const auto dot = text.find('.');
-  ExpandField(text.substr(0, dot), 8, form.data());
-  ExpandField(dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1), 3,
-              form.data() + 8);
-  return form;
+  return DosNameBefore(a.Name(), b.Name());
 }
 
 // The entry of `directory` named `component` regardless of letter case (an
@@ -132,27 +96,6 @@ void FillRecord(const FoundEntry& entry, FindFileRecord& record) {
 }
 
 }  // namespace
-
-bool IsDosName(std::string_view name) {
-  const auto dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string_view::npos && extension.empty()) return false;
-  const auto allowed = [](char c) { return !IsForbiddenInName(static_cast<unsigned char>(c)); };
-  return std::all_of(base.begin(), base.end(), allowed) &&
-         std::all_of(extension.begin(), extension.end(), allowed);
-}
-
-bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
-  const auto nameForm = FieldForm(name);
-  const auto patternForm = FieldForm(pattern);
-  for (std::size_t i = 0; i < nameForm.size(); ++i) {
-    if (patternForm[i] != '?' && DosUpper(patternForm[i]) != DosUpper(nameForm[i])) return false;
-  }
-  return true;
-}
 
 int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& record) {
   EndDirectorySearch();

@@ -1,6 +1,5 @@
 #include "dos/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,18 +8,6 @@
 #include <cstring>
 
 #include "dos/fault_injection.h"
-
-char DosUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-bool SameDosName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -38,30 +25,6 @@ namespace {
 }
 
 }  // namespace
-
-std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
-                                                 const std::string& directory) {
-  if (dosName.empty()) return std::nullopt;
-  const std::string exact(dosName);
-  struct stat info {};
-  if (lstat((directory + exact).c_str(), &info) == 0) return exact;
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(listing)) {
-    if (SameDosName(entry->d_name, dosName)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(listing);
-  return found;
-}
-
-std::string ResolveDosName(std::string_view dosName) {
-  auto found = FindEntryIgnoringCase(dosName);
-  return found ? *found : std::string(dosName);
-}
 
 EntryKind KindOfEntry(const std::string& path) {
   struct stat info {};

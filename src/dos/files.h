@@ -8,24 +8,11 @@
 // the caller names. All primitives pass through the fault injection seam.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "dos/dos_names.h"
 #include "dos/failure.h"
-
-// DOS folds only the ASCII letters when it compares names.
-char DosUpper(char c);
-bool SameDosName(std::string_view a, std::string_view b);
-
-// The name of the entry of `directory` (a path ending in a separator; empty
-// for the current directory) that matches `dosName` regardless of letter
-// case (an exact match wins), or none.
-std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
-                                                 const std::string& directory = {});
-
-// The name to use for `dosName`: the matching entry's own name, else `dosName`.
-std::string ResolveDosName(std::string_view dosName);
 
 enum class EntryKind { Missing, File, Directory, Other };
 EntryKind KindOfEntry(const std::string& path);

@@ -128,7 +128,6 @@ TEST(ConfigLines, Helpers) {
   EXPECT_EQ(LineHead("abc", 2), "ab");
   EXPECT_EQ(LineHead("abc", 0), "");
   EXPECT_EQ(LineHead("abc", -1), "");
-  EXPECT_EQ(UpperCased("MapPath/a1\x84z"), "MAPPATH/A1\x84Z");
   EXPECT_EQ(QuotedValue("a \"b\" c"), "b");
   EXPECT_EQ(QuotedValue("a \"\" c"), "");
   EXPECT_EQ(QuotedValue("a \"b"), "");
