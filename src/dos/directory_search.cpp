@@ -17,6 +17,7 @@
 namespace {
 
 struct FoundEntry {
+  DosNameKey key;             // the order of the listing, made once per entry
   std::array<char, 13> name;  // zero-terminated
   std::uint8_t length;
   std::uint8_t attribute;
@@ -47,8 +48,10 @@ bool IsDosDirectory(std::string_view directory) {
   return true;
 }
 
+// DosNameBefore by the keys; the bytes only for names that differ in case.
 bool NameBefore(const FoundEntry& a, const FoundEntry& b) {
-  return DosNameBefore(a.Name(), b.Name());
+  if (a.key != b.key) return a.key < b.key;
+  return a.Name() < b.Name();
 }
 
 // The entry of `directory` named `component` regardless of letter case (an
@@ -119,15 +122,16 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
     return err == ENOENT ? dos_error::kPathNotFound : DosCodeForErrno(err, false);
   }
   const int directoryFd = dirfd(listing);
+  const DosFieldForm patternForm = FieldFormOf(namePattern);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name(entry->d_name);
-    if (!IsDosName(name) || !MatchesDosPattern(name, namePattern)) continue;
+    if (!IsDosName(name) || !MatchesDosPattern(name, patternForm)) continue;
     const std::uint8_t attribute = AttributeOf(directoryFd, *entry);
     if ((attribute & file_attribute::kDirectory) != 0 &&
         (attributeMask & file_attribute::kDirectory) == 0) {
       continue;
     }
-    FoundEntry found{{}, static_cast<std::uint8_t>(name.size()), attribute};
+    FoundEntry found{DosNameKeyOf(name), {}, static_cast<std::uint8_t>(name.size()), attribute};
     std::memcpy(found.name.data(), name.data(), name.size());
     search.found.push_back(found);
   }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/fault_injection.h"
+
 char DosUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -32,6 +34,21 @@ bool DosNameBefore(std::string_view a, std::string_view b) {
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
+}
+
+DosNameKey DosNameKeyOf(std::string_view name) {
+  // Big-endian packing: comparing the numbers compares the capitals byte by
+  // byte, unsigned, and the zero padding puts a name before its extensions.
+  DosNameKey key{0, 0};
+  for (std::size_t i = 0; i < 12; ++i) {
+    const auto c = i < name.size() ? static_cast<unsigned char>(DosUpper(name[i])) : 0u;
+    if (i < 8) {
+      key.head = key.head << 8 | c;
+    } else {
+      key.tail = key.tail << 8 | c;
+    }
+  }
+  return key;
 }
 
 bool IsForbiddenInName(unsigned char c) {
@@ -87,12 +104,24 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
   return MatchesDosPattern(name, FieldFormOf(pattern));
 }
 
-std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
-                                                 const std::string& directory) {
-  if (dosName.empty()) return std::nullopt;
-  const std::string exact(dosName);
+namespace {
+
+bool EntryExists(const std::string& path) {
   struct stat info {};
-  if (lstat((directory + exact).c_str(), &info) == 0) return exact;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+std::string LowerCased(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::optional<std::string> FirstListedIgnoringCase(std::string_view dosName,
+                                                   const std::string& directory) {
+  if (InjectedFault(FileOp::ListDirectory) != 0) return std::nullopt;
   DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
   if (listing == nullptr) return std::nullopt;
   std::optional<std::string> found;
@@ -104,6 +133,19 @@ std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
   }
   closedir(listing);
   return found;
+}
+
+}  // namespace
+
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
+                                                 const std::string& directory) {
+  if (dosName.empty()) return std::nullopt;
+  // The forms a name copied from DOS or typed here most often has; each is
+  // one look-up, where a listing reads every entry of the directory.
+  for (std::string form : {std::string(dosName), DosUpperCased(dosName), LowerCased(dosName)}) {
+    if (EntryExists(directory + form)) return form;
+  }
+  return FirstListedIgnoringCase(dosName, directory);
 }
 
 std::string ResolveDosName(std::string_view dosName) {

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,16 @@ bool SameDosName(std::string_view a, std::string_view b);
 // Orders names regardless of letter case; names that differ only in case
 // (possible here, not on DOS) keep a fixed order by their bytes.
 bool DosNameBefore(std::string_view a, std::string_view b);
+
+// The order of DosNameBefore as two numbers, for sorting many 8.3 names: of
+// two names of at most 12 characters the one with the smaller key comes
+// first; equal keys mean names that differ only in case.
+struct DosNameKey {
+  std::uint64_t head;  // the first 8 characters in capitals, zero-padded
+  std::uint32_t tail;  // the next 4
+  auto operator<=>(const DosNameKey&) const = default;
+};
+DosNameKey DosNameKeyOf(std::string_view name);
 
 // Whether DOS forbids the byte `c` in a name: a control code, a blank, or
 // one of " * + , . / : ; < = > ? [ \ ] | (the dot only separates).

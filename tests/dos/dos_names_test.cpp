@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
+#include "dos/fault_injection.h"
 #include "dos/files.h"
 #include "support/temp_game_dir.h"
 
@@ -77,6 +80,58 @@ TEST(DosNames, MatchedRegardlessOfCaseKeepingTheirOwnName) {
   CloseFile(file, {9, 9});
   EXPECT_EQ(dir.ReadFile("DUKE3D.CFG"), "");
   EXPECT_FALSE(dir.Exists("duke3d.cfg"));
+}
+
+// The listing's order: regardless of case, a name before its longer forms,
+// bytes above 127 after the letters, and a fixed order for names that differ
+// only in case. The sort keys must give exactly the same order.
+TEST(DosNames, OrderRegardlessOfCaseAndItsSortKeys) {
+  const std::vector<std::string> ascending = {
+      "A",     "a.map",  "AB.MAP",   "ab.map",     "b",        "B.M",
+      "b.map", "B1.MAP", "ZZZZZZZZ", "ZZZZZZZZ.A", "\x82.map", "\xe9t\xe9.map"};
+  for (std::size_t i = 0; i < ascending.size(); ++i) {
+    for (std::size_t j = 0; j < ascending.size(); ++j) {
+      const std::string& a = ascending[i];
+      const std::string& b = ascending[j];
+      EXPECT_EQ(DosNameBefore(a, b), i < j) << a << " / " << b;
+      const bool sameButCase = SameDosName(a, b);
+      EXPECT_EQ(DosNameKeyOf(a) == DosNameKeyOf(b), sameButCase) << a << " / " << b;
+      if (!sameButCase) {
+        EXPECT_EQ(DosNameKeyOf(a) < DosNameKeyOf(b), i < j) << a << " / " << b;
+      }
+    }
+  }
+}
+
+// The directory is listed only for a name in mixed case: a listing reads
+// every entry, and a game directory may hold 100,000 maps. A listing that
+// fails (the armed fault) finds nothing, so a name found while the fault is
+// armed was found without one.
+TEST(DosNames, CapitalsAndSmallLettersAreFoundWithoutAListing) {
+  struct Case {
+    std::vector<std::string> entries;
+    std::string asked;
+    std::optional<std::string> found;
+    bool listed;
+  };
+  const std::vector<Case> cases = {
+      {{"DUKE3D.CFG"}, "duke3d.cfg", "DUKE3D.CFG", false},
+      {{"duke3d.cfg"}, "DUKE3D.CFG", "duke3d.cfg", false},
+      {{"duke3d.cfg"}, "Duke3D.cfg", "duke3d.cfg", false},
+      {{"DUKE3D.CFG", "duke3d.cfg"}, "duke3d.cfg", "duke3d.cfg", false},  // the exact name wins
+      {{"DUKE3D.CFG", "duke3d.cfg"}, "Duke3D.cfg", "DUKE3D.CFG", false},
+      {{"Duke3D.Cfg"}, "duke3d.cfg", "Duke3D.Cfg", true},
+      {{"other.cfg"}, "duke3d.cfg", std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    for (const std::string& entry : c.entries) dir.WriteFile(entry, "");
+    InjectFault(FileOp::ListDirectory, EIO);
+    EXPECT_EQ(FindEntryIgnoringCase(c.asked), c.listed ? std::nullopt : c.found) << c.asked;
+    EXPECT_EQ(ArmedFaultCount(), c.listed ? 0u : 1u) << c.asked;
+    ClearInjectedFaults();
+    EXPECT_EQ(FindEntryIgnoringCase(c.asked), c.found) << c.asked;
+  }
 }
 
 }  // namespace
