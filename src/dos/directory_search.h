@@ -23,9 +23,7 @@
 #include <array>
 #include <cstdint>
 
-namespace dos_error {
-inline constexpr int kNoMoreFiles = 18;
-}  // namespace dos_error
+#include "dos/failure.h"
 
 // The bits of a directory entry's attribute and of a search's attribute mask.
 namespace file_attribute {

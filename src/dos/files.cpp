@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,12 @@ namespace {
 }
 
 }  // namespace
+
+std::optional<std::string> CurrentDirectory() {
+  std::array<char, 4096> directory{};
+  if (getcwd(directory.data(), directory.size()) == nullptr) return std::nullopt;
+  return std::string(directory.data());
+}
 
 EntryKind KindOfEntry(const std::string& path) {
   struct stat info {};

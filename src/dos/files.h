@@ -8,11 +8,16 @@
 // the caller names. All primitives pass through the fault injection seam.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dos/dos_names.h"
 #include "dos/failure.h"
+
+// The full path of the current directory, or none when the system cannot
+// give it (removed, or a path longer than 4,095 bytes).
+std::optional<std::string> CurrentDirectory();
 
 enum class EntryKind { Missing, File, Directory, Other };
 EntryKind KindOfEntry(const std::string& path);
