@@ -78,8 +78,7 @@ void RewriteConfigFile(const ConfigFileNames& file, std::span<const LineReplacem
     replaced = true;
     SyncCurrentDirectory(PlaceOf(file, kSyncDirectory));
   } catch (RuntimeError& failure) {
-    CloseQuietly(old);
-    CloseQuietly(temp);
+    // `old` and `temp` close themselves as the error leaves.
     if (tempCreated && !replaced && !RemoveQuietly(temp.name)) {
       failure.words += "; " + temp.name + " could not be removed";
     }
