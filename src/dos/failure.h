@@ -5,16 +5,13 @@
 // exit status. Here the failure travels as an exception up to the entry
 // point, so the terminal is always restored first and tests can check the
 // status. Each failing operation has a fixed place SSSS:OOOO; the segment
-// names the subsystem, the offset the operation (see the README's table).
+// names the subsystem, the offset the operation (dos/failure_places.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-struct FailurePlace {
-  std::uint16_t segment;
-  std::uint16_t offset;
-};
+#include "dos/failure_places.h"
 
 // Every DOS error code the program uses: those of the DOS services (the
 // directory search, the program loader) and those the runtime reports.

@@ -12,8 +12,8 @@ MapListRecord MapList;
 
 namespace {
 
-constexpr FailurePlace kPatternBuffer{0x0004, 0x0010};
-constexpr FailurePlace kMapEntry{0x0004, 0x0020};
+using failure_place::kMapEntry;
+using failure_place::kPatternBuffer;
 
 constexpr std::string_view kMapWildcard = "*.map";
 

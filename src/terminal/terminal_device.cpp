@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr FailurePlace kReadTerminal{0x0006, 0x0010};
-constexpr FailurePlace kWaitForKeys{0x0006, 0x0020};
-constexpr FailurePlace kWriteTerminal{0x0006, 0x0030};
+using failure_place::kReadTerminal;
+using failure_place::kWaitForKeys;
+using failure_place::kWriteTerminal;
 
 constexpr int kNoTerminalStatus = 1;
 constexpr std::uint8_t kCtrlZ = 26;
