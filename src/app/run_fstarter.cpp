@@ -20,7 +20,7 @@
 namespace {
 
 // A request for memory that the system refused, wherever it was made.
-constexpr FailurePlace kOutOfMemoryPlace{0x0004, 0x00F0};
+using failure_place::kOutOfMemoryPlace;
 
 [[noreturn]] void NotInGameDirectory() {
   ClearScreen();

@@ -13,14 +13,6 @@ std::string QuotedValue(std::string_view line) {
   return std::string(line.substr(first + 1, second - first - 1));
 }
 
-std::string UpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool LineBeginsWith(std::string_view line, std::string_view key) {
   return LineHead(line, static_cast<int>(key.size())) == key;
 }

@@ -17,8 +17,5 @@ std::string LineHead(std::string_view text, int n);
 // when the line has fewer than two.
 std::string QuotedValue(std::string_view line);
 
-// A copy with the letters a to z made capitals; nothing else changes.
-std::string UpperCased(std::string_view text);
-
 // True when LineHead(line, length of key) equals the key.
 bool LineBeginsWith(std::string_view line, std::string_view key);

@@ -5,14 +5,15 @@
 
 #include "config/game_config_reader.h"
 #include "config/safe_rewrite.h"
+#include "dos/failure_places.h"
 #include "match/match_settings.h"
 
 namespace {
 
-// The failure places of commit.dat are 0003:0010..00B0, of duke3d.cfg
-// 0003:0110..01B0 (the offsets of RewriteStep).
-constexpr ConfigFileNames kLauncherConfig{kLauncherConfigName, kLauncherConfigTempName, 0x0000};
-constexpr ConfigFileNames kGameConfig{kGameConfigName, kGameConfigTempName, 0x0100};
+constexpr ConfigFileNames kLauncherConfig{kLauncherConfigName, kLauncherConfigTempName,
+                                          failure_place::kLauncherConfigBase};
+constexpr ConfigFileNames kGameConfig{kGameConfigName, kGameConfigTempName,
+                                      failure_place::kGameConfigBase};
 
 std::string PlayerCount() {
   return std::to_string(MatchSettings.OptionValue[kPlayersItem]);

@@ -6,9 +6,9 @@
 #include "match/match_settings.h"
 
 namespace {
-constexpr FailurePlace kOpenGameConfig{0x0002, 0x0010};
-constexpr FailurePlace kReadGameConfig{0x0002, 0x0020};
-constexpr FailurePlace kCloseGameConfig{0x0002, 0x0030};
+using failure_place::kCloseGameConfig;
+using failure_place::kOpenGameConfig;
+using failure_place::kReadGameConfig;
 
 void TakeValues(std::string_view line) {
   if (LineBeginsWith(line, "PlayerName")) MatchSettings.PlayerName = QuotedValue(line);

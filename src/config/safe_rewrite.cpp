@@ -10,8 +10,10 @@ namespace {
 // Output is gathered into pieces of about this size before it is written.
 constexpr std::size_t kOutputPiece = 8192;
 
+using namespace failure_place;
+
 FailurePlace PlaceOf(const ConfigFileNames& file, RewriteStep step) {
-  return {kRewriteSegment, static_cast<std::uint16_t>(file.placeBase + step)};
+  return RewritePlace(file.placeBase, step);
 }
 
 const LineReplacement* ReplacementFor(std::string_view head,
@@ -78,8 +80,7 @@ void RewriteConfigFile(const ConfigFileNames& file, std::span<const LineReplacem
     replaced = true;
     SyncCurrentDirectory(PlaceOf(file, kSyncDirectory));
   } catch (RuntimeError& failure) {
-    CloseQuietly(old);
-    CloseQuietly(temp);
+    // `old` and `temp` close themselves as the error leaves.
     if (tempCreated && !replaced && !RemoveQuietly(temp.name)) {
       failure.words += "; " + temp.name + " could not be removed";
     }

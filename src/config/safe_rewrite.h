@@ -29,26 +29,8 @@ struct LineReplacement {
 struct ConfigFileNames {
   std::string_view name;      // the file, matched regardless of letter case
   std::string_view tempName;  // its temporary name during the rewrite
-  std::uint16_t placeBase;    // added to each step's offset in the failure place
+  std::uint16_t placeBase;    // its steps fail at failure_place::RewritePlace(placeBase, step)
 };
-
-// The steps of a rewrite in their order; each failing step raises its runtime
-// error at 0003:(placeBase + step).
-enum RewriteStep : std::uint16_t {
-  kTempNameInTheWay = 0x10,  // a file of the temporary name is there already
-  kOpenOld = 0x20,
-  kCreateTemp = 0x30,
-  kReadOld = 0x40,
-  kWriteTemp = 0x50,
-  kSetPermissions = 0x60,  // the new file gets the old one's permission bits
-  kCloseOld = 0x70,
-  kSyncTemp = 0x80,
-  kCloseTemp = 0x90,
-  kReplaceOld = 0xA0,     // the rename of the new file over the old one
-  kSyncDirectory = 0xB0,  // after the rename: the file already holds the new contents
-};
-
-inline constexpr std::uint16_t kRewriteSegment = 0x0003;
 
 // Rewrites `file`. Of the replacements the first whose key begins a line
 // applies to it.

@@ -10,19 +10,19 @@
 #include "match/match_settings.h"
 
 namespace {
-constexpr FailurePlace kOpenSettings{0x0001, 0x0010};
-constexpr FailurePlace kReadSettings{0x0001, 0x0020};
-constexpr FailurePlace kCloseSettings{0x0001, 0x0030};
-constexpr FailurePlace kCreateSettings{0x0001, 0x0040};
-constexpr FailurePlace kWriteSettings{0x0001, 0x0050};
-constexpr FailurePlace kCloseCreatedSettings{0x0001, 0x0060};
+using failure_place::kCloseCreatedSettings;
+using failure_place::kCloseSettings;
+using failure_place::kCreateSettings;
+using failure_place::kOpenSettings;
+using failure_place::kReadSettings;
+using failure_place::kWriteSettings;
 
 // The key is the text before the first blank, upper-cased; a line without a
 // blank, or beginning with one, has an empty key.
 std::string KeyOf(std::string_view line) {
   const auto blank = line.find(' ');
   if (blank == std::string_view::npos) return {};
-  return UpperCased(line.substr(0, blank));
+  return DosUpperCased(line.substr(0, blank));
 }
 }  // namespace
 

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
-#include "dos/files.h"
 
 namespace {
 
 struct FoundEntry {
+  DosNameKey key;             // the order of the listing, made once per entry
   std::array<char, 13> name;  // zero-terminated
   std::uint8_t length;
   std::uint8_t attribute;
@@ -29,10 +30,6 @@ struct Search {
 };
 
 Search search;
-
-bool IsForbiddenInName(unsigned char c) {
-  return c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
-}
 
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
@@ -50,40 +47,10 @@ bool IsDosDirectory(std::string_view directory) {
   return true;
 }
 
-// Orders names regardless of letter case; names that differ only in case
-// (possible here, not on DOS) keep a fixed order by their bytes.
+// DosNameBefore by the keys; the bytes only for names that differ in case.
 bool NameBefore(const FoundEntry& a, const FoundEntry& b) {
-  const std::string_view x = a.Name();
-  const std::string_view y = b.Name();
-  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-    const auto cx = static_cast<unsigned char>(DosUpper(x[i]));
-    const auto cy = static_cast<unsigned char>(DosUpper(y[i]));
-    if (cx != cy) return cx < cy;
-  }
-  if (x.size() != y.size()) return x.size() < y.size();
-  return x < y;
-}
-
-// One field of the DOS name form: `width` characters, blank-padded; a '*'
-// fills the rest with '?', and characters beyond the width are dropped.
-void ExpandField(std::string_view text, std::size_t width, char* field) {
-  std::size_t i = 0;
-  for (; i < width && i < text.size(); ++i) {
-    if (text[i] == '*') break;
-    field[i] = text[i];
-  }
-  const char fill = (i < width && i < text.size()) ? '?' : ' ';
-  for (; i < width; ++i) field[i] = fill;
-}
-
-// The 11-character form "NAME    EXT" of a name or a name pattern.
-std::array<char, 11> FieldForm(std::string_view text) {
-  std::array<char, 11> form{};
-  const auto dot = text.find('.');
-  ExpandField(text.substr(0, dot), 8, form.data());
-  ExpandField(dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1), 3,
-              form.data() + 8);
-  return form;
+  if (a.key != b.key) return a.key < b.key;
+  return a.Name() < b.Name();
 }
 
 // The entry of `directory` named `component` regardless of letter case (an
@@ -132,27 +99,6 @@ void FillRecord(const FoundEntry& entry, FindFileRecord& record) {
 
 }  // namespace
 
-bool IsDosName(std::string_view name) {
-  const auto dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string_view::npos && extension.empty()) return false;
-  const auto allowed = [](char c) { return !IsForbiddenInName(static_cast<unsigned char>(c)); };
-  return std::all_of(base.begin(), base.end(), allowed) &&
-         std::all_of(extension.begin(), extension.end(), allowed);
-}
-
-bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
-  const auto nameForm = FieldForm(name);
-  const auto patternForm = FieldForm(pattern);
-  for (std::size_t i = 0; i < nameForm.size(); ++i) {
-    if (patternForm[i] != '?' && DosUpper(patternForm[i]) != DosUpper(nameForm[i])) return false;
-  }
-  return true;
-}
-
 int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& record) {
   EndDirectorySearch();
   if (const int err = InjectedFault(FileOp::FindFirst); err != 0) {
@@ -175,15 +121,16 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
     return err == ENOENT ? dos_error::kPathNotFound : DosCodeForErrno(err, false);
   }
   const int directoryFd = dirfd(listing);
+  const DosFieldForm patternForm = FieldFormOf(namePattern);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name(entry->d_name);
-    if (!IsDosName(name) || !MatchesDosPattern(name, namePattern)) continue;
+    if (!IsDosName(name) || !MatchesDosPattern(name, patternForm)) continue;
     const std::uint8_t attribute = AttributeOf(directoryFd, *entry);
     if ((attribute & file_attribute::kDirectory) != 0 &&
         (attributeMask & file_attribute::kDirectory) == 0) {
       continue;
     }
-    FoundEntry found{{}, static_cast<std::uint8_t>(name.size()), attribute};
+    FoundEntry found{DosNameKeyOf(name), {}, static_cast<std::uint8_t>(name.size()), attribute};
     std::memcpy(found.name.data(), name.data(), name.size());
     search.found.push_back(found);
   }

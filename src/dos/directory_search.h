@@ -22,11 +22,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
-namespace dos_error {
-inline constexpr int kNoMoreFiles = 18;
-}  // namespace dos_error
+#include "dos/failure.h"
 
 // The bits of a directory entry's attribute and of a search's attribute mask.
 namespace file_attribute {
@@ -62,11 +59,3 @@ int FindNext(FindFileRecord& record);
 
 // Ends the search and gives back what it holds (FindNext does so at the end).
 void EndDirectorySearch();
-
-// Whether `name` is a DOS 8.3 name: 1 to 8 characters, optionally a dot and
-// 1 to 3 more, none of them a control code, a blank, a second dot or one of
-// the characters DOS forbids in names (" * + , / : ; < = > ? [ \ ] |).
-bool IsDosName(std::string_view name);
-
-// Whether the 8.3 `name` matches the name part `pattern` by the DOS rule.
-bool MatchesDosPattern(std::string_view name, std::string_view pattern);

@@ -5,24 +5,24 @@
 // exit status. Here the failure travels as an exception up to the entry
 // point, so the terminal is always restored first and tests can check the
 // status. Each failing operation has a fixed place SSSS:OOOO; the segment
-// names the subsystem, the offset the operation (see the README's table).
+// names the subsystem, the offset the operation (dos/failure_places.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-struct FailurePlace {
-  std::uint16_t segment;
-  std::uint16_t offset;
-};
+#include "dos/failure_places.h"
 
-// The DOS error codes the program reports.
+// Every DOS error code the program uses: those of the DOS services (the
+// directory search, the program loader) and those the runtime reports.
 namespace dos_error {
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kNotEnoughMemory = 8;  // a program too big to load
 inline constexpr int kBadFormat = 11;
+inline constexpr int kNoMoreFiles = 18;  // a directory search has ended
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
 inline constexpr int kWriteProtected = 150;

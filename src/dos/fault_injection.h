@@ -19,6 +19,9 @@ enum class FileOp : std::uint8_t {
   Stat,       // reading a file's attributes
   Spawn,      // starting another program
   Chmod,      // setting a file's permission bits
+  // Reading every entry of a directory to find a name regardless of letter
+  // case; a failure means the name is not found.
+  ListDirectory,
 };
 
 // In place of an errno: the process is killed (SIGKILL) at that call, to

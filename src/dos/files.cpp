@@ -1,26 +1,15 @@
 #include "dos/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "dos/fault_injection.h"
-
-char DosUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-bool SameDosName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -39,28 +28,10 @@ namespace {
 
 }  // namespace
 
-std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
-                                                 const std::string& directory) {
-  if (dosName.empty()) return std::nullopt;
-  const std::string exact(dosName);
-  struct stat info {};
-  if (lstat((directory + exact).c_str(), &info) == 0) return exact;
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(listing)) {
-    if (SameDosName(entry->d_name, dosName)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(listing);
-  return found;
-}
-
-std::string ResolveDosName(std::string_view dosName) {
-  auto found = FindEntryIgnoringCase(dosName);
-  return found ? *found : std::string(dosName);
+std::optional<std::string> CurrentDirectory() {
+  std::array<char, 4096> directory{};
+  if (getcwd(directory.data(), directory.size()) == nullptr) return std::nullopt;
+  return std::string(directory.data());
 }
 
 EntryKind KindOfEntry(const std::string& path) {
@@ -74,7 +45,7 @@ EntryKind KindOfEntry(const std::string& path) {
 }
 
 DosFile OpenForReading(std::string_view dosName, FailurePlace place) {
-  DosFile file{-1, ResolveDosName(dosName), false};
+  DosFile file(ResolveDosName(dosName), false);
   int err = InjectedFault(FileOp::Open);
   if (err == 0) {
     // Non-blocking, so that a FIFO of that name cannot hang the program here.
@@ -92,14 +63,13 @@ DosFile OpenForReading(std::string_view dosName, FailurePlace place) {
     } else {
       fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     }
-    if (err != 0) CloseQuietly(file);
   }
   if (err != 0) RaiseFileError(err, false, place, "read", file.name);
   return file;
 }
 
 DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
-  DosFile file{-1, ResolveDosName(dosName), true};
+  DosFile file(ResolveDosName(dosName), true);
   int err = InjectedFault(FileOp::Create);
   if (err == 0) {
     file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
@@ -119,10 +89,7 @@ void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place) {
       if (written == 0) err = ENOSPC;
     }
     if (err == EINTR) continue;
-    if (err != 0) {
-      CloseQuietly(file);
-      RaiseFileError(err, true, place, "write", file.name);
-    }
+    if (err != 0) RaiseFileError(err, true, place, "write", file.name);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
@@ -136,10 +103,7 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlac
       if (got < 0) err = errno;
     }
     if (err == EINTR) continue;
-    if (err != 0) {
-      CloseQuietly(file);
-      RaiseFileError(err, false, place, "read", file.name);
-    }
+    if (err != 0) RaiseFileError(err, false, place, "read", file.name);
     return static_cast<std::size_t>(got);
   }
 }
@@ -155,13 +119,25 @@ void CloseFile(DosFile& file, FailurePlace place) {
   file.fd = -1;
 }
 
-void CloseQuietly(DosFile& file) {
-  if (file.fd >= 0) close(file.fd);
-  file.fd = -1;
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), name(std::move(other.name)), forWriting(other.forWriting) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) close(fd);
+    fd = std::exchange(other.fd, -1);
+    name = std::move(other.name);
+    forWriting = other.forWriting;
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (fd >= 0) close(fd);
 }
 
 DosFile CreateExclusive(std::string_view name, FailurePlace place) {
-  DosFile file{-1, std::string(name), true};
+  DosFile file(std::string(name), true);
   int err = InjectedFault(FileOp::Create);
   if (err == 0) {
     file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);

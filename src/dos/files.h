@@ -12,28 +12,31 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_names.h"
 #include "dos/failure.h"
 
-// DOS folds only the ASCII letters when it compares names.
-char DosUpper(char c);
-bool SameDosName(std::string_view a, std::string_view b);
-
-// The name of the entry of `directory` (a path ending in a separator; empty
-// for the current directory) that matches `dosName` regardless of letter
-// case (an exact match wins), or none.
-std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
-                                                 const std::string& directory = {});
-
-// The name to use for `dosName`: the matching entry's own name, else `dosName`.
-std::string ResolveDosName(std::string_view dosName);
+// The full path of the current directory, or none when the system cannot
+// give it (removed, or a path longer than 4,095 bytes).
+std::optional<std::string> CurrentDirectory();
 
 enum class EntryKind { Missing, File, Directory, Other };
 EntryKind KindOfEntry(const std::string& path);
 
+// An open file. It closes itself, without reporting, when it goes out of
+// scope still open: on a path that is already failing. A close whose failure
+// matters is the explicit CloseFile with its failure place.
 struct DosFile {
   int fd = -1;
   std::string name;  // the name as it stands in the directory
   bool forWriting = false;
+
+  DosFile() = default;
+  DosFile(std::string fileName, bool writing) : name(std::move(fileName)), forWriting(writing) {}
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();
   bool IsOpen() const { return fd >= 0; }
 };
 
@@ -44,16 +47,16 @@ DosFile OpenForReading(std::string_view dosName, FailurePlace place);
 // Creates a file, or empties the existing one of that name, for writing.
 DosFile CreateForWriting(std::string_view dosName, FailurePlace place);
 
-// Writes all of `bytes`, retrying short writes.
+// Writes all of `bytes`, retrying short writes. A failure leaves the file
+// open; the caller's DosFile closes it as the error unwinds.
 void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place);
 
 // Reads up to `size` bytes; 0 at the end of the file.
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlace place);
 
+// Closes the file; a failure raises the runtime error at `place`, with the
+// file closed all the same.
 void CloseFile(DosFile& file, FailurePlace place);
-
-// Closes without reporting: for clean-up on a path that is already failing.
-void CloseQuietly(DosFile& file);
 
 // The primitives of a safe replacement: a new file is written beside the old
 // one under a temporary name, made durable, and renamed over it, so the old

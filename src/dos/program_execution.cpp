@@ -14,12 +14,12 @@
 
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
+#include "dos/files.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kNotEnoughMemory = 8;  // the DOS code of a program too big to load
 constexpr std::string_view kDosBox = "dosbox";
 
 enum class ProgramKind { Missing, Dos, Native };
@@ -46,7 +46,7 @@ int DosCodeOfStartFailure(int err) {
     case ENOMEM:
     case E2BIG:
     case EAGAIN:
-      return kNotEnoughMemory;
+      return dos_error::kNotEnoughMemory;
     default:
       return DosCodeForErrno(err, false);
   }
@@ -109,11 +109,6 @@ int SpawnAndWait(const std::string& path, const std::vector<std::string>& argume
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return 0;
-}
-
-std::string CurrentDirectory() {
-  std::array<char, 4096> directory{};
-  return getcwd(directory.data(), directory.size()) != nullptr ? directory.data() : ".";
 }
 
 std::string BaseName(std::string_view path) {
@@ -180,7 +175,7 @@ ProgramRun RunProgram(std::string_view pathView, std::string_view commandTail) {
         return CannotStart(dos_error::kBadFormat, path,
                            "it is a DOS program, and dosbox is not on PATH to run it");
       }
-      arguments = DosBoxArguments(CurrentDirectory(), BaseName(path), commandTail);
+      arguments = DosBoxArguments(CurrentDirectory().value_or("."), BaseName(path), commandTail);
       if (arguments.empty()) {
         return CannotStart(dos_error::kPathNotFound, path,
                            "DOSBox cannot mount a directory whose path holds a double quote");

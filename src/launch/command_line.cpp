@@ -1,7 +1,5 @@
 #include "launch/command_line.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <string>
 #include <string_view>
@@ -47,9 +45,8 @@ BoundedText<255> BuildCommandLine() {
 
 BoundedText<255> ExpandLauncherPath() {
   const std::string name = ResolveDosName(kLauncherName);
-  std::array<char, 4096> directory{};
-  if (getcwd(directory.data(), directory.size()) != nullptr) {
-    std::string path(directory.data());
+  if (auto directory = CurrentDirectory()) {
+    std::string path = std::move(*directory);
     if (path.back() != '/') path += '/';
     path += name;
     if (path.size() <= BoundedText<255>::kCapacity) return BoundedText<255>(path);

@@ -12,8 +12,8 @@ MapListRecord MapList;
 
 namespace {
 
-constexpr FailurePlace kPatternBuffer{0x0004, 0x0010};
-constexpr FailurePlace kMapEntry{0x0004, 0x0020};
+using failure_place::kMapEntry;
+using failure_place::kPatternBuffer;
 
 // The entry's name from the find record's 13-character name field: cut to
 // the 12 characters a name holds, then at the first zero, since what stands

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr FailurePlace kReadTerminal{0x0006, 0x0010};
-constexpr FailurePlace kWaitForKeys{0x0006, 0x0020};
-constexpr FailurePlace kWriteTerminal{0x0006, 0x0030};
+using failure_place::kReadTerminal;
+using failure_place::kWaitForKeys;
+using failure_place::kWriteTerminal;
 
 constexpr std::uint8_t kCtrlZ = 26;
 constexpr std::string_view kCtrlC = "\x03";

@@ -123,12 +123,24 @@ TEST(GameConfigReader, FifoOrDeviceIsRefusedWithoutHanging) {
   }
 }
 
+// A game directory copied from DOS holds DUKE3D.CFG. Finding it must not
+// list the directory, which the map catalogue lists once anyway: with many
+// maps each listing costs as much as all the rest of start-up.
+TEST(GameConfigReader, FindsTheCapitalisedFileWithoutListingTheDirectory) {
+  TempGameDir dir;
+  dir.WriteFile("DUKE3D.CFG", "PlayerName = \"A\"\r\n");
+  InjectFault(FileOp::ListDirectory, EIO);  // a listing fails: the file would not be found
+  EXPECT_TRUE(GameConfigPresent());
+  ReadGameConfig();
+  EXPECT_EQ(MatchSettings.PlayerName, "A");
+  EXPECT_EQ(ArmedFaultCount(), 1u) << "the directory was listed";
+}
+
 TEST(ConfigLines, Helpers) {
   EXPECT_EQ(LineHead("abc", 5), "abc");
   EXPECT_EQ(LineHead("abc", 2), "ab");
   EXPECT_EQ(LineHead("abc", 0), "");
   EXPECT_EQ(LineHead("abc", -1), "");
-  EXPECT_EQ(UpperCased("MapPath/a1\x84z"), "MAPPATH/A1\x84Z");
   EXPECT_EQ(QuotedValue("a \"b\" c"), "b");
   EXPECT_EQ(QuotedValue("a \"\" c"), "");
   EXPECT_EQ(QuotedValue("a \"b"), "");

@@ -33,53 +33,6 @@ Listing Find(const std::string& pattern, std::uint8_t mask = file_attribute::kAl
 
 using Names = std::vector<std::string>;
 
-TEST(DosName, EightThreeRule) {
-  const std::vector<std::pair<std::string, bool>> cases =
-      {
-          {"E1L1.MAP", true},       {"dm.Map", true},
-          {"ABCDEFGH.MAP", true},   {"x.map", true},
-          {"NOEXT", true},          {"A.B", true},
-          {"\x82t\xe9.map", true},   // bytes above 127 are characters of the name
-          {"ABCDEFGHI.MAP", false},  // nine before the dot
-          {"ABC.MAPS", false},       // four after it
-          {"two.dots.map", false},  {".map", false},
-          {"trail.", false},        {"", false},
-          {"my map.map", false},    {"a+b.map", false},
-          {"a;b.map", false},       {"a[1].map", false},
-          {"q?.map", false},        {"a\tb.map", false},
-          {"a\x07.map", false},
-      };
-  for (const auto& [name, valid] : cases) EXPECT_EQ(IsDosName(name), valid) << name;
-}
-
-TEST(DosName, WildcardRule) {
-  struct Case {
-    std::string name;
-    std::string pattern;
-    bool matches;
-  };
-  const std::vector<Case> cases = {
-      {"E1L1.MAP", "*.map", true},
-      {"dm.Map", "*.MAP", true},
-      {"x.map", "*.map", true},
-      {"map", "*.map", false},
-      {"dm.ma", "*.map", false},
-      {"dm.mpa", "*.map", false},
-      {"abc.map", "ab*.map", true},
-      {"AB.map", "ab*.map", true},
-      {"xab.map", "ab*.map", false},
-      {"AB.MAP", "AB?.MAP", true},  // a '?' also stands for the blank after a short name
-      // The name field holds eight characters: a longer prefix is cut to them.
-      {"verylong.map", "verylongpref*.map", true},
-      {"verylon.map", "verylongpref*.map", false},
-      {"readme.txt", "*.*", true},
-      {"readme", "*", true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
-  }
-}
-
 class DirectorySearch : public ::testing::Test {
  protected:
   void Touch(const std::string& name) const { dir.WriteFile(name, ""); }

@@ -1,4 +1,4 @@
-// Reading DOS text files line by line, and finding files regardless of case.
+// Reading DOS text files line by line.
 #include "dos/text_file.h"
 
 #include <gtest/gtest.h>
@@ -47,19 +47,6 @@ TEST(TextFileReader, LongLinesComeBackWholeAcrossBuffers) {
   // A CR LF split across the reader's buffer boundary is still one line end.
   const std::string first(8191, 'a');
   EXPECT_EQ(LinesOf(first + "\r\nb"), (Lines{first, "b"}));
-}
-
-TEST(DosNames, MatchedRegardlessOfCaseKeepingTheirOwnName) {
-  TempGameDir dir;
-  dir.WriteFile("DUKE3D.CFG", "x");
-  EXPECT_EQ(FindEntryIgnoringCase("duke3d.cfg"), "DUKE3D.CFG");
-  EXPECT_EQ(ResolveDosName("Duke3d.Cfg"), "DUKE3D.CFG");
-  EXPECT_EQ(FindEntryIgnoringCase("duke3d.cf"), std::nullopt);
-  EXPECT_EQ(ResolveDosName("new.txt"), "new.txt");
-  DosFile file = CreateForWriting("duke3d.cfg", {9, 9});  // empties the existing file
-  CloseFile(file, {9, 9});
-  EXPECT_EQ(dir.ReadFile("DUKE3D.CFG"), "");
-  EXPECT_FALSE(dir.Exists("duke3d.cfg"));
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "dos/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "dos/fault_injection.h"
+
+char DosUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string DosUpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = DosUpper(c);
+  return upper;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
+  }
+  return true;
+}
+
+bool DosNameBefore(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(DosUpper(a[i]));
+    const auto cb = static_cast<unsigned char>(DosUpper(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+DosNameKey DosNameKeyOf(std::string_view name) {
+  // Big-endian packing: comparing the numbers compares the capitals byte by
+  // byte, unsigned, and the zero padding puts a name before its extensions.
+  DosNameKey key{0, 0};
+  for (std::size_t i = 0; i < 12; ++i) {
+    const auto c = i < name.size() ? static_cast<unsigned char>(DosUpper(name[i])) : 0u;
+    if (i < 8) {
+      key.head = key.head << 8 | c;
+    } else {
+      key.tail = key.tail << 8 | c;
+    }
+  }
+  return key;
+}
+
+bool IsForbiddenInName(unsigned char c) {
+  return c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
+}
+
+bool IsDosName(std::string_view name) {
+  const auto dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string_view::npos && extension.empty()) return false;
+  const auto allowed = [](char c) { return !IsForbiddenInName(static_cast<unsigned char>(c)); };
+  return std::all_of(base.begin(), base.end(), allowed) &&
+         std::all_of(extension.begin(), extension.end(), allowed);
+}
+
+namespace {
+
+// One field of the DOS name form: `width` characters, blank-padded; a '*'
+// fills the rest with '?', and characters beyond the width are dropped.
+void ExpandField(std::string_view text, std::size_t width, char* field) {
+  std::size_t i = 0;
+  for (; i < width && i < text.size(); ++i) {
+    if (text[i] == '*') break;
+    field[i] = text[i];
+  }
+  const char fill = (i < width && i < text.size()) ? '?' : ' ';
+  for (; i < width; ++i) field[i] = fill;
+}
+
+}  // namespace
+
+DosFieldForm FieldFormOf(std::string_view nameOrPattern) {
+  DosFieldForm form{};
+  const auto dot = nameOrPattern.find('.');
+  ExpandField(nameOrPattern.substr(0, dot), 8, form.data());
+  ExpandField(dot == std::string_view::npos ? std::string_view{} : nameOrPattern.substr(dot + 1), 3,
+              form.data() + 8);
+  return form;
+}
+
+bool MatchesDosPattern(std::string_view name, const DosFieldForm& pattern) {
+  const DosFieldForm nameForm = FieldFormOf(name);
+  for (std::size_t i = 0; i < nameForm.size(); ++i) {
+    if (pattern[i] != '?' && DosUpper(pattern[i]) != DosUpper(nameForm[i])) return false;
+  }
+  return true;
+}
+
+bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+  return MatchesDosPattern(name, FieldFormOf(pattern));
+}
+
+namespace {
+
+bool EntryExists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+std::string LowerCased(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::optional<std::string> FirstListedIgnoringCase(std::string_view dosName,
+                                                   const std::string& directory) {
+  if (InjectedFault(FileOp::ListDirectory) != 0) return std::nullopt;
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(listing)) {
+    if (SameDosName(entry->d_name, dosName)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
+                                                 const std::string& directory) {
+  if (dosName.empty()) return std::nullopt;
+  // The forms a name copied from DOS or typed here most often has; each is
+  // one look-up, where a listing reads every entry of the directory.
+  for (std::string form : {std::string(dosName), DosUpperCased(dosName), LowerCased(dosName)}) {
+    if (EntryExists(directory + form)) return form;
+  }
+  return FirstListedIgnoringCase(dosName, directory);
+}
+
+std::string ResolveDosName(std::string_view dosName) {
+  auto found = FindEntryIgnoringCase(dosName);
+  return found ? *found : std::string(dosName);
+}

@@ -1,0 +1,74 @@
+// DOS names: how DOS folds, forms, matches and finds the names of files.
+//
+// DOS folds only the ASCII letters a to z; every other byte, those above
+// 127 included, is a character of the name as it stands. A name is 1 to 8
+// characters, optionally a dot and 1 to 3 more. Names match by the DOS rule:
+// the name part and the extension are compared as fields of 8 and 3
+// characters, a '*' fills the rest of its field with '?', and letters
+// compare regardless of case.
+//
+// A game directory copied from DOS holds DUKE3D.CFG where the program asks
+// for duke3d.cfg, so a name is looked up regardless of letter case. The
+// look-up tries the name as asked, then in capitals, then in small letters,
+// and lists the directory only when none of the three is there: a listing
+// of a directory with many maps costs as much as all the rest of start-up.
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The letter in capitals; every other byte as it is.
+char DosUpper(char c);
+std::string DosUpperCased(std::string_view text);
+
+// Whether `a` and `b` are the same name to DOS: equal regardless of case.
+bool SameDosName(std::string_view a, std::string_view b);
+
+// Orders names regardless of letter case; names that differ only in case
+// (possible here, not on DOS) keep a fixed order by their bytes.
+bool DosNameBefore(std::string_view a, std::string_view b);
+
+// The order of DosNameBefore as two numbers, for sorting many 8.3 names: of
+// two names of at most 12 characters the one with the smaller key comes
+// first; equal keys mean names that differ only in case.
+struct DosNameKey {
+  std::uint64_t head;  // the first 8 characters in capitals, zero-padded
+  std::uint32_t tail;  // the next 4
+  auto operator<=>(const DosNameKey&) const = default;
+};
+DosNameKey DosNameKeyOf(std::string_view name);
+
+// Whether DOS forbids the byte `c` in a name: a control code, a blank, or
+// one of " * + , . / : ; < = > ? [ \ ] | (the dot only separates).
+bool IsForbiddenInName(unsigned char c);
+
+// Whether `name` is a DOS 8.3 name: 1 to 8 characters, optionally a dot and
+// 1 to 3 more, none of them a control code, a blank, a second dot or one of
+// the characters DOS forbids in names (" * + , / : ; < = > ? [ \ ] |).
+bool IsDosName(std::string_view name);
+
+// The 11-character form "NAME    EXT" of a name or a name pattern, as DOS
+// compares them: each field blank-padded, the rest of a field after a '*'
+// filled with '?', characters beyond a field's width dropped.
+using DosFieldForm = std::array<char, 11>;
+DosFieldForm FieldFormOf(std::string_view nameOrPattern);
+
+// Whether the 8.3 `name` matches the name part `pattern` by the DOS rule.
+bool MatchesDosPattern(std::string_view name, std::string_view pattern);
+// The same, with the pattern's form made once for a whole listing.
+bool MatchesDosPattern(std::string_view name, const DosFieldForm& pattern);
+
+// The name of the entry of `directory` (a path ending in a separator; empty
+// for the current directory) that matches `dosName` regardless of letter
+// case, or none. Of several such entries the one named exactly `dosName`
+// wins, then the one in capitals, then the one in small letters, then the
+// first listed. A directory that cannot be listed holds no such entry.
+std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
+                                                 const std::string& directory = {});
+
+// The name to use for `dosName`: the matching entry's own name, else `dosName`.
+std::string ResolveDosName(std::string_view dosName);

@@ -1,0 +1,73 @@
+// DosFile owns its descriptor: it closes it when it goes out of scope, on an
+// error path too, and a move hands it over without closing it.
+#include "dos/files.h"
+
+#include <fcntl.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "dos/fault_injection.h"
+#include "support/temp_game_dir.h"
+
+namespace {
+
+bool IsOpenDescriptor(int fd) {
+  return fcntl(fd, F_GETFD) != -1;
+}
+
+TEST(DosFile, ClosesItselfAndMovesWithoutClosing) {
+  TempGameDir dir;
+  dir.WriteFile("a.txt", "abc");
+  int fd = -1;
+  {
+    DosFile first = OpenForReading("a.txt", {9, 9});
+    fd = first.fd;
+    DosFile second = std::move(first);
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(second.fd, fd);
+    DosFile third;
+    third = std::move(second);
+    EXPECT_TRUE(IsOpenDescriptor(fd));
+    char byte = 0;
+    EXPECT_EQ(ReadBytes(third, &byte, 1, {9, 9}), 1u);
+    EXPECT_EQ(byte, 'a');
+  }
+  EXPECT_FALSE(IsOpenDescriptor(fd));
+
+  DosFile closed = OpenForReading("a.txt", {9, 9});
+  fd = closed.fd;
+  CloseFile(closed, {9, 9});
+  EXPECT_FALSE(closed.IsOpen());
+  EXPECT_FALSE(IsOpenDescriptor(fd));
+}
+
+// A failed read or write leaves nothing open once the error has unwound.
+TEST(DosFile, FailuresLeaveNoDescriptorOpen) {
+  TempGameDir dir;
+  dir.WriteFile("a.txt", "abc");
+  for (FileOp op : {FileOp::Read, FileOp::Write}) {
+    int fd = -1;
+    InjectFault(op, EIO);
+    try {
+      DosFile file =
+          op == FileOp::Read ? OpenForReading("a.txt", {9, 9}) : CreateForWriting("b.txt", {9, 9});
+      fd = file.fd;
+      char byte = 0;
+      if (op == FileOp::Read) {
+        ReadBytes(file, &byte, 1, {9, 9});
+      } else {
+        WriteBytes(file, "x", {9, 9});
+      }
+      FAIL() << "no failure";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, op == FileOp::Read ? 162 : 101);
+    }
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(IsOpenDescriptor(fd));
+  }
+}
+
+}  // namespace
