@@ -28,7 +28,7 @@ inline constexpr std::string_view NoMapSentinel = "NoMapAva.il!";
 
 // Builds MapList from MapPath followed by "*.map", in the order of the
 // directory search: files, hidden files and subdirectories alike. A failed
-// search of any kind gives the sentinel list. Clears the screen first. When
+// search of any kind gives the sentinel list. When
 // the heap cannot hold the pattern or an entry, runtime error 203.
 void BuildMapList();
 
