@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,10 +49,38 @@ bool IsDosDirectory(std::string_view directory) {
   return true;
 }
 
-// DosNameBefore by the keys; the bytes only for names that differ in case.
-bool NameBefore(const FoundEntry& a, const FoundEntry& b) {
-  if (a.key != b.key) return a.key < b.key;
-  return a.Name() < b.Name();
+// Byte `position` (0 the most significant, 11 the least) of a key.
+unsigned KeyByte(const DosNameKey& key, int position) {
+  return position < 8 ? static_cast<unsigned>(key.head >> (8 * (7 - position))) & 0xFFu
+                      : static_cast<unsigned>(key.tail >> (8 * (11 - position))) & 0xFFu;
+}
+
+// Puts the entries in DosNameBefore's order: by their keys, a byte at a time
+// from the last (a stable radix sort: a listing is sorted at every start-up,
+// and 100,000 names sort several times faster so than by comparisons), then
+// names that differ only in letter case by their bytes.
+void SortByName(std::vector<FoundEntry>& entries) {
+  if (entries.size() < 2) return;
+  std::vector<FoundEntry> sorted(entries.size());
+  for (int position = 11; position >= 0; --position) {
+    std::array<std::size_t, 257> start{};
+    for (const FoundEntry& entry : entries) ++start[KeyByte(entry.key, position) + 1];
+    // A byte all the names share (".MAP", the padding) orders nothing.
+    if (start[KeyByte(entries.front().key, position) + 1] == entries.size()) continue;
+    for (std::size_t byte = 1; byte < start.size(); ++byte) start[byte] += start[byte - 1];
+    for (const FoundEntry& entry : entries) sorted[start[KeyByte(entry.key, position)]++] = entry;
+    entries.swap(sorted);
+  }
+  const auto sameKey = [](const FoundEntry& a, const FoundEntry& b) { return a.key == b.key; };
+  for (auto run = entries.begin(); run != entries.end();) {
+    const auto end = std::adjacent_find(run, entries.end(), std::not_fn(sameKey));
+    const auto last = end == entries.end() ? end : end + 1;
+    if (last - run > 1) {
+      std::sort(run, last,
+                [](const FoundEntry& a, const FoundEntry& b) { return a.Name() < b.Name(); });
+    }
+    run = last;
+  }
 }
 
 // The entry of `directory` named `component` regardless of letter case (an
@@ -121,7 +151,7 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
     return err == ENOENT ? dos_error::kPathNotFound : DosCodeForErrno(err, false);
   }
   const int directoryFd = dirfd(listing);
-  const DosFieldForm patternForm = FieldFormOf(namePattern);
+  const DosPattern patternForm = DosPatternOf(namePattern);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name(entry->d_name);
     if (!IsDosName(name) || !MatchesDosPattern(name, patternForm)) continue;
@@ -135,7 +165,7 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
     search.found.push_back(found);
   }
   closedir(listing);
-  std::sort(search.found.begin(), search.found.end(), NameBefore);
+  SortByName(search.found);
   return FindNext(record);
 }
 

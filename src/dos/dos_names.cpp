@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dos/fault_injection.h"
@@ -39,32 +40,50 @@ bool DosNameBefore(std::string_view a, std::string_view b) {
 DosNameKey DosNameKeyOf(std::string_view name) {
   // Big-endian packing: comparing the numbers compares the capitals byte by
   // byte, unsigned, and the zero padding puts a name before its extensions.
-  DosNameKey key{0, 0};
-  for (std::size_t i = 0; i < 12; ++i) {
-    const auto c = i < name.size() ? static_cast<unsigned char>(DosUpper(name[i])) : 0u;
-    if (i < 8) {
-      key.head = key.head << 8 | c;
-    } else {
-      key.tail = key.tail << 8 | c;
-    }
+  std::array<unsigned char, 12> bytes{};
+  const std::size_t length = std::min<std::size_t>(name.size(), bytes.size());
+  for (std::size_t i = 0; i < length; ++i) {
+    bytes[i] = static_cast<unsigned char>(DosUpper(name[i]));
   }
+  DosNameKey key{0, 0};
+  for (std::size_t i = 0; i < 8; ++i) key.head = key.head << 8 | bytes[i];
+  for (std::size_t i = 8; i < 12; ++i) key.tail = key.tail << 8 | bytes[i];
   return key;
 }
+namespace {
+
+// A table, since the directory search asks for every byte of every name it
+// lists (100,000 maps are a million questions).
+constexpr std::array<bool, 256> kForbiddenInName = [] {
+  std::array<bool, 256> forbidden{};
+  for (int c = 0; c <= ' '; ++c) forbidden[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("\"*+,./:;<=>?[\\]|")) {
+    forbidden[static_cast<unsigned char>(c)] = true;
+  }
+  return forbidden;
+}();
+
+}  // namespace
 
 bool IsForbiddenInName(unsigned char c) {
-  return c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
+  return kForbiddenInName[c];
 }
 
 bool IsDosName(std::string_view name) {
+  if (name.empty() || name.size() > 12) return false;
   const auto dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string_view::npos && extension.empty()) return false;
-  const auto allowed = [](char c) { return !IsForbiddenInName(static_cast<unsigned char>(c)); };
-  return std::all_of(base.begin(), base.end(), allowed) &&
-         std::all_of(extension.begin(), extension.end(), allowed);
+  if (dot != std::string_view::npos) {
+    const std::size_t extension = name.size() - dot - 1;
+    if (dot < 1 || dot > 8 || extension < 1 || extension > 3) return false;
+  } else if (name.size() > 8) {
+    return false;
+  }
+  // The dot is forbidden in a name but where it separates, so a second dot
+  // is refused with the other characters.
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i != dot && IsForbiddenInName(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
 }
 
 namespace {
@@ -92,16 +111,54 @@ DosFieldForm FieldFormOf(std::string_view nameOrPattern) {
   return form;
 }
 
-bool MatchesDosPattern(std::string_view name, const DosFieldForm& pattern) {
-  const DosFieldForm nameForm = FieldFormOf(name);
-  for (std::size_t i = 0; i < nameForm.size(); ++i) {
-    if (pattern[i] != '?' && DosUpper(pattern[i]) != DosUpper(nameForm[i])) return false;
+namespace {
+
+// One field of a name against the same field of a pattern, the name's field
+// made as ExpandField makes it, character by character, so a listing of many
+// names stops at the first character that differs.
+bool FieldMatches(std::string_view text, const char* pattern, std::size_t width) {
+  bool starred = false;
+  for (std::size_t i = 0; i < width; ++i) {
+    if (pattern[i] == '?') {  // any character; only a '*' in the name matters for what follows
+      starred = starred || (i < text.size() && text[i] == '*');
+      continue;
+    }
+    char c = ' ';
+    if (starred) {
+      c = '?';
+    } else if (i < text.size()) {
+      c = text[i];
+      if (c == '*') {
+        starred = true;
+        c = '?';
+      }
+    }
+    if (DosUpper(pattern[i]) != DosUpper(c)) return false;
   }
   return true;
 }
 
+}  // namespace
+
+DosPattern DosPatternOf(std::string_view pattern) {
+  DosPattern ready{FieldFormOf(pattern), true, true};
+  for (std::size_t i = 0; i < ready.form.size(); ++i) {
+    if (ready.form[i] != '?') (i < 8 ? ready.anyName : ready.anyExtension) = false;
+  }
+  return ready;
+}
+
+bool MatchesDosPattern(std::string_view name, const DosPattern& pattern) {
+  // A field of the pattern that is all '?' matches whatever stands there,
+  // which spares most of the work for the usual "*.map".
+  const auto dot = name.find('.');
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  return (pattern.anyName || FieldMatches(name.substr(0, dot), pattern.form.data(), 8)) &&
+         (pattern.anyExtension || FieldMatches(extension, pattern.form.data() + 8, 3));
+}
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
-  return MatchesDosPattern(name, FieldFormOf(pattern));
+  return MatchesDosPattern(name, DosPatternOf(pattern));
 }
 
 namespace {

@@ -57,10 +57,18 @@ bool IsDosName(std::string_view name);
 using DosFieldForm = std::array<char, 11>;
 DosFieldForm FieldFormOf(std::string_view nameOrPattern);
 
+// A name pattern made ready once for a whole listing: its form, and which
+// of its fields match anything (all '?', as "*" makes them).
+struct DosPattern {
+  DosFieldForm form;
+  bool anyName;
+  bool anyExtension;
+};
+DosPattern DosPatternOf(std::string_view pattern);
+
 // Whether the 8.3 `name` matches the name part `pattern` by the DOS rule.
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);
-// The same, with the pattern's form made once for a whole listing.
-bool MatchesDosPattern(std::string_view name, const DosFieldForm& pattern);
+bool MatchesDosPattern(std::string_view name, const DosPattern& pattern);
 
 // The name of the entry of `directory` (a path ending in a separator; empty
 // for the current directory) that matches `dosName` regardless of letter

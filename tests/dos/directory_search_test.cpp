@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
+#include "support/seeded_random.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -56,6 +60,30 @@ TEST_F(DirectorySearch, FindsDosNamesOfEveryKindInCaseFreeOrder) {
   EXPECT_EQ(listing.names,
             (Names{"a.map", "ABCDEFGH.MAP", "b.map", "broken.map", "dm.Map", "E1L1.MAP",
                    "locked.map", "loop.map", "SUBDIR.MAP", "zz.MAP", "\xe9t\xe9.map"}));
+}
+
+// Many names in the directory's own order (a hash order here), among them
+// names alike but for letter case and names that are the start of others:
+// the listing comes out exactly in DosNameBefore's order.
+TEST_F(DirectorySearch, ManyNamesComeInTheOrderOfDosNameBefore) {
+  constexpr std::string_view kCharacters = "aAbBzZ09_-~\x82\xe9";
+  SeededRandom random(20261224);
+  std::set<std::string> names;
+  while (names.size() < 600) {
+    std::string name;
+    const int length = 1 + random.Below(8);
+    for (int i = 0; i < length; ++i) {
+      name.push_back(kCharacters[static_cast<std::size_t>(
+          random.Below(static_cast<int>(kCharacters.size())))]);
+    }
+    const int extension = random.Below(3);
+    name += extension == 0 ? ".map" : extension == 1 ? ".MAP" : ".Map";
+    names.insert(name);
+  }
+  for (const std::string& name : names) Touch(name);
+  std::vector<std::string> expected(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end(), DosNameBefore);
+  EXPECT_EQ(Find("*.map").names, expected);
 }
 
 TEST_F(DirectorySearch, AttributesAndTheMask) {
