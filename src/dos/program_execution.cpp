@@ -22,23 +22,6 @@ namespace {
 constexpr int kNotEnoughMemory = 8;  // the DOS code of a program too big to load
 constexpr std::string_view kDosBox = "dosbox";
 
-enum class ProgramKind { Missing, Dos, Native };
-
-// A DOS executable begins with the letters MZ. A file that cannot be read is
-// left to the system to judge when it is started.
-ProgramKind KindOfProgram(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? ProgramKind::Missing : ProgramKind::Native;
-  std::array<char, 2> magic{};
-  ssize_t got;
-  do {
-    got = read(fd, magic.data(), magic.size());
-  } while (got < 0 && errno == EINTR);
-  close(fd);
-  return (got == 2 && magic[0] == 'M' && magic[1] == 'Z') ? ProgramKind::Dos : ProgramKind::Native;
-}
-
 int DosCodeOfStartFailure(int err) {
   switch (err) {
     case ENOEXEC:
@@ -127,6 +110,20 @@ ProgramRun CannotStart(int dosCode, std::string_view path, const std::string& wh
 
 }  // namespace
 
+ProgramKind KindOfProgram(std::string_view pathView) {
+  const std::string path(pathView);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? ProgramKind::Missing : ProgramKind::Native;
+  std::array<char, 2> magic{};
+  ssize_t got;
+  do {
+    got = read(fd, magic.data(), magic.size());
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return (got == 2 && magic[0] == 'M' && magic[1] == 'Z') ? ProgramKind::Dos : ProgramKind::Native;
+}
+
 std::string FindOnPath(std::string_view name) {
   const char* pathVariable = std::getenv("PATH");
   const std::string_view directories = pathVariable != nullptr ? pathVariable : "/usr/bin:/bin";
@@ -167,11 +164,11 @@ std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::st
           "exit"};
 }
 
-ProgramRun RunProgram(std::string_view pathView, std::string_view commandTail) {
+ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail) {
   const std::string path(pathView);
   std::string program = path;
   std::vector<std::string> arguments;
-  switch (KindOfProgram(path)) {
+  switch (kind) {
     case ProgramKind::Missing:
       return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
     case ProgramKind::Dos:

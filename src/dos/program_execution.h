@@ -21,7 +21,15 @@ struct ProgramRun {
   std::string reason;  // words for people when it could not be started
 };
 
-ProgramRun RunProgram(std::string_view path, std::string_view commandTail);
+// What the file at `path` is: missing, a DOS program (it begins with "MZ")
+// or anything else, which is left to the system to judge when it is started.
+// The launch decides it once, since the launcher's command line names the
+// map for the kind of program that gets it.
+enum class ProgramKind { Missing, Dos, Native };
+ProgramKind KindOfProgram(std::string_view path);
+
+// Runs the program at `path`, of the kind KindOfProgram told.
+ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view commandTail);
 
 // The arguments DOSBox is given to run `dosName` with `commandTail` from the
 // directory `gameDirectory` mounted as drive C, and to end when it returns.

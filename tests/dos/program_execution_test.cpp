@@ -59,7 +59,8 @@ TEST_F(PathSearch, FirstExecutableInAnAbsoluteDirectory) {
 TEST_F(PathSearch, NativeRunSplitsTheTailAtBlanks) {
   dir.WriteFile("launcher", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > args\n");
   chmod((dir.Path() + "/launcher").c_str(), 0755);
-  const ProgramRun run = RunProgram(dir.Path() + "/launcher", "/v1  /map $HOME;x`id`");
+  const ProgramRun run =
+      RunProgram(dir.Path() + "/launcher", ProgramKind::Native, "/v1  /map $HOME;x`id`");
   EXPECT_EQ(run.dosCode, 0) << run.reason;
   EXPECT_EQ(dir.ReadFile("args"), "[/v1][/map][$HOME;x`id`]");
 }
