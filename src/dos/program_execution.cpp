@@ -145,6 +145,19 @@ std::string FindOnPath(std::string_view name) {
   return {};
 }
 
+namespace {
+// DOSBox runs its -c commands as the lines of a batch file, where %NAME%
+// stands for a variable and a lone % vanishes; %% is one %.
+std::string BatchLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    line += c;
+    if (c == '%') line += '%';
+  }
+  return line;
+}
+}  // namespace
+
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
                                          std::string_view commandTail) {
   // DOSBox's command parser groups a quoted argument and has no escape, so a
@@ -155,11 +168,11 @@ std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::st
                                   : std::string(dosName) + " " + std::string(commandTail);
   return {std::string(kDosBox),
           "-c",
-          "mount c \"" + std::string(gameDirectory) + "\"",
+          BatchLine("mount c \"" + std::string(gameDirectory) + "\""),
           "-c",
           "c:",
           "-c",
-          command,
+          BatchLine(command),
           "-c",
           "exit"};
 }

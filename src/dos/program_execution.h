@@ -33,7 +33,9 @@ ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view 
 
 // The arguments DOSBox is given to run `dosName` with `commandTail` from the
 // directory `gameDirectory` mounted as drive C, and to end when it returns.
-// Empty when DOSBox cannot mount that directory (a double quote in its path).
+// Every % in them is doubled, since DOSBox reads each -c command as a line
+// of a batch file. Empty when DOSBox cannot mount that directory (a double
+// quote in its path).
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
                                          std::string_view commandTail);
 

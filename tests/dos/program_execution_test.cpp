@@ -21,6 +21,16 @@ TEST(DosBoxArguments, MountRunAndExit) {
   EXPECT_TRUE(DosBoxArguments("/games/\"duke\"", "COMMIT.EXE", "/v1").empty());
 }
 
+// DOSBox reads each -c command as a batch line: %PATH% would be replaced by
+// the variable, a lone % dropped, so each is doubled wherever it stands.
+TEST(DosBoxArguments, PercentSignsAreDoubled) {
+  const std::vector<std::string> arguments =
+      DosBoxArguments("/g/100% duke/%PATH%", "COMMIT.EXE", "/map maps\\50%.MAP %PATH%.MAP");
+  ASSERT_EQ(arguments.size(), 9u);
+  EXPECT_EQ(arguments[2], "mount c \"/g/100%% duke/%%PATH%%\"");
+  EXPECT_EQ(arguments[6], "COMMIT.EXE /map maps\\50%%.MAP %%PATH%%.MAP");
+}
+
 class PathSearch : public ::testing::Test {
  protected:
   void SetUp() override {
