@@ -90,26 +90,6 @@ std::string ResolveComponent(const std::string& directory, const std::string& co
   return directory + FindEntryIgnoringCase(component, directory).value_or(component);
 }
 
-// The directory that the directory part of a pattern names, found regardless
-// of letter case; "" for the current directory.
-std::string ResolveDirectory(std::string_view part) {
-  std::string path;
-  std::size_t begin = 0;
-  if (!part.empty() && IsSeparator(part[0])) {
-    path = "/";
-    begin = 1;
-  }
-  while (begin < part.size()) {
-    std::size_t end = begin;
-    while (end < part.size() && !IsSeparator(part[end])) ++end;
-    if (end > begin) {
-      path = ResolveComponent(path, std::string(part.substr(begin, end - begin))) + "/";
-    }
-    begin = end + 1;
-  }
-  return path;
-}
-
 std::uint8_t AttributeOf(int directoryFd, const dirent& entry) {
   if (entry.d_type == DT_DIR) return file_attribute::kDirectory;
   if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) {
@@ -129,6 +109,24 @@ void FillRecord(const FoundEntry& entry, FindFileRecord& record) {
 
 }  // namespace
 
+std::string DirectoryAsNamedOnDisk(std::string_view part) {
+  std::string path;
+  std::size_t begin = 0;
+  if (!part.empty() && IsSeparator(part[0])) {
+    path = "/";
+    begin = 1;
+  }
+  while (begin < part.size()) {
+    std::size_t end = begin;
+    while (end < part.size() && !IsSeparator(part[end])) ++end;
+    if (end > begin) {
+      path = ResolveComponent(path, std::string(part.substr(begin, end - begin))) + "/";
+    }
+    begin = end + 1;
+  }
+  return path;
+}
+
 int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& record) {
   EndDirectorySearch();
   if (const int err = InjectedFault(FileOp::FindFirst); err != 0) {
@@ -144,7 +142,7 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
   if (namePattern.size() >= 2 && namePattern[1] == ':') return dos_error::kPathNotFound;
   if (!IsDosDirectory(directoryPart)) return dos_error::kPathNotFound;
 
-  const std::string directory = ResolveDirectory(directoryPart);
+  const std::string directory = DirectoryAsNamedOnDisk(directoryPart);
   DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
   if (listing == nullptr) {
     const int err = errno;

@@ -22,6 +22,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "dos/failure.h"
 
@@ -59,3 +61,11 @@ int FindNext(FindFileRecord& record);
 
 // Ends the search and gives back what it holds (FindNext does so at the end).
 void EndDirectorySearch();
+
+// The directory that `part` (names separated by slashes or backslashes)
+// names, as the search finds it: each name as its entry stands on disk,
+// matched regardless of letter case, and followed by a slash. "MAPS\Dm"
+// gives "maps/dm/" when those are on disk; a name with no entry stays as it
+// is written, a leading separator stays as "/". Empty for the current
+// directory.
+std::string DirectoryAsNamedOnDisk(std::string_view part);

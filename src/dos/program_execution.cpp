@@ -22,23 +22,6 @@ namespace {
 
 constexpr std::string_view kDosBox = "dosbox";
 
-enum class ProgramKind { Missing, Dos, Native };
-
-// A DOS executable begins with the letters MZ. A file that cannot be read is
-// left to the system to judge when it is started.
-ProgramKind KindOfProgram(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? ProgramKind::Missing : ProgramKind::Native;
-  std::array<char, 2> magic{};
-  ssize_t got;
-  do {
-    got = read(fd, magic.data(), magic.size());
-  } while (got < 0 && errno == EINTR);
-  close(fd);
-  return (got == 2 && magic[0] == 'M' && magic[1] == 'Z') ? ProgramKind::Dos : ProgramKind::Native;
-}
-
 int DosCodeOfStartFailure(int err) {
   switch (err) {
     case ENOEXEC:
@@ -122,6 +105,20 @@ ProgramRun CannotStart(int dosCode, std::string_view path, const std::string& wh
 
 }  // namespace
 
+ProgramKind KindOfProgram(std::string_view pathView) {
+  const std::string path(pathView);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? ProgramKind::Missing : ProgramKind::Native;
+  std::array<char, 2> magic{};
+  ssize_t got;
+  do {
+    got = read(fd, magic.data(), magic.size());
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return (got == 2 && magic[0] == 'M' && magic[1] == 'Z') ? ProgramKind::Dos : ProgramKind::Native;
+}
+
 std::string FindOnPath(std::string_view name) {
   const char* pathVariable = std::getenv("PATH");
   const std::string_view directories = pathVariable != nullptr ? pathVariable : "/usr/bin:/bin";
@@ -143,6 +140,19 @@ std::string FindOnPath(std::string_view name) {
   return {};
 }
 
+namespace {
+// DOSBox runs its -c commands as the lines of a batch file, where %NAME%
+// stands for a variable and a lone % vanishes; %% is one %.
+std::string BatchLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    line += c;
+    if (c == '%') line += '%';
+  }
+  return line;
+}
+}  // namespace
+
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
                                          std::string_view commandTail) {
   // DOSBox's command parser groups a quoted argument and has no escape, so a
@@ -153,20 +163,20 @@ std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::st
                                   : std::string(dosName) + " " + std::string(commandTail);
   return {std::string(kDosBox),
           "-c",
-          "mount c \"" + std::string(gameDirectory) + "\"",
+          BatchLine("mount c \"" + std::string(gameDirectory) + "\""),
           "-c",
           "c:",
           "-c",
-          command,
+          BatchLine(command),
           "-c",
           "exit"};
 }
 
-ProgramRun RunProgram(std::string_view pathView, std::string_view commandTail) {
+ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail) {
   const std::string path(pathView);
   std::string program = path;
   std::vector<std::string> arguments;
-  switch (KindOfProgram(path)) {
+  switch (kind) {
     case ProgramKind::Missing:
       return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
     case ProgramKind::Dos:

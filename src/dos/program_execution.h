@@ -21,11 +21,21 @@ struct ProgramRun {
   std::string reason;  // words for people when it could not be started
 };
 
-ProgramRun RunProgram(std::string_view path, std::string_view commandTail);
+// What the file at `path` is: missing, a DOS program (it begins with "MZ")
+// or anything else, which is left to the system to judge when it is started.
+// The launch decides it once, since the launcher's command line names the
+// map for the kind of program that gets it.
+enum class ProgramKind { Missing, Dos, Native };
+ProgramKind KindOfProgram(std::string_view path);
+
+// Runs the program at `path`, of the kind KindOfProgram told.
+ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view commandTail);
 
 // The arguments DOSBox is given to run `dosName` with `commandTail` from the
 // directory `gameDirectory` mounted as drive C, and to end when it returns.
-// Empty when DOSBox cannot mount that directory (a double quote in its path).
+// Every % in them is doubled, since DOSBox reads each -c command as a line
+// of a batch file. Empty when DOSBox cannot mount that directory (a double
+// quote in its path).
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
                                          std::string_view commandTail);
 

@@ -29,7 +29,7 @@ std::string Number(int item) {
 
 }  // namespace
 
-BoundedText<255> BuildCommandLine() {
+BoundedText<255> BuildCommandLine(ProgramKind launcher) {
   const bool userMap = !MatchSettings.SelectedMap.empty();
   BoundedText<255> line(userMap ? std::string("/v1 /l8")
                                 : "/v" + Number(kEpisodeItem) + " /l" + Number(kLevelItem));
@@ -39,7 +39,10 @@ BoundedText<255> BuildCommandLine() {
       line = line.str() + std::string(kSwitchOfItem[item - kMonstersItem]);
     }
   }
-  if (userMap) line = line.str() + UserMapSwitch();
+  if (userMap) {
+    line = line.str() +
+           UserMapSwitch(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
+  }
   return line;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/bounded_text.h"
+#include "dos/program_execution.h"
 
 // The command tail passed to the launcher, set by the launch.
 extern BoundedText<255> CommandLine;
@@ -12,8 +13,10 @@ extern BoundedText<255> LauncherPath;
 
 // The switches of the chosen match: episode and level ("/v1 /l8" with a user
 // map), skill, monsters off, respawn mode and game type, and with a user map
-// its switch at the end (UserMapSwitch). Changes nothing.
-BoundedText<255> BuildCommandLine();
+// its switch at the end (UserMapSwitch), the map named as the kind of
+// launcher that gets the line names files: by DOS paths for a DOS launcher,
+// which runs inside DOSBox, else by this system's. Changes nothing.
+BoundedText<255> BuildCommandLine(ProgramKind launcher);
 
 // The current directory, a slash and the launcher's name as it stands there,
 // matched regardless of letter case (COMMIT.EXE when none is there). When

@@ -14,13 +14,14 @@ void LaunchGame() {
   // the launcher never runs on half-written configuration.
   WriteLauncherConfig();
   WriteGameConfig();
-  CommandLine = BuildCommandLine();
-  ClearScreen();
   LauncherPath = ExpandLauncherPath();
+  const ProgramKind launcher = KindOfProgram(LauncherPath);
+  CommandLine = BuildCommandLine(launcher);
+  ClearScreen();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 
   SuspendConsole();
-  const ProgramRun run = RunProgram(LauncherPath, CommandLine);
+  const ProgramRun run = RunProgram(LauncherPath, launcher, CommandLine);
   ResumeConsole();
 
   WriteText(FarewellLine());

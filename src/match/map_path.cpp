@@ -1,15 +1,27 @@
 #include "match/map_path.h"
 
+#include <algorithm>
+
+#include "dos/directory_search.h"
 #include "match/match_settings.h"
 
 namespace {
 constexpr std::string_view kMapWildcard = "*.map";
 constexpr std::string_view kMapSwitch = " /map ";
+
+// MapPath without its name prefix: everything up to its last separator.
+std::string_view FolderPart(std::string_view mapPath) {
+  const std::size_t last = mapPath.find_last_of("/\\");
+  return last == std::string_view::npos ? std::string_view{} : mapPath.substr(0, last + 1);
+}
 }  // namespace
 
 BoundedText<12> MapPathFromSetting(std::string_view value) {
   BoundedText<12> path(value);
-  if (!path.empty() && path.view().find('/') == std::string_view::npos) path.Append('/');
+  // A value written for DOS ("MAPS\") already ends in its separator.
+  const bool namesFolderOnly = !path.empty() && path.view().find('/') == std::string_view::npos &&
+                               path.view().back() != '\\';
+  if (namesFolderOnly) path.Append('/');
   return path;
 }
 
@@ -17,6 +29,8 @@ std::string MapSearchPattern() {
   return MatchSettings.MapPath.str() + std::string(kMapWildcard);
 }
 
-std::string UserMapSwitch() {
-  return std::string(kMapSwitch) + MatchSettings.MapPath.str() + MatchSettings.SelectedMap.str();
+std::string UserMapSwitch(MapPathForm form) {
+  std::string folder = DirectoryAsNamedOnDisk(FolderPart(MatchSettings.MapPath.view()));
+  if (form == MapPathForm::Dos) std::replace(folder.begin(), folder.end(), '/', '\\');
+  return std::string(kMapSwitch) + folder + MatchSettings.SelectedMap.str();
 }

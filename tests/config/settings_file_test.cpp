@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MapPathCase{"MapPath = \"abcdefghijkl\"", "abcdefghijkl"},
                       MapPathCase{"MapPath = \"abcdefghijklmnopqrst\"", "abcdefghijkl"},
                       MapPathCase{"MapPath = \"a/b\"", "a/b"},
-                      MapPathCase{"MapPath = \"MAPS\\\"", "MAPS\\/"},
+                      MapPathCase{"MapPath = \"MAPS\\\"", "MAPS\\"},
                       MapPathCase{"MapPath= \"maps\"", ""}, MapPathCase{" MapPath = \"maps\"", ""},
                       MapPathCase{"MapPath = \"a\"\r\nMapPath = \"\"\r\n", ""},
                       MapPathCase{"MapPath = \"a\"\r\nMapPath = \"b\r\n", ""},

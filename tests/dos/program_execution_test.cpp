@@ -21,6 +21,16 @@ TEST(DosBoxArguments, MountRunAndExit) {
   EXPECT_TRUE(DosBoxArguments("/games/\"duke\"", "COMMIT.EXE", "/v1").empty());
 }
 
+// DOSBox reads each -c command as a batch line: %PATH% would be replaced by
+// the variable, a lone % dropped, so each is doubled wherever it stands.
+TEST(DosBoxArguments, PercentSignsAreDoubled) {
+  const std::vector<std::string> arguments =
+      DosBoxArguments("/g/100% duke/%PATH%", "COMMIT.EXE", "/map maps\\50%.MAP %PATH%.MAP");
+  ASSERT_EQ(arguments.size(), 9u);
+  EXPECT_EQ(arguments[2], "mount c \"/g/100%% duke/%%PATH%%\"");
+  EXPECT_EQ(arguments[6], "COMMIT.EXE /map maps\\50%%.MAP %%PATH%%.MAP");
+}
+
 class PathSearch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +69,8 @@ TEST_F(PathSearch, FirstExecutableInAnAbsoluteDirectory) {
 TEST_F(PathSearch, NativeRunSplitsTheTailAtBlanks) {
   dir.WriteFile("launcher", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > args\n");
   chmod((dir.Path() + "/launcher").c_str(), 0755);
-  const ProgramRun run = RunProgram(dir.Path() + "/launcher", "/v1  /map $HOME;x`id`");
+  const ProgramRun run =
+      RunProgram(dir.Path() + "/launcher", ProgramKind::Native, "/v1  /map $HOME;x`id`");
   EXPECT_EQ(run.dosCode, 0) << run.reason;
   EXPECT_EQ(dir.ReadFile("args"), "[/v1][/map][$HOME;x`id`]");
 }

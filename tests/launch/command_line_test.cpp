@@ -39,7 +39,7 @@ TEST_P(CommandLineOf, Settings) {
   MatchSettings.MapPath = c.mapPath;
   MatchSettings.SelectedMap = c.selectedMap;
   const MatchSettingsRecord before = MatchSettings;
-  EXPECT_EQ(BuildCommandLine().str(), c.expected);
+  EXPECT_EQ(BuildCommandLine(ProgramKind::Native).str(), c.expected);
   EXPECT_EQ(MatchSettings.SelectedMap, before.SelectedMap);
   EXPECT_EQ(MatchSettings.OptionValue, before.OptionValue);
 }

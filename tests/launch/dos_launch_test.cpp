@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/run_fstarter.h"
 #include "dos/files.h"
@@ -34,6 +35,16 @@ constexpr const char* kQuietDosBoxConf =
     "[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
     "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n";
 
+// A game directory, the MapPath of its FSTARTER.INF with the folder it names,
+// the chosen map, and the tail the DOS program gets.
+struct DosLaunchCase {
+  const char* gameDirectory;
+  const char* mapPath;
+  const char* mapFolder;  // made in the game directory when not empty
+  const char* selectedMap;
+  const char* tail;
+};
+
 TEST(DosLaunch, CommandTailReachesTheDosProgram) {
   const std::string fixture = DosFixture();
   if (fixture.empty() || !std::filesystem::exists(fixture)) {
@@ -43,30 +54,48 @@ TEST(DosLaunch, CommandTailReachesTheDosProgram) {
   if (!OnPath("dosbox"))
     return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
 
-  TempGameDir dir;
-  // A blank in the game directory's path, as "C:\GAMES\DUKE 3D" might have.
-  dir.MakeDirectory("duke 3d");
-  std::filesystem::current_path(dir.Path() + "/duke 3d");
-  std::filesystem::copy_file(fixture, "COMMIT.EXE");
-  std::ofstream("dosbox.conf") << kQuietDosBoxConf;
-  std::ofstream("duke3d.cfg", std::ios::binary) << SampleGameConfig("Tester");
-  std::ofstream("commit.dat", std::ios::binary) << SampleLauncherConfig();
+  // DOS puts the blank after the program's name in front of the tail; the map
+  // is named by a DOS path on drive C, the game directory.
+  const std::vector<DosLaunchCase> cases = {
+      // A blank in the game directory's path, as "C:\GAMES\DUKE 3D" might have.
+      {"duke 3d", "", "", "KILLZONE.MAP", " /v1 /l8 /s1 /tx /c0 /map KILLZONE.MAP"},
+      // DOSBox runs its commands as a batch file, where % is special.
+      {"100% duke", "MAPS", "maps", "50%.MAP", " /v1 /l8 /s1 /tx /c0 /map maps\\50%.MAP"},
+      {"duke%PATH%", "Maps/Dm/", "maps/dm", "%PATH%.MAP",
+       " /v1 /l8 /s1 /tx /c0 /map maps\\dm\\%PATH%.MAP"},
+  };
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  MatchSettings.SelectedMap = "KILLZONE.MAP";
-  LaunchWatchingKeys device{keys::kRight, keys::F(10)};
-  AttachConsoleDevice(&device);
+  for (const DosLaunchCase& c : cases) {
+    TempGameDir dir;
+    dir.MakeDirectory(c.gameDirectory);
+    std::filesystem::current_path(dir.Path() + "/" + c.gameDirectory);
+    std::filesystem::copy_file(fixture, "COMMIT.EXE");
+    std::ofstream("dosbox.conf") << kQuietDosBoxConf;
+    std::ofstream("duke3d.cfg", std::ios::binary) << SampleGameConfig("Tester");
+    std::ofstream("commit.dat", std::ios::binary) << SampleLauncherConfig();
+    std::ofstream("FSTARTER.INF", std::ios::binary) << "MapPath = \"" << c.mapPath << "\"\r\n";
+    if (*c.mapFolder != '\0') {
+      std::filesystem::create_directories(c.mapFolder);
+      std::ofstream(std::string(c.mapFolder) + "/" + c.selectedMap) << "";
+    }
+    MatchSettings.SelectedMap = c.selectedMap;
+    LaunchWatchingKeys device{keys::kRight, keys::F(10)};
+    AttachConsoleDevice(&device);
 
-  EXPECT_EQ(RunFstarter(), 0);
+    EXPECT_EQ(RunFstarter(), 0) << c.gameDirectory;
 
-  const auto tailName = FindEntryIgnoringCase("TAIL.TXT");
-  ASSERT_TRUE(tailName.has_value()) << "the DOS program did not run";
-  std::ifstream tail(*tailName, std::ios::binary);
-  std::stringstream tailText;
-  tailText << tail.rdbuf();
-  // DOS puts the blank after the program's name in front of the tail.
-  EXPECT_EQ(tailText.str(), " /v1 /l8 /s1 /tx /c0 /map KILLZONE.MAP");
-  EXPECT_EQ(dir.streams.error, "");
+    const auto tailName = FindEntryIgnoringCase("TAIL.TXT");
+    if (!tailName.has_value()) {
+      ADD_FAILURE() << "the DOS program did not run in " << c.gameDirectory;
+      continue;
+    }
+    std::ifstream tail(*tailName, std::ios::binary);
+    std::stringstream tailText;
+    tailText << tail.rdbuf();
+    EXPECT_EQ(tailText.str(), c.tail) << c.gameDirectory;
+    EXPECT_EQ(dir.streams.error, "") << c.gameDirectory;
+  }
 }
 
 }  // namespace

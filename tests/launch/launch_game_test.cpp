@@ -3,6 +3,7 @@
 // directory with the match's switches, and ends with the farewell line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -144,5 +145,35 @@ INSTANTIATE_TEST_SUITE_P(
         StartFailure{"RefusedForMemory", kScript, 0755, FileOp::Spawn, ENOMEM, 8,
                      "Cannot allocate memory"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// DOSBox cannot be given a game directory whose path holds a double quote.
+// That is said, with path not found as the status, and DOSBox is not started
+// only to fail at its mount and end as if the launcher had run.
+TEST_F(Launch, GameDirectoryDosBoxCannotMountIsReported) {
+  const std::string game = "duke \"3d\"";
+  dir.MakeDirectory(game);
+  for (const char* name : {"duke3d.cfg", "commit.dat", "FSTARTER.INF"}) {
+    dir.WriteFile(game + "/" + name, dir.ReadFile(name));
+  }
+  dir.WriteFile(game + "/COMMIT.EXE", "MZ\x90");
+  dir.MakeDirectory("bin");
+  dir.WriteFile("bin/dosbox", "#!/bin/sh\ntouch \"$0.ran\"\n");
+  chmod((dir.Path() + "/bin/dosbox").c_str(), 0755);
+  ASSERT_EQ(chdir(game.c_str()), 0);
+  const char* oldPath = getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  setenv("PATH", (dir.Path() + "/bin").c_str(), 1);
+  device.Add(keys::F(10));
+
+  const int status = RunFstarter();
+  setenv("PATH", savedPath.c_str(), 1);
+
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(dir.streams.error, "fstarter: cannot start " + CanonicalPath(dir) + "/" + game +
+                                   "/COMMIT.EXE: DOSBox cannot mount a directory whose path "
+                                   "holds a double quote\n");
+  EXPECT_FALSE(dir.Exists("bin/dosbox.ran"));
+  EXPECT_NE(dir.ReadFile(game + "/commit.dat").find("VECTOR = ~\r\n"), std::string::npos);
+}
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(MapPath, FromTheSettingsValue) {
       {"maps/", "maps/"},                  //
       {"maps/e", "maps/e"},                // a slash anywhere: the rest is a name prefix
       {"/e", "/e"},                        //
-      {"MAPS\\", "MAPS\\/"},               // a backslash is no slash
+      {"MAPS\\", "MAPS\\"},                // written for DOS: it ends in its separator
+      {"MAPS\\E", "MAPS\\E/"},             // a backslash inside is a name's character
+      {"maps/a ", "maps/a "},              // a blank stays part of the prefix
       {"abcdefghijk", "abcdefghijk/"},     // eleven characters leave room for it
       {"abcdefghijkl", "abcdefghijkl"},    // twelve do not
       {"abcdefghijklm/", "abcdefghijkl"},  // cut to twelve first, so its slash is gone
@@ -34,27 +36,52 @@ TEST(MapPath, FromTheSettingsValue) {
   }
 }
 
-TEST(MapPath, SearchPatternAndLauncherSwitch) {
-  struct Case {
-    const char* mapPath;
-    const char* selectedMap;
-    const char* pattern;
-    const char* mapSwitch;
+TEST(MapPath, SearchPattern) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"", "*.map"},
+      {"maps/", "maps/*.map"},
+      {"MAPS\\", "MAPS\\*.map"},
+      {"MAPS\\/", "MAPS\\/*.map"},
+      {"maps/e", "maps/e*.map"},  // a name prefix
   };
-  const std::vector<Case> cases = {
-      {"", "DM1.MAP", "*.map", " /map DM1.MAP"},
-      {"maps/", "KILLZONE.MAP", "maps/*.map", " /map maps/KILLZONE.MAP"},
-      {"MAPS\\/", "A.MAP", "MAPS\\/*.map", " /map MAPS\\/A.MAP"},
-      // A name prefix stands in front of the chosen name as well.
-      {"maps/e", "E1L1.MAP", "maps/e*.map", " /map maps/eE1L1.MAP"},
-  };
-  for (const Case& c : cases) {
-    MatchSettings.MapPath = c.mapPath;
-    MatchSettings.SelectedMap = c.selectedMap;
-    EXPECT_EQ(MapSearchPattern(), c.pattern) << c.mapPath;
-    EXPECT_EQ(UserMapSwitch(), c.mapSwitch) << c.mapPath;
+  for (const auto& [mapPath, pattern] : cases) {
+    MatchSettings.MapPath = mapPath;
+    EXPECT_EQ(MapSearchPattern(), pattern) << mapPath;
   }
   ResetMatchSettings();
+}
+
+// The launcher gets the folder part of MapPath and the chosen map's name: the
+// map's name already begins with the prefix, and the folder is written as it
+// stands on disk, for a native launcher with "/" and for the DOS one with
+// "\".
+TEST(MapPath, LauncherSwitchNamesTheMapInItsFolder) {
+  struct Case {
+    const char* setting;  // MapPath's value in FSTARTER.INF
+    const char* selectedMap;
+    const char* native;
+    const char* dos;
+  };
+  const std::vector<Case> cases = {
+      {"", "DM1.MAP", " /map DM1.MAP", " /map DM1.MAP"},
+      {"maps/", "KILLZONE.MAP", " /map maps/KILLZONE.MAP", " /map maps\\KILLZONE.MAP"},
+      {"maps/e", "E1L1.MAP", " /map maps/E1L1.MAP", " /map maps\\E1L1.MAP"},
+      {"MAPS\\", "A.MAP", " /map maps/A.MAP", " /map maps\\A.MAP"},
+      {"maps/a ", "A.MAP", " /map maps/A.MAP", " /map maps\\A.MAP"},  // one argument
+      {"MAPS", "E1.MAP", " /map maps/E1.MAP", " /map maps\\E1.MAP"},
+      {"Maps\\DM/x", "X1.MAP", " /map maps/Dm/X1.MAP", " /map maps\\Dm\\X1.MAP"},
+      {"./maps//", "A.MAP", " /map ./maps/A.MAP", " /map .\\maps\\A.MAP"},
+      {"GONE\\", "A.MAP", " /map GONE/A.MAP", " /map GONE\\A.MAP"},  // as written
+  };
+  TempGameDir dir;
+  dir.MakeDirectory("maps");
+  dir.MakeDirectory("maps/Dm");
+  for (const Case& c : cases) {
+    MatchSettings.MapPath = MapPathFromSetting(c.setting);
+    MatchSettings.SelectedMap = c.selectedMap;
+    EXPECT_EQ(UserMapSwitch(MapPathForm::Native), c.native) << '"' << c.setting << '"';
+    EXPECT_EQ(UserMapSwitch(MapPathForm::Dos), c.dos) << '"' << c.setting << '"';
+  }
 }
 
 // A map in a directory named `directory`, MapPath naming it, start-up, and
@@ -77,7 +104,7 @@ Chosen ChooseTheMapIn(const std::string& directory) {
   const std::string firstMap = MapList.FirstMap->Name.str();
   PickMap();
   AttachConsoleDevice(nullptr);
-  return {firstMap, BuildCommandLine().str()};
+  return {firstMap, BuildCommandLine(ProgramKind::Native).str()};
 }
 
 TEST(MapPath, DirectoryDosCouldNotNameNeverReachesTheLauncher) {
