@@ -61,14 +61,20 @@ unsigned KeyByte(const DosNameKey& key, int position) {
 // names that differ only in letter case by their bytes.
 void SortByName(std::vector<FoundEntry>& entries) {
   if (entries.size() < 2) return;
+  // Where each byte value starts, for every position, counted in one pass.
+  std::vector<std::array<std::size_t, 257>> start(12);
+  for (const FoundEntry& entry : entries) {
+    for (int position = 0; position < 12; ++position) {
+      ++start[static_cast<std::size_t>(position)][KeyByte(entry.key, position) + 1];
+    }
+  }
   std::vector<FoundEntry> sorted(entries.size());
   for (int position = 11; position >= 0; --position) {
-    std::array<std::size_t, 257> start{};
-    for (const FoundEntry& entry : entries) ++start[KeyByte(entry.key, position) + 1];
+    auto& next = start[static_cast<std::size_t>(position)];
     // A byte all the names share (".MAP", the padding) orders nothing.
-    if (start[KeyByte(entries.front().key, position) + 1] == entries.size()) continue;
-    for (std::size_t byte = 1; byte < start.size(); ++byte) start[byte] += start[byte - 1];
-    for (const FoundEntry& entry : entries) sorted[start[KeyByte(entry.key, position)]++] = entry;
+    if (next[KeyByte(entries.front().key, position) + 1] == entries.size()) continue;
+    for (std::size_t byte = 1; byte < next.size(); ++byte) next[byte] += next[byte - 1];
+    for (const FoundEntry& entry : entries) sorted[next[KeyByte(entry.key, position)]++] = entry;
     entries.swap(sorted);
   }
   const auto sameKey = [](const FoundEntry& a, const FoundEntry& b) { return a.key == b.key; };
@@ -149,16 +155,28 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
     return err == ENOENT ? dos_error::kPathNotFound : DosCodeForErrno(err, false);
   }
   const int directoryFd = dirfd(listing);
+  // The directory's size, where the file system tells one, bounds how many
+  // entries it holds: room reserved for them up front spares the copies and
+  // the fresh pages of a list that doubles its way up (pages reserved but
+  // never written cost nothing).
+  struct stat directoryInfo {};
+  if (fstat(directoryFd, &directoryInfo) == 0 && directoryInfo.st_size > 0) {
+    constexpr std::size_t kSmallestEntry = 16;  // the bytes of a one-letter name on disk
+    constexpr std::size_t kMostReserved = 1u << 20;
+    search.found.reserve(
+        std::min(static_cast<std::size_t>(directoryInfo.st_size) / kSmallestEntry, kMostReserved));
+  }
   const DosPattern patternForm = DosPatternOf(namePattern);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name(entry->d_name);
-    if (!IsDosName(name) || !MatchesDosPattern(name, patternForm)) continue;
+    const std::optional<DosNameKey> key = ListedDosNameKey(name, patternForm);
+    if (!key) continue;
     const std::uint8_t attribute = AttributeOf(directoryFd, *entry);
     if ((attribute & file_attribute::kDirectory) != 0 &&
         (attributeMask & file_attribute::kDirectory) == 0) {
       continue;
     }
-    FoundEntry found{DosNameKeyOf(name), {}, static_cast<std::uint8_t>(name.size()), attribute};
+    FoundEntry found{*key, {}, static_cast<std::uint8_t>(name.size()), attribute};
     std::memcpy(found.name.data(), name.data(), name.size());
     search.found.push_back(found);
   }

@@ -37,18 +37,28 @@ bool DosNameBefore(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-DosNameKey DosNameKeyOf(std::string_view name) {
-  // Big-endian packing: comparing the numbers compares the capitals byte by
-  // byte, unsigned, and the zero padding puts a name before its extensions.
-  std::array<unsigned char, 12> bytes{};
-  const std::size_t length = std::min<std::size_t>(name.size(), bytes.size());
-  for (std::size_t i = 0; i < length; ++i) {
-    bytes[i] = static_cast<unsigned char>(DosUpper(name[i]));
-  }
+namespace {
+
+using KeyBytes = std::array<unsigned char, 12>;
+
+// Big-endian packing: comparing the numbers compares the capitals byte by
+// byte, unsigned, and the zero padding puts a name before its extensions.
+DosNameKey PackedKey(const KeyBytes& bytes) {
   DosNameKey key{0, 0};
   for (std::size_t i = 0; i < 8; ++i) key.head = key.head << 8 | bytes[i];
   for (std::size_t i = 8; i < 12; ++i) key.tail = key.tail << 8 | bytes[i];
   return key;
+}
+
+}  // namespace
+
+DosNameKey DosNameKeyOf(std::string_view name) {
+  KeyBytes bytes{};
+  const std::size_t length = std::min<std::size_t>(name.size(), bytes.size());
+  for (std::size_t i = 0; i < length; ++i) {
+    bytes[i] = static_cast<unsigned char>(DosUpper(name[i]));
+  }
+  return PackedKey(bytes);
 }
 namespace {
 
@@ -70,20 +80,8 @@ bool IsForbiddenInName(unsigned char c) {
 }
 
 bool IsDosName(std::string_view name) {
-  if (name.empty() || name.size() > 12) return false;
-  const auto dot = name.find('.');
-  if (dot != std::string_view::npos) {
-    const std::size_t extension = name.size() - dot - 1;
-    if (dot < 1 || dot > 8 || extension < 1 || extension > 3) return false;
-  } else if (name.size() > 8) {
-    return false;
-  }
-  // The dot is forbidden in a name but where it separates, so a second dot
-  // is refused with the other characters.
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (i != dot && IsForbiddenInName(static_cast<unsigned char>(name[i]))) return false;
-  }
-  return true;
+  static const DosPattern kAnyName = DosPatternOf("*.*");
+  return ListedDosNameKey(name, kAnyName).has_value();
 }
 
 namespace {
@@ -114,15 +112,10 @@ DosFieldForm FieldFormOf(std::string_view nameOrPattern) {
 namespace {
 
 // One field of a name against the same field of a pattern, the name's field
-// made as ExpandField makes it, character by character, so a listing of many
-// names stops at the first character that differs.
+// made as ExpandField makes it (a '*' in the name fills the rest with '?').
 bool FieldMatches(std::string_view text, const char* pattern, std::size_t width) {
   bool starred = false;
   for (std::size_t i = 0; i < width; ++i) {
-    if (pattern[i] == '?') {  // any character; only a '*' in the name matters for what follows
-      starred = starred || (i < text.size() && text[i] == '*');
-      continue;
-    }
     char c = ' ';
     if (starred) {
       c = '?';
@@ -133,32 +126,56 @@ bool FieldMatches(std::string_view text, const char* pattern, std::size_t width)
         c = '?';
       }
     }
-    if (DosUpper(pattern[i]) != DosUpper(c)) return false;
+    if (pattern[i] != '?' && DosUpper(pattern[i]) != DosUpper(c)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-DosPattern DosPatternOf(std::string_view pattern) {
-  DosPattern ready{FieldFormOf(pattern), true, true};
-  for (std::size_t i = 0; i < ready.form.size(); ++i) {
-    if (ready.form[i] != '?') (i < 8 ? ready.anyName : ready.anyExtension) = false;
-  }
-  return ready;
-}
-
-bool MatchesDosPattern(std::string_view name, const DosPattern& pattern) {
-  // A field of the pattern that is all '?' matches whatever stands there,
-  // which spares most of the work for the usual "*.map".
+bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+  const DosFieldForm form = FieldFormOf(pattern);
   const auto dot = name.find('.');
   const std::string_view extension =
       dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-  return (pattern.anyName || FieldMatches(name.substr(0, dot), pattern.form.data(), 8)) &&
-         (pattern.anyExtension || FieldMatches(extension, pattern.form.data() + 8, 3));
+  return FieldMatches(name.substr(0, dot), form.data(), 8) &&
+         FieldMatches(extension, form.data() + 8, 3);
 }
-bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
-  return MatchesDosPattern(name, DosPatternOf(pattern));
+
+DosPattern DosPatternOf(std::string_view pattern) {
+  DosPattern ready{FieldFormOf(pattern)};
+  for (char& c : ready.form) c = DosUpper(c);
+  return ready;
+}
+
+std::optional<DosNameKey> ListedDosNameKey(std::string_view name, const DosPattern& pattern) {
+  if (name.empty() || name.size() > 12) return std::nullopt;
+  KeyBytes bytes{};
+  DosFieldForm form;
+  form.fill(' ');
+  std::size_t base = 0;
+  std::size_t extension = 0;
+  bool dotSeen = false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(DosUpper(name[i]));
+    bytes[i] = c;
+    if (c == '.' && !dotSeen) {
+      dotSeen = true;
+    } else if (IsForbiddenInName(c)) {  // the dot too, where it does not separate
+      return std::nullopt;
+    } else if (!dotSeen && base < 8) {
+      form[base++] = static_cast<char>(c);
+    } else if (dotSeen && extension < 3) {
+      form[8 + extension++] = static_cast<char>(c);
+    } else {
+      return std::nullopt;  // longer than its field
+    }
+  }
+  if (base == 0 || (dotSeen && extension == 0)) return std::nullopt;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    if (pattern.form[i] != '?' && pattern.form[i] != form[i]) return std::nullopt;
+  }
+  return PackedKey(bytes);
 }
 
 namespace {

@@ -57,18 +57,21 @@ bool IsDosName(std::string_view name);
 using DosFieldForm = std::array<char, 11>;
 DosFieldForm FieldFormOf(std::string_view nameOrPattern);
 
-// A name pattern made ready once for a whole listing: its form, and which
-// of its fields match anything (all '?', as "*" makes them).
+// Whether the 8.3 `name` matches the name part `pattern` by the DOS rule.
+bool MatchesDosPattern(std::string_view name, std::string_view pattern);
+
+// A name pattern made ready once for a whole listing: its form, with the
+// letters in capitals.
 struct DosPattern {
   DosFieldForm form;
-  bool anyName;
-  bool anyExtension;
 };
 DosPattern DosPatternOf(std::string_view pattern);
 
-// Whether the 8.3 `name` matches the name part `pattern` by the DOS rule.
-bool MatchesDosPattern(std::string_view name, std::string_view pattern);
-bool MatchesDosPattern(std::string_view name, const DosPattern& pattern);
+// The sort key of `name` when it is an 8.3 name that matches `pattern`,
+// nothing otherwise: IsDosName, MatchesDosPattern and DosNameKeyOf in one
+// pass over the characters, since a listing asks it of every entry of a
+// directory (100,000 maps are 100,000 questions at every start-up).
+std::optional<DosNameKey> ListedDosNameKey(std::string_view name, const DosPattern& pattern);
 
 // The name of the entry of `directory` (a path ending in a separator; empty
 // for the current directory) that matches `dosName` regardless of letter

@@ -66,6 +66,12 @@ TEST(DosNames, WildcardRule) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
+    // What a listing asks of each entry in one pass gives the same answers.
+    const auto key = ListedDosNameKey(c.name, DosPatternOf(c.pattern));
+    EXPECT_EQ(key.has_value(), c.matches && IsDosName(c.name)) << c.name << " / " << c.pattern;
+    if (key) {
+      EXPECT_TRUE(*key == DosNameKeyOf(c.name)) << c.name;
+    }
   }
 }
 
