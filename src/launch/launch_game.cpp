@@ -12,13 +12,18 @@
 void LaunchGame() {
   // A failure in either rewrite ends the program here, before anything else:
   // the launcher never runs on half-written configuration.
+  // A stop that arrives meanwhile ends the program between the files, each
+  // of them whole, and never starts the launcher.
   WriteLauncherConfig();
+  CheckBreak();
   WriteGameConfig();
+  CheckBreak();
   CommandLine = BuildCommandLine();
   ClearScreen();
   LauncherPath = ExpandLauncherPath();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 
+  CheckBreak();
   SuspendConsole();
   const ProgramRun run = RunProgram(LauncherPath, CommandLine);
   ResumeConsole();
