@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dos/failure.h"
+#include "terminal/terminal_modes.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ void TerminalDevice::Suspend() {
 
 void TerminalDevice::Resume() {
   if (state_ != State::Suspended) return;
+  // A launcher that ended (or crashed) inside the alternate screen, with the
+  // cursor hidden or the mouse reported, would leave the farewell there and
+  // the shell after it unusable. A terminal that is gone shows nothing anyway.
+  port_.Write(ModesAsFound(capabilities_));
   port_.InstallSignals();
   port_.TakeSettings();
   state_ = State::Active;

@@ -22,10 +22,11 @@
 //
 // Around the launcher: Suspend gives the user's terminal state back exactly
 // (settings, modes, cursor shown, alternate screen left, the signal handlers
-// found at start); Resume takes raw mode and the handlers back but not the
-// alternate screen, which is entered again only when a frame is next shown,
-// so the closing text after the launcher stands where the launcher left the
-// cursor.
+// found at start); Resume first undoes the screen modes a launcher may have
+// left on (terminal_modes.h), then takes raw mode and the handlers back but
+// not the alternate screen, which is entered again only when a frame is next
+// shown, so the closing text after the launcher stands where the launcher
+// left the cursor.
 #pragma once
 
 #include <optional>
