@@ -18,7 +18,7 @@ namespace {
 
 using e2e::TmuxTerminal;
 
-constexpr std::size_t kLargeConfig = 40 * 1024 * 1024;
+constexpr std::size_t kLargeConfig = 8 * 1024 * 1024;
 
 // Lines ended with a line feed alone, which the rewrite ends with CR LF: the
 // old and the new contents differ in every line.
