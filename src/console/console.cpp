@@ -80,6 +80,13 @@ void PutByte(char byte) {
   }
 }
 
+// Ctrl-Break: "^C" on a line of its own, then the end.
+[[noreturn]] void EndWithBreak() {
+  console.closingText.clear();
+  WriteText("^C\r\n");
+  throw ProgramEnd{255};
+}
+
 }  // namespace
 
 void AttachConsoleDevice(ConsoleDevice* device) {
@@ -162,13 +169,15 @@ std::uint8_t ReadKey() {
       console.pendingScanCode = key.code;
       return 0;
     case KeyPress::Kind::Break:
-      console.closingText.clear();
-      WriteText("^C\r\n");
-      throw ProgramEnd{255};
+      EndWithBreak();
     case KeyPress::Kind::Character:
       break;
   }
   return key.code;
+}
+
+void CheckBreak() {
+  if (attachedDevice != nullptr && attachedDevice->BreakArrived()) EndWithBreak();
 }
 
 void SetCursorShape(std::uint8_t start, std::uint8_t end) {

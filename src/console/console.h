@@ -44,6 +44,12 @@ void WriteText(std::string_view text);
 // status 255.
 std::uint8_t ReadKey();
 
+// Between long steps: ends the program as ReadKey would if the Break key
+// (written "^C", status 255) or an ending signal (128 + the signal) arrived
+// while it was busy, as DOS checks for Ctrl-Break at each of its calls with
+// BREAK=ON. Returns at once otherwise; no key is taken.
+void CheckBreak();
+
 // PC BIOS video service 01h: bit 5 of `start` hides the cursor.
 void SetCursorShape(std::uint8_t start, std::uint8_t end);
 

@@ -36,6 +36,12 @@ class ConsoleDevice {
   // Shows `screen` and waits for the next key.
   virtual KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) = 0;
 
+  // Looks, without waiting, for what the next key wait would end the program
+  // on, while the program is busy (rewriting files, about to start the
+  // launcher): an ending signal ends it here as the key wait would; true when
+  // the Break key is among what arrived. Keys typed ahead stay for later.
+  virtual bool BreakArrived() { return false; }
+
   // Hands the terminal to another program: the user's own terminal state comes
   // back and the signal handlers are the default ones ("interrupt vectors
   // swapped"), until Resume.

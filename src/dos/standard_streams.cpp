@@ -3,17 +3,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace {
 CapturedStreams* capturedStreams = nullptr;
 
+// A stream whose reader is gone (a pipe closed early) must not end the
+// program with SIGPIPE before the other stream has its line and the status
+// is returned: SIGPIPE is ignored for the write, which then fails (EPIPE)
+// and is given up.
 void WriteAll(int fd, std::string_view text) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction found {};
+  const bool ignored = sigaction(SIGPIPE, &ignore, &found) == 0;
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // nowhere left to report to
+    if (written <= 0) break;  // nowhere left to report to
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+  if (ignored) sigaction(SIGPIPE, &found, nullptr);
 }
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Standard output and standard error. Standard output carries only the
-// runtime error line; standard error one line of words beside it. Tests can
-// capture both instead of letting them reach the process's streams.
+// runtime error line; standard error one line of words beside it. A stream
+// that cannot be written (a pipe whose reader is gone) loses its text and
+// nothing else. Tests can capture both instead of letting them reach the
+// process's streams.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
 #include "launch/launch_game.h"
-#include "match/version.h"
 
 #include "config/config_rewriter.h"
 #include "console/console.h"
@@ -8,18 +7,24 @@
 #include "dos/program_execution.h"
 #include "launch/command_line.h"
 #include "match/match_settings.h"
+#include "match/version.h"
 
 void LaunchGame() {
   // A failure in either rewrite ends the program here, before anything else:
   // the launcher never runs on half-written configuration.
+  // A stop that arrives meanwhile ends the program between the files, each
+  // of them whole, and never starts the launcher.
   WriteLauncherConfig();
+  CheckBreak();
   WriteGameConfig();
+  CheckBreak();
   LauncherPath = ExpandLauncherPath();
   const ProgramKind launcher = KindOfProgram(LauncherPath);
   CommandLine = BuildCommandLine(launcher);
   ClearScreen();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 
+  CheckBreak();
   SuspendConsole();
   const ProgramRun run = RunProgram(LauncherPath, launcher, CommandLine);
   ResumeConsole();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dos/failure.h"
+#include "terminal/terminal_modes.h"
 
 namespace {
 
@@ -65,6 +66,18 @@ bool TerminalDevice::TakeStopKey() {
   return true;
 }
 
+// Keys that arrived while the program was busy wait in the terminal; they
+// are read into the decoder here (every one of them stays there) to see
+// whether a Ctrl-C is among them.
+bool TerminalDevice::BreakArrived() {
+  if (state_ != State::Active) return false;
+  do {
+    HandleSignals();  // an ending signal ends here; SIGINT becomes a Ctrl-C
+    if (decoder_.TakeFirst(KeyPress::Break())) return true;
+  } while (TakeInput(port_.Wait(port_.Now())));
+  return false;
+}
+
 void TerminalDevice::Suspend() {
   if (state_ != State::Active) return;
   GiveBack(true);
@@ -73,6 +86,10 @@ void TerminalDevice::Suspend() {
 
 void TerminalDevice::Resume() {
   if (state_ != State::Suspended) return;
+  // A launcher that ended (or crashed) inside the alternate screen, with the
+  // cursor hidden or the mouse reported, would leave the farewell there and
+  // the shell after it unusable. A terminal that is gone shows nothing anyway.
+  port_.Write(ModesAsFound(capabilities_));
   port_.InstallSignals();
   port_.TakeSettings();
   state_ = State::Active;
@@ -169,16 +186,20 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
 }
 
 void TerminalDevice::WaitForInput() {
-  const PortInput input = port_.Wait(decoder_.Deadline());
+  TakeInput(port_.Wait(decoder_.Deadline()));
+}
+
+// What one wait brought; false when it brought nothing (the deadline passed).
+bool TerminalDevice::TakeInput(const PortInput& input) {
   switch (input.kind) {
     case PortInput::Kind::Bytes:
       decoder_.Feed(input.bytes, port_.Now());
-      return;
+      return true;
     case PortInput::Kind::TimedOut:
       decoder_.Expire(port_.Now());
-      return;
+      return false;
     case PortInput::Kind::Woken:
-      return;
+      return true;
     case PortInput::Kind::Ended:
       EndBySignal(SIGHUP);
     case PortInput::Kind::ReadFailed:
@@ -186,4 +207,5 @@ void TerminalDevice::WaitForInput() {
     case PortInput::Kind::WaitFailed:
       RaiseSystemError(input.error, false, kWaitForKeys, "cannot wait for keys");
   }
+  return false;
 }

@@ -17,12 +17,16 @@
 // the program with status 128 + the signal, without a closing text; a
 // terminal that goes away (end of input) ends it as SIGHUP would.
 //
+// While the program is busy, BreakArrived looks for an ending signal or the
+// Break key among what arrived, without waiting and without showing a frame.
+//
 // Around the launcher: Suspend gives the user's terminal state back exactly
 // (settings, modes, cursor shown, alternate screen left, the signal handlers
-// found at start); Resume takes raw mode and the handlers back but not the
-// alternate screen, which is entered again only when a frame is next shown,
-// so the closing text after the launcher stands where the launcher left the
-// cursor.
+// found at start); Resume first undoes the screen modes a launcher may have
+// left on (terminal_modes.h), then takes raw mode and the handlers back but
+// not the alternate screen, which is entered again only when a frame is next
+// shown, so the closing text after the launcher stands where the launcher
+// left the cursor.
 #pragma once
 
 #include <optional>
@@ -45,6 +49,7 @@ class TerminalDevice final : public ConsoleDevice {
   bool Start();
 
   KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override;
+  bool BreakArrived() override;
   void Suspend() override;
   void Resume() override;
   void Close(std::string_view closingText) override;
@@ -59,6 +64,7 @@ class TerminalDevice final : public ConsoleDevice {
   bool TakeStopKey();
   void StopForJobControl();
   void Present(const ScreenMemoryRecord& screen);
+  bool TakeInput(const PortInput& input);
   void WaitForInput();
 
   TerminalPort& port_;

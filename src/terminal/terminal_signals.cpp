@@ -32,7 +32,12 @@ struct CrashRestore {
 };
 CrashRestore crash;
 
+// Room for every signal number: 64 real-time ones on Linux, fewer elsewhere.
+#ifdef NSIG
+constexpr int kSignalSlots = NSIG > 65 ? NSIG : 65;
+#else
 constexpr int kSignalSlots = 65;
+#endif
 std::array<struct sigaction, kSignalSlots> previousActions{};
 std::array<bool, kSignalSlots> installed{};
 bool jobControl = false;
@@ -83,11 +88,31 @@ struct Handler {
   void (*action)(int);
   bool crashes;
 };
-constexpr std::array<Handler, 15> kHandlers = {{
+// Every signal whose default action ends the process is here: one the table
+// missed would end the program with the terminal still in raw mode, in the
+// alternate screen, without a cursor. The list varies by system; the
+// real-time signals are added at installation.
+const Handler kHandlers[] = {
     {SIGTERM, OnEnd, false},
     {SIGHUP, OnEnd, false},
     {SIGQUIT, OnEnd, false},
     {SIGPIPE, OnEnd, false},
+    {SIGUSR1, OnEnd, false},
+    {SIGUSR2, OnEnd, false},
+    {SIGALRM, OnEnd, false},
+    {SIGVTALRM, OnEnd, false},
+    {SIGPROF, OnEnd, false},
+    {SIGXCPU, OnEnd, false},  // the soft CPU limit: the hard one (SIGKILL) comes later
+#ifdef __linux__
+    // Elsewhere SIGIO and SIGPWR are ignored by default, and SIGSTKFLT does not exist.
+    {SIGIO, OnEnd, false},  // also SIGPOLL
+    {SIGPWR, OnEnd, false},
+    {SIGSTKFLT, OnEnd, false},
+#endif
+    // A file-size limit (ulimit -f) then fails the write with EFBIG, which
+    // ends the rewrite with a runtime error and its temporary file removed,
+    // instead of killing the program in the middle of it.
+    {SIGXFSZ, SIG_IGN, false},
     {SIGINT, OnInterrupt, false},
     {SIGTSTP, OnStop, false},
     {SIGCONT, OnContinue, false},
@@ -99,10 +124,13 @@ constexpr std::array<Handler, 15> kHandlers = {{
     {SIGABRT, OnCrash, true},
     {SIGTRAP, OnCrash, true},
     {SIGSYS, OnCrash, true},
-}};
+#ifdef SIGEMT
+    {SIGEMT, OnCrash, true},
+#endif
+};
 
 void Catch(int signal, void (*action)(int), bool crashes) {
-  if (installed[static_cast<std::size_t>(signal)]) return;
+  if (signal <= 0 || signal >= kSignalSlots || installed[static_cast<std::size_t>(signal)]) return;
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
   if (!crashes && current.sa_handler == SIG_IGN) return;  // left ignored, as found
@@ -122,14 +150,17 @@ bool InstallTerminalSignals() {
   sigaction(SIGTSTP, nullptr, &stop);
   jobControl = stop.sa_handler != SIG_IGN;
   for (const Handler& handler : kHandlers) Catch(handler.signal, handler.action, handler.crashes);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnEnd, false);
+#endif
   return true;
 }
 
 void RemoveTerminalSignals() {
-  for (const Handler& handler : kHandlers) {
-    const auto slot = static_cast<std::size_t>(handler.signal);
+  for (int signal = 1; signal < kSignalSlots; ++signal) {
+    const auto slot = static_cast<std::size_t>(signal);
     if (!installed[slot]) continue;
-    sigaction(handler.signal, &previousActions[slot], nullptr);
+    sigaction(signal, &previousActions[slot], nullptr);
     installed[slot] = false;
   }
 }

@@ -4,10 +4,14 @@
 // Handlers only note what arrived and wake the key wait through a pipe; the
 // device acts on it in its key loop, where ending is a plain ProgramEnd and
 // the terminal is given back on the way out:
-// - SIGTERM, SIGHUP, SIGQUIT, SIGPIPE end the program with 128 + the signal;
+// - SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, and every other signal whose default
+//   action ends the process (SIGUSR1, SIGALRM, SIGXCPU, the real-time
+//   signals, ...), end the program with 128 + the signal;
 // - SIGINT is the Break key, as Ctrl-C typed in raw mode is;
 // - SIGTSTP stops the program with the terminal given back, SIGCONT has the
 //   terminal taken again and repainted, SIGWINCH has the size checked again.
+// - SIGXFSZ is ignored, so that a write beyond the file-size limit fails with
+//   EFBIG and is reported like any failed write.
 // A signal that was ignored when the program started (nohup, a shell without
 // job control) stays ignored.
 //

@@ -101,4 +101,33 @@ TEST_F(MatchFlow, TypicalRunFromTheMenuToTheLauncher) {
   ExpectGivenBack(terminal);
 }
 
+// A launcher that ends inside its full screen: alternate screen, hidden
+// cursor, mouse and focus reporting, bracketed paste, keypad and cursor-key
+// modes, no wrapping, insert mode. The modes come back as the user had them,
+// and the farewell stands on the normal screen after the launcher's line.
+TEST_F(MatchFlow, ScreenModesTheLauncherLeavesOnAreUndone) {
+  std::map<std::string, std::string> files = GameFiles();
+  files["COMMIT.EXE"] =
+      "#!/bin/sh\n"
+      "echo 'launcher says hello' > /dev/tty\n"
+      "printf '\\033[?1049h\\033[?25l\\033[?1000h\\033[?1002h\\033[?1006h\\033[?1004h"
+      "\\033[?2004h\\033[?1h\\033=\\033[?7l\\033[4h\\033[7minside the launcher' > /dev/tty\n";
+  TmuxTerminal terminal(80, 25, files);
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("F10");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Describe();
+
+  EXPECT_EQ(terminal.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{keypad_flag} "
+                            "#{keypad_cursor_flag} #{wrap_flag} #{insert_flag}"),
+            "0 1 0 0 0 1 0");
+  const std::string screen = terminal.Text();
+  EXPECT_EQ(screen.find("inside the launcher"), std::string::npos) << screen;
+  const auto launcherLine = screen.find("launcher says hello");
+  const auto farewell = screen.find("You have been using FragStart'er v1.12 by Ansgar Wellmut");
+  ASSERT_NE(launcherLine, std::string::npos) << screen;
+  ASSERT_NE(farewell, std::string::npos) << screen;
+  EXPECT_LT(launcherLine, farewell);
+  ExpectGivenBack(terminal);
+}
+
 }  // namespace

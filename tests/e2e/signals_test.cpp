@@ -92,6 +92,27 @@ TEST_F(Signals, EndingSignalsAtRandomMoments) {
   RecordProperty("signals", sent);
 }
 
+// Every other signal whose default action ends a process ends the program
+// as SIGTERM does: status 128 + the signal, the terminal given back.
+TEST_F(Signals, EveryOtherEndingSignalGivesTheTerminalBack) {
+  std::vector<int> signals = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+#ifdef __linux__
+  signals.insert(signals.end(), {SIGIO, SIGPWR, SIGSTKFLT});
+#endif
+#ifdef SIGRTMIN
+  signals.insert(signals.end(), {SIGRTMIN, SIGRTMAX});
+#endif
+  for (int signal : signals) {
+    const std::string where = "signal " + std::to_string(signal);
+    TmuxTerminal terminal(80, 25, GameFiles());
+    ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+    ASSERT_EQ(kill(terminal.ProgramPid(), signal), 0);
+    ASSERT_EQ(terminal.WaitForExit(), 128 + signal) << where << "\n" << terminal.Describe();
+    ExpectGivenBack(terminal, where);
+  }
+  RecordProperty("signals", static_cast<int>(signals.size()));
+}
+
 // Stopped at random moments, by SIGTSTP or a typed Ctrl-Z, the program gives
 // the terminal back to the shell; brought back (fg, which continues it), it
 // takes the terminal again and repaints; ESC then ends it normally.

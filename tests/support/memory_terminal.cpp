@@ -47,6 +47,10 @@ void MemoryTerminal::Raise(int signal) {
 }
 
 PortInput MemoryTerminal::Wait(std::optional<Milliseconds> deadline) {
+  if (deadline && *deadline <= now_ && ++looks_ == raiseAtLook_) {
+    Raise(raiseSignal_);
+    return {PortInput::Kind::Woken};
+  }
   if (events_.empty()) return {PortInput::Kind::Ended};
   const Event next = events_.front();
   if (deadline && next.at > *deadline) {

@@ -27,6 +27,12 @@ class MemoryTerminal final : public TerminalPort {
   void Signal(int signal, Milliseconds after = 0);
   // A signal that arrives now, before the device next looks.
   void Raise(int signal);
+  // A signal that arrives while the program is busy, just before the
+  // `look`-th time (from 1) the device looks for input without waiting.
+  void RaiseAtLook(int look, int signal) {
+    raiseAtLook_ = look;
+    raiseSignal_ = signal;
+  }
   // From now on every write fails with `err`.
   void FailWrites(int err) { writeError_ = err; }
 
@@ -73,6 +79,9 @@ class MemoryTerminal final : public TerminalPort {
   PendingSignals pending_;
   std::vector<std::string> writes_;
   int writeError_ = 0;
+  int looks_ = 0;
+  int raiseAtLook_ = 0;
+  int raiseSignal_ = 0;
   std::string leaveBytes_;
   bool raw_ = false;
   bool fullScreen_ = false;

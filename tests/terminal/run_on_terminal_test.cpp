@@ -17,11 +17,14 @@
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "support/required_tool.h"
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_modes.h"
 
 namespace {
 
 termios foundSettings;
 int childTty = -1;
+int modesPipe = -1;  // where the child says which bytes put its terminal's modes back
 
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
@@ -80,6 +83,13 @@ int CatchingWhatEscapes(int (*program)()) {
   setenv("LANG", "C.UTF-8", 1);
   childTty = slave;
   tcgetattr(slave, &foundSettings);
+  if (modesPipe >= 0) {
+    const std::string modes = ModesAsFound(ReadTerminalCapabilities(slave));
+    if (write(modesPipe, modes.data(), modes.size()) != static_cast<ssize_t>(modes.size())) {
+      _exit(91);
+    }
+    close(modesPipe);
+  }
   _exit(program == ThrowingProgram ? CatchingWhatEscapes(program) : RunOnTerminal(program));
 }
 
@@ -118,11 +128,22 @@ TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
     return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
   }
   const std::string slaveName = ptsname(master);
+  int modes[2];
+  ASSERT_EQ(pipe(modes), 0);
+  modesPipe = modes[1];
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) RunChild(slaveName.c_str(), LaunchLikeProgram);
+  close(modes[1]);
+  modesPipe = -1;
   const std::string seen = PlayTerminal(master);
   close(master);
+  std::string modesAsFound;
+  char chunk[512];
+  for (ssize_t got; (got = read(modes[0], chunk, sizeof chunk)) > 0;) {
+    modesAsFound.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(modes[0]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
@@ -142,11 +163,13 @@ TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
   const std::string beforeLeave = seen.substr(0, leave);
   EXPECT_NE(beforeLeave.rfind("\x1b[0m"), std::string::npos);
   EXPECT_NE(beforeLeave.rfind("\x1b[?25h"), std::string::npos);
-  // After Resume nothing enters the alternate screen again or moves the
-  // cursor: the closing text follows where the launcher left it, byte for byte.
+  // After Resume only the modes a launcher may leave on are put back; nothing
+  // enters the full screen again or moves the cursor: the closing text
+  // follows where the launcher left it, byte for byte.
   const std::string afterLauncher = seen.substr(launcher + 8);
-  EXPECT_EQ(afterLauncher.rfind("bye\r\n", 0), 0u) << afterLauncher;
-  EXPECT_EQ(afterLauncher.find("\x1b[?1049h"), std::string::npos);
+  ASSERT_FALSE(modesAsFound.empty());
+  EXPECT_EQ(afterLauncher.rfind(modesAsFound + "bye\r\n", 0), 0u) << afterLauncher;
+  EXPECT_EQ(afterLauncher.find("\x1b[?1049h", modesAsFound.size()), std::string::npos);
   EXPECT_EQ(seen.find("again"), std::string::npos);
 }
 

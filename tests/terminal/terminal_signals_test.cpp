@@ -1,0 +1,83 @@
+// The signal module in a child process, so that the test's own handlers
+// stay as they are: which signals end the program, which stay ignored, and
+// that removing the handlers puts back what was found.
+#include "terminal/terminal_signals.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every signal whose default action ends the process, beyond SIGTERM, SIGHUP,
+// SIGQUIT and SIGPIPE, which the device tests cover.
+std::vector<int> OtherEndingSignals() {
+  std::vector<int> signals = {SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+#ifdef __linux__
+  signals.insert(signals.end(), {SIGIO, SIGPWR, SIGSTKFLT});
+#endif
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+#endif
+  return signals;
+}
+
+void (*Disposition(int signal))(int) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler;
+}
+
+// What the child found wrong, one line each.
+std::string Check() {
+  std::string wrong;
+  signal(SIGUSR1, SIG_IGN);  // as nohup or a shell leaves a signal for its children
+  if (!InstallTerminalSignals()) return "cannot install\n";
+  for (int signal : OtherEndingSignals()) {
+    raise(signal);  // with the default action still there, this ends the child
+    if (TakePendingSignals().endSignal != signal) {
+      wrong += "signal " + std::to_string(signal) + " is not an ending signal\n";
+    }
+  }
+  if (Disposition(SIGUSR1) != SIG_IGN) wrong += "SIGUSR1, ignored at start, is caught\n";
+  if (Disposition(SIGXFSZ) != SIG_IGN) wrong += "SIGXFSZ is not ignored\n";
+  RemoveTerminalSignals();
+  if (Disposition(SIGUSR1) != SIG_IGN) wrong += "SIGUSR1 is not ignored after removal\n";
+  for (int signal : OtherEndingSignals()) {
+    if (Disposition(signal) != SIG_DFL) wrong += "signal " + std::to_string(signal) + " kept\n";
+  }
+  if (Disposition(SIGXFSZ) != SIG_DFL) wrong += "SIGXFSZ is still ignored after removal\n";
+  return wrong;
+}
+
+TEST(TerminalSignals, EveryEndingSignalIsCaughtAndWhatWasIgnoredStaysIgnored) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    const std::string wrong = Check();
+    (void)!write(report[1], wrong.data(), wrong.size());
+    _exit(0);
+  }
+  close(report[1]);
+  std::string wrong;
+  char chunk[256];
+  for (ssize_t got; (got = read(report[0], chunk, sizeof chunk)) > 0;) {
+    wrong.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status) << "\n"
+                                 << wrong;
+  EXPECT_EQ(wrong, "");
+}
+
+}  // namespace
