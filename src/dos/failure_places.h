@@ -107,7 +107,7 @@ inline constexpr std::array kFailurePlaceTable = {
                                 "(005)"),
     failure_place::LauncherStep(failure_place::kOpenOld,
                                 "opening `commit.dat` (002: it is missing; run the game's setup "
-                                "here)"),
+                                "here; 005: it is read-only: nothing was touched)"),
     failure_place::LauncherStep(failure_place::kCreateTemp,
                                 "creating `commit.in` (005: the directory is read-only; 101: the "
                                 "disk is full)"),
@@ -116,7 +116,8 @@ inline constexpr std::array kFailurePlaceTable = {
                                 "writing `commit.in` (101: the disk is full; `commit.dat` is "
                                 "unchanged)"),
     failure_place::LauncherStep(failure_place::kSetPermissions,
-                                "giving `commit.in` the permissions of `commit.dat`"),
+                                "giving `commit.in` the owner, group and permissions of "
+                                "`commit.dat`"),
     failure_place::LauncherStep(failure_place::kCloseOld, "closing `commit.dat` after reading"),
     failure_place::LauncherStep(failure_place::kSyncTemp, "flushing `commit.in` to the disk"),
     failure_place::LauncherStep(failure_place::kCloseTemp, "closing `commit.in`"),
