@@ -2,9 +2,11 @@
 //
 // Properties beyond "no crash": every line that holds no key comes out
 // byte-identical apart from its line end, every line of the output ends in
-// carriage return and line feed, no temporary file is left, and reading the
+// carriage return and line feed, a Ctrl-Z and everything after it come out
+// byte for byte at the end, no temporary file is left, and reading the
 // rewritten duke3d.cfg gives back the name and macros that were written
 // wherever the file had their lines.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(!FindEntryIgnoringCase(gameConfig ? kGameConfigTempName : kLauncherConfigTempName),
             "no temporary file left");
 
-  const std::string output = ReadFuzzFile(name);
-  FuzzCheck(output.size() >= 2 && output.ends_with("\r\n"), "the output ends with a line end");
+  // The text ends at the first Ctrl-Z; the bytes from there on are not text
+  // but stay the user's.
+  const std::string_view tail = input.substr(std::min(input.find('\x1a'), input.size()));
+  std::string output = ReadFuzzFile(name);
+  FuzzCheck(output.ends_with(tail), "the bytes from a Ctrl-Z on are copied as they stand");
+  output.resize(output.size() - std::min(tail.size(), output.size()));
+  FuzzCheck(output.size() >= 2 && output.ends_with("\r\n"), "the text ends with a line end");
   const std::vector<std::string> before = SplitLines(input);
   std::vector<std::string> after;
   for (std::size_t start = 0; start < output.size();) {

@@ -36,6 +36,10 @@ void WriteLauncherConfig() {
       {"COMMTYPE", "COMMTYPE = 3"},
       {"NUMPLAYERS", "NUMPLAYERS = " + PlayerCount()},
   }};
+  // duke3d.cfg is rewritten right after: its refusals come now, so that
+  // neither file is touched when either is refused.
+  CheckRewritable(kLauncherConfig);
+  CheckRewritable(kGameConfig);
   RewriteConfigFile(kLauncherConfig, replacements);
 }
 

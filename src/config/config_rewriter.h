@@ -4,7 +4,10 @@
 // ten combat macros). Lines are only replaced, never added; every other line
 // is carried over unchanged. Each operation either returns with its file
 // rewritten or raises the runtime error of the failed step with the file as
-// it was (config/safe_rewrite.h).
+// it was (config/safe_rewrite.h). The launcher's file is rewritten first;
+// before it, both files are checked for what refuses a rewrite (a left-over
+// temporary file, a read-only file), so a refusal of either leaves both as
+// they were.
 #pragma once
 
 #include <string_view>
@@ -13,7 +16,8 @@ inline constexpr std::string_view kLauncherConfigName = "commit.dat";
 inline constexpr std::string_view kLauncherConfigTempName = "commit.in";
 inline constexpr std::string_view kGameConfigTempName = "duke3d.in";
 
-// Rewrites commit.dat with the player count of OptionValue entry 1.
+// Checks both files, then rewrites commit.dat with the player count of
+// OptionValue entry 1.
 void WriteLauncherConfig();
 
 // Rewrites duke3d.cfg with the player count, PlayerName and CombatMacro.

@@ -24,6 +24,54 @@ const LineReplacement* ReplacementFor(std::string_view head,
   return nullptr;
 }
 
+// Where a rewrite writes: the file itself, where a link leads, and the folder
+// beside it ("" for the current directory) that holds its temporary file.
+struct RewriteTarget {
+  std::string path;
+  std::string folder;
+};
+
+// A link whose chain ends nowhere keeps its own name, so that opening it
+// reports the dangling link or the loop.
+RewriteTarget TargetOf(const ConfigFileNames& file) {
+  std::string path = ResolveDosName(file.name);
+  if (auto target = LinkTarget(path)) path = std::move(*target);
+  return {path, FolderOf(path)};
+}
+
+RewriteTarget CheckedTarget(const ConfigFileNames& file) {
+  RewriteTarget target = TargetOf(file);
+  // A file left under the temporary name may be the only good copy from an
+  // earlier failed run: it is never overwritten or removed.
+  if (const auto inTheWay = FindEntryIgnoringCase(file.tempName, target.folder)) {
+    RaiseRuntimeError(dos_error::kAccessDenied, PlaceOf(file, kTempNameInTheWay),
+                      "cannot rewrite " + std::string(file.name) + ": " + target.folder +
+                          *inTheWay +
+                          " is in the way; it may be the only good copy left by an earlier run: "
+                          "move it away");
+  }
+  if (IsReadOnlyFile(target.path)) {
+    RaiseRuntimeError(dos_error::kAccessDenied, PlaceOf(file, kOpenOld),
+                      "cannot rewrite " + target.path + ": it is read-only");
+  }
+  return target;
+}
+
+// Everything from a Ctrl-Z on, byte for byte: the readers stop there, but the
+// bytes belong to the user.
+void CopyRest(DosFile& input, TextFileReader& reader, DosFile& output, std::string& pending,
+              FailurePlace readPlace, FailurePlace writePlace) {
+  pending += reader.TakeBuffered();
+  char buffer[kOutputPiece];
+  for (;;) {
+    WriteBytes(output, pending, writePlace);
+    pending.clear();
+    const std::size_t got = ReadBytes(input, buffer, sizeof buffer, readPlace);
+    if (got == 0) return;
+    pending.assign(buffer, got);
+  }
+}
+
 // Copies `input` to `output` line by line, replacing the lines whose first
 // 255 characters begin with a key. As the DOS copy does, a line is read before
 // the end is tested, so an empty input gives one empty line.
@@ -50,35 +98,33 @@ void CopyReplacingLines(DosFile& input, DosFile& output,
     pending += "\r\n";
     writeWhenFull();
   } while (!reader.AtEnd());
+  if (reader.AtCtrlZ()) CopyRest(input, reader, output, pending, readPlace, writePlace);
   if (!pending.empty()) WriteBytes(output, pending, writePlace);
 }
 
 }  // namespace
 
+void CheckRewritable(const ConfigFileNames& file) {
+  CheckedTarget(file);
+}
+
 void RewriteConfigFile(const ConfigFileNames& file, std::span<const LineReplacement> replacements) {
-  // A file left under the temporary name may be the only good copy from an
-  // earlier failed run: it is never overwritten or removed.
-  if (const auto inTheWay = FindEntryIgnoringCase(file.tempName)) {
-    RaiseRuntimeError(
-        dos_error::kAccessDenied, PlaceOf(file, kTempNameInTheWay),
-        "cannot rewrite " + std::string(file.name) + ": " + *inTheWay +
-            " is in the way; it may be the only good copy left by an earlier run: move it away");
-  }
-  DosFile old = OpenForReading(file.name, PlaceOf(file, kOpenOld));
+  const RewriteTarget target = CheckedTarget(file);
+  DosFile old = OpenPathForReading(target.path, PlaceOf(file, kOpenOld));
   DosFile temp;
   bool tempCreated = false;
   bool replaced = false;
   try {
-    temp = CreateExclusive(file.tempName, PlaceOf(file, kCreateTemp));
+    temp = CreateExclusive(target.folder + std::string(file.tempName), PlaceOf(file, kCreateTemp));
     tempCreated = true;
     CopyReplacingLines(old, temp, replacements, PlaceOf(file, kReadOld), PlaceOf(file, kWriteTemp));
-    CopyPermissionBits(old, temp, PlaceOf(file, kSetPermissions));
+    CopyOwnerAndPermissions(old, temp, PlaceOf(file, kSetPermissions));
     CloseFile(old, PlaceOf(file, kCloseOld));
     SyncFile(temp, PlaceOf(file, kSyncTemp));
     CloseFile(temp, PlaceOf(file, kCloseTemp));
     ReplaceFile(temp.name, old.name, PlaceOf(file, kReplaceOld));
     replaced = true;
-    SyncCurrentDirectory(PlaceOf(file, kSyncDirectory));
+    SyncDirectory(target.folder, PlaceOf(file, kSyncDirectory));
   } catch (RuntimeError& failure) {
     // `old` and `temp` close themselves as the error leaves.
     if (tempCreated && !replaced && !RemoveQuietly(temp.name)) {

@@ -15,6 +15,7 @@ using failure_place::kCloseSettings;
 using failure_place::kCreateSettings;
 using failure_place::kOpenSettings;
 using failure_place::kReadSettings;
+using failure_place::kReplaceSettings;
 using failure_place::kWriteSettings;
 
 // The key is the text before the first blank, upper-cased; a line without a
@@ -41,10 +42,25 @@ void LoadSettingsFile() {
 }
 
 void CreateSettingsFile() {
-  DosFile file = CreateForWriting(kSettingsFileName, kCreateSettings);
   const std::string contents = "# FragStarter v" + std::string(VersionText) +
                                " configuration file\r\n"
                                "MapPath = \"\"\r\n";
-  WriteBytes(file, contents, kWriteSettings);
-  CloseFile(file, kCloseCreatedSettings);
+  const std::string tempName(kSettingsTempName);
+  RemoveQuietly(tempName);
+  DosFile file = CreateExclusive(tempName, kCreateSettings, 0666);
+  bool replaced = false;
+  try {
+    WriteBytes(file, contents, kWriteSettings);
+    // A full disk may show only when the data reach it.
+    SyncFile(file, kWriteSettings);
+    CloseFile(file, kCloseCreatedSettings);
+    ReplaceFile(tempName, std::string(kSettingsFileName), kReplaceSettings);
+    replaced = true;
+    SyncDirectory({}, kReplaceSettings);
+  } catch (RuntimeError& failure) {
+    if (!replaced && !RemoveQuietly(tempName)) {
+      failure.words += "; " + tempName + " could not be removed";
+    }
+    throw;
+  }
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 inline constexpr std::string_view kSettingsFileName = "FSTARTER.INF";
+// Its name while it is written: DOS's usual mark of a temporary file.
+inline constexpr std::string_view kSettingsTempName = "FSTARTER.$$$";
 
 // True when the current directory holds an entry of that name, of any kind.
 bool SettingsFileExists();
@@ -13,5 +15,9 @@ bool SettingsFileExists();
 // Sets MapPath from the file; a value without "/" gets one appended.
 void LoadSettingsFile();
 
-// Writes the 54-byte file: the header line and an empty MapPath line.
+// Writes the 54-byte file: the header line and an empty MapPath line. It is
+// written whole under the temporary name and renamed into place, so a failure
+// (a full disk) leaves no FSTARTER.INF at all, never an empty or short one
+// that later runs would take. A left-over temporary file holds nothing but
+// these same bytes, so it is replaced.
 void CreateSettingsFile();

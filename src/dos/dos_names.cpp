@@ -185,6 +185,13 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+// Following links: a link serves as what it leads to.
+bool CanServe(const std::string& path, EntryUse use) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return false;
+  return use == EntryUse::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+}
+
 std::string LowerCased(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -193,33 +200,44 @@ std::string LowerCased(std::string_view text) {
   return lower;
 }
 
-std::optional<std::string> FirstListedIgnoringCase(std::string_view dosName,
-                                                   const std::string& directory) {
+// The first listed entry of that name that can serve, else the first listed
+// one of that name.
+std::optional<std::string> ListedIgnoringCase(std::string_view dosName,
+                                              const std::string& directory, EntryUse use) {
   if (InjectedFault(FileOp::ListDirectory) != 0) return std::nullopt;
   DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
   if (listing == nullptr) return std::nullopt;
-  std::optional<std::string> found;
+  std::optional<std::string> first;
+  std::optional<std::string> serving;
   while (const dirent* entry = readdir(listing)) {
-    if (SameDosName(entry->d_name, dosName)) {
-      found = entry->d_name;
+    if (!SameDosName(entry->d_name, dosName)) continue;
+    if (!first) first = entry->d_name;
+    if (CanServe(directory + entry->d_name, use)) {
+      serving = entry->d_name;
       break;
     }
   }
   closedir(listing);
-  return found;
+  return serving ? serving : first;
 }
 
 }  // namespace
 
 std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
-                                                 const std::string& directory) {
+                                                 const std::string& directory, EntryUse use) {
   if (dosName.empty()) return std::nullopt;
   // The forms a name copied from DOS or typed here most often has; each is
   // one look-up, where a listing reads every entry of the directory.
+  std::optional<std::string> firstThere;
   for (std::string form : {std::string(dosName), DosUpperCased(dosName), LowerCased(dosName)}) {
-    if (EntryExists(directory + form)) return form;
+    if (!EntryExists(directory + form)) continue;
+    if (CanServe(directory + form, use)) return form;
+    if (!firstThere) firstThere = form;
   }
-  return FirstListedIgnoringCase(dosName, directory);
+  // Only an entry that can serve may displace one of the three forms.
+  auto listed = ListedIgnoringCase(dosName, directory, use);
+  if (firstThere && !(listed && CanServe(directory + *listed, use))) return firstThere;
+  return listed;
 }
 
 std::string ResolveDosName(std::string_view dosName) {

@@ -10,7 +10,7 @@
 // A game directory copied from DOS holds DUKE3D.CFG where the program asks
 // for duke3d.cfg, so a name is looked up regardless of letter case. The
 // look-up tries the name as asked, then in capitals, then in small letters,
-// and lists the directory only when none of the three is there: a listing
+// and lists the directory only when none of the three can serve: a listing
 // of a directory with many maps costs as much as all the rest of start-up.
 #pragma once
 
@@ -73,13 +73,22 @@ DosPattern DosPatternOf(std::string_view pattern);
 // directory (100,000 maps are 100,000 questions at every start-up).
 std::optional<DosNameKey> ListedDosNameKey(std::string_view name, const DosPattern& pattern);
 
+// What a looked-up entry is wanted for: a file to open, or a folder to go
+// into. Only an entry that can serve counts; a dangling link, a FIFO or a
+// folder never stands in for a file.
+enum class EntryUse { File, Folder };
+
 // The name of the entry of `directory` (a path ending in a separator; empty
 // for the current directory) that matches `dosName` regardless of letter
-// case, or none. Of several such entries the one named exactly `dosName`
-// wins, then the one in capitals, then the one in small letters, then the
-// first listed. A directory that cannot be listed holds no such entry.
+// case, or none. Of several such entries one that can serve as `use` wins,
+// an entry of the kind wanted or a link to one; among those the one named
+// exactly `dosName`, then the one in capitals, then the one in small letters,
+// then the first listed. When none can serve, the first there in the same
+// order, so that using it gives the failure it deserves. A directory that
+// cannot be listed holds no such entry but those three forms.
 std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
-                                                 const std::string& directory = {});
+                                                 const std::string& directory = {},
+                                                 EntryUse use = EntryUse::File);
 
 // The name to use for `dosName`: the matching entry's own name, else `dosName`.
 std::string ResolveDosName(std::string_view dosName);

@@ -18,13 +18,15 @@ struct FailurePlace {
 
 namespace failure_place {
 
-// The settings file FSTARTER.INF, read or created at start-up.
+// The settings file FSTARTER.INF, read or created at start-up. It is created
+// under a temporary name and renamed into place.
 inline constexpr FailurePlace kOpenSettings{0x0001, 0x0010};
 inline constexpr FailurePlace kReadSettings{0x0001, 0x0020};
 inline constexpr FailurePlace kCloseSettings{0x0001, 0x0030};
 inline constexpr FailurePlace kCreateSettings{0x0001, 0x0040};
 inline constexpr FailurePlace kWriteSettings{0x0001, 0x0050};
 inline constexpr FailurePlace kCloseCreatedSettings{0x0001, 0x0060};
+inline constexpr FailurePlace kReplaceSettings{0x0001, 0x0070};  // the rename into place
 
 // The game's duke3d.cfg, read at start-up.
 inline constexpr FailurePlace kOpenGameConfig{0x0002, 0x0010};
@@ -89,9 +91,14 @@ inline constexpr std::array kFailurePlaceTable = {
     failure_place::Row(failure_place::kOpenSettings, "opening `FSTARTER.INF` to read it"),
     failure_place::Row(failure_place::kReadSettings, "reading `FSTARTER.INF`"),
     failure_place::Row(failure_place::kCloseSettings, "closing `FSTARTER.INF` after reading"),
-    failure_place::Row(failure_place::kCreateSettings, "creating `FSTARTER.INF`"),
-    failure_place::Row(failure_place::kWriteSettings, "writing `FSTARTER.INF`"),
+    failure_place::Row(failure_place::kCreateSettings,
+                       "creating `FSTARTER.INF` (under the temporary name `FSTARTER.$$$`)"),
+    failure_place::Row(failure_place::kWriteSettings,
+                       "writing and flushing `FSTARTER.INF` (101: the disk is full; no "
+                       "`FSTARTER.INF` is left)"),
     failure_place::Row(failure_place::kCloseCreatedSettings, "closing the created `FSTARTER.INF`"),
+    failure_place::Row(failure_place::kReplaceSettings,
+                       "renaming `FSTARTER.$$$` to `FSTARTER.INF`, and flushing the directory"),
     failure_place::Row(failure_place::kOpenGameConfig, "opening `duke3d.cfg` to read it"),
     failure_place::Row(failure_place::kReadGameConfig, "reading `duke3d.cfg`"),
     failure_place::Row(failure_place::kCloseGameConfig, "closing `duke3d.cfg` after reading"),
@@ -100,7 +107,7 @@ inline constexpr std::array kFailurePlaceTable = {
                                 "(005)"),
     failure_place::LauncherStep(failure_place::kOpenOld,
                                 "opening `commit.dat` (002: it is missing; run the game's setup "
-                                "here)"),
+                                "here; 005: it is read-only: nothing was touched)"),
     failure_place::LauncherStep(failure_place::kCreateTemp,
                                 "creating `commit.in` (005: the directory is read-only; 101: the "
                                 "disk is full)"),
@@ -109,7 +116,8 @@ inline constexpr std::array kFailurePlaceTable = {
                                 "writing `commit.in` (101: the disk is full; `commit.dat` is "
                                 "unchanged)"),
     failure_place::LauncherStep(failure_place::kSetPermissions,
-                                "giving `commit.in` the permissions of `commit.dat`"),
+                                "giving `commit.in` the owner, group and permissions of "
+                                "`commit.dat`"),
     failure_place::LauncherStep(failure_place::kCloseOld, "closing `commit.dat` after reading"),
     failure_place::LauncherStep(failure_place::kSyncTemp, "flushing `commit.in` to the disk"),
     failure_place::LauncherStep(failure_place::kCloseTemp, "closing `commit.in`"),

@@ -18,10 +18,12 @@ enum class FileOp : std::uint8_t {
   FindFirst,  // the start of a directory search
   Stat,       // reading a file's attributes
   Spawn,      // starting another program
-  Chmod,      // setting a file's permission bits
+  Chmod,      // setting a file's owner and permission bits
   // Reading every entry of a directory to find a name regardless of letter
   // case; a failure means the name is not found.
   ListDirectory,
+  // Asking whether this user may write a file (the read-only test).
+  Access,
 };
 
 // In place of an errno: the process is killed (SIGKILL) at that call, to

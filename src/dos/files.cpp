@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -45,7 +46,11 @@ EntryKind KindOfEntry(const std::string& path) {
 }
 
 DosFile OpenForReading(std::string_view dosName, FailurePlace place) {
-  DosFile file(ResolveDosName(dosName), false);
+  return OpenPathForReading(ResolveDosName(dosName), place);
+}
+
+DosFile OpenPathForReading(const std::string& path, FailurePlace place) {
+  DosFile file(path, false);
   int err = InjectedFault(FileOp::Open);
   if (err == 0) {
     // Non-blocking, so that a FIFO of that name cannot hang the program here.
@@ -136,32 +141,50 @@ DosFile::~DosFile() {
   if (fd >= 0) close(fd);
 }
 
-DosFile CreateExclusive(std::string_view name, FailurePlace place) {
+DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned permissions) {
   DosFile file(std::string(name), true);
   int err = InjectedFault(FileOp::Create);
   if (err == 0) {
-    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                   static_cast<mode_t>(permissions));
     if (file.fd < 0) err = errno;
   }
   if (err != 0) RaiseFileError(err, true, place, "create", file.name);
   return file;
 }
 
-void CopyPermissionBits(const DosFile& model, DosFile& file, FailurePlace place) {
-  constexpr mode_t kPermissionBits = 0777;
+namespace {
+
+// fchown that counts a refusal (EPERM: not ours to give) as no change.
+// False when the ids could not be given; `err` holds any other failure.
+bool GiveIds(int fd, uid_t owner, gid_t group, int& err) {
+  if (fchown(fd, owner, group) == 0) return true;
+  if (errno != EPERM) err = errno;
+  return false;
+}
+
+}  // namespace
+
+void CopyOwnerAndPermissions(const DosFile& model, DosFile& file, FailurePlace place) {
+  constexpr mode_t kPermissionBits = 07777;
   int err = InjectedFault(FileOp::Chmod);
-  struct stat modelInfo {};
-  struct stat fileInfo {};
-  if (err == 0 && (fstat(model.fd, &modelInfo) != 0 || fstat(file.fd, &fileInfo) != 0)) {
+  struct stat want {};
+  struct stat have {};
+  if (err == 0 && (fstat(model.fd, &want) != 0 || fstat(file.fd, &have) != 0)) err = errno;
+  mode_t mode = want.st_mode & kPermissionBits;
+  // Owner and group before the bits: a change of owner clears setuid and
+  // setgid, which the bits then give back.
+  if (err == 0 && want.st_uid != have.st_uid && GiveIds(file.fd, want.st_uid, want.st_gid, err)) {
+    have.st_gid = want.st_gid;
+  }
+  if (err == 0 && want.st_gid != have.st_gid &&
+      !GiveIds(file.fd, static_cast<uid_t>(-1), want.st_gid, err)) {
+    mode = (mode & ~static_cast<mode_t>(S_ISGID | 070)) | ((mode & 07) << 3);
+  }
+  if (err == 0 && mode != (have.st_mode & kPermissionBits) && fchmod(file.fd, mode) != 0) {
     err = errno;
   }
-  if (err == 0 && (modelInfo.st_mode & kPermissionBits) != (fileInfo.st_mode & kPermissionBits) &&
-      fchmod(file.fd, modelInfo.st_mode & kPermissionBits) != 0) {
-    err = errno;
-  }
-  if (err != 0) {
-    RaiseFileError(err, true, place, "set the permissions of", file.name);
-  }
+  if (err != 0) RaiseFileError(err, true, place, "set the owner and permissions of", file.name);
 }
 
 void SyncFile(DosFile& file, FailurePlace place) {
@@ -180,11 +203,11 @@ void ReplaceFile(const std::string& from, const std::string& to, FailurePlace pl
   }
 }
 
-void SyncCurrentDirectory(FailurePlace place) {
+void SyncDirectory(const std::string& folder, FailurePlace place) {
   int err = InjectedFault(FileOp::Sync);
   int fd = -1;
   if (err == 0) {
-    fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) err = errno;
   }
   while (err == 0 && fsync(fd) != 0) {
@@ -193,7 +216,36 @@ void SyncCurrentDirectory(FailurePlace place) {
   if (fd >= 0) close(fd);
   // Some file systems cannot sync a directory at all; the rename stands.
   if (err == EINVAL || err == ENOTSUP || err == ENOSYS) err = 0;
-  if (err != 0) RaiseSystemError(err, true, place, "cannot write the game directory");
+  if (err != 0) {
+    RaiseSystemError(err, true, place,
+                     folder.empty() ? "cannot write the game directory" : "cannot write " + folder);
+  }
+}
+
+std::optional<std::string> LinkTarget(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return std::nullopt;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string target(resolved);
+  free(resolved);
+  return target;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  // As the effective user: the one that will open the file. A read-only file
+  // system is not this file's attribute; the rewrite reports it where it fails.
+  int err = InjectedFault(FileOp::Access);
+  if (err == 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) err = errno;
+  return err == EACCES || err == EPERM;
 }
 
 bool RemoveQuietly(const std::string& name) {

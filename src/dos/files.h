@@ -43,6 +43,8 @@ struct DosFile {
 // Opens an existing regular file read-only (close-on-exec); a directory,
 // FIFO or device is refused with access denied.
 DosFile OpenForReading(std::string_view dosName, FailurePlace place);
+// The same for a path taken as it stands, with no look-up of its name.
+DosFile OpenPathForReading(const std::string& path, FailurePlace place);
 
 // Creates a file, or empties the existing one of that name, for writing.
 DosFile CreateForWriting(std::string_view dosName, FailurePlace place);
@@ -62,14 +64,19 @@ void CloseFile(DosFile& file, FailurePlace place);
 // one under a temporary name, made durable, and renamed over it, so the old
 // name always holds complete contents.
 
-// Creates the file `name` (exactly that name) for writing, readable by its
-// owner only; fails with "access denied" when an entry of that name exists.
-DosFile CreateExclusive(std::string_view name, FailurePlace place);
+// Creates the file `name` (exactly that name) for writing, with the
+// permission bits `permissions` less the umask; fails with "access denied"
+// when an entry of that name exists. A rewrite's file is its owner's alone
+// until it is given the old file's permissions.
+DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned permissions = 0600);
 
-// Gives `file` the permission bits (read, write, execute for owner, group
-// and others) that `model` has. Nothing is changed when they agree already,
-// so a file system that fixes the bits for all its files is never asked.
-void CopyPermissionBits(const DosFile& model, DosFile& file, FailurePlace place);
+// Gives `file` the owner, the group and all the permission bits (setuid,
+// setgid and sticky too) that `model` has. An owner the system will not give
+// is left as it is, as editors do; a group it will not give is left too, and
+// the group's bits then become those of others, so no stranger's group gains
+// access. Nothing is changed where they agree already, so a file system that
+// fixes owner or bits for all its files is never asked.
+void CopyOwnerAndPermissions(const DosFile& model, DosFile& file, FailurePlace place);
 
 // Waits until the file's contents are on the disk (fsync).
 void SyncFile(DosFile& file, FailurePlace place);
@@ -77,9 +84,24 @@ void SyncFile(DosFile& file, FailurePlace place);
 // Renames `from` to `to`, replacing the file `to` in one step.
 void ReplaceFile(const std::string& from, const std::string& to, FailurePlace place);
 
-// Waits until the current directory's entries (a rename) are on the disk. A
-// file system that cannot sync a directory counts as done.
-void SyncCurrentDirectory(FailurePlace place);
+// Waits until the entries of `folder` ("" or a path ending in '/'; "" is the
+// current directory) are on the disk, after a rename. A file system that
+// cannot sync a directory counts as done.
+void SyncDirectory(const std::string& folder, FailurePlace place);
+
+// The file a symbolic link `path` leads to, as an absolute path with every
+// link resolved; none when `path` is not a link, or its chain ends nowhere
+// (a dangling link, a loop), so that opening `path` gives that failure.
+std::optional<std::string> LinkTarget(const std::string& path);
+
+// The folder part of a path: up to and including its last '/'; "" for a
+// plain name.
+std::string FolderOf(const std::string& path);
+
+// Whether DOS would count the existing file as read-only: it has no write bit
+// at all (root included: the attribute binds everyone on DOS), or this user
+// may not write it. A missing file is not read-only.
+bool IsReadOnlyFile(const std::string& path);
 
 // Removes the file `name`; false when that failed. For clean-up on a path
 // that is already failing.

@@ -19,6 +19,16 @@ bool TextFileReader::AtEnd() {
   return !Fill() || buffer_[start_] == kCtrlZ;
 }
 
+bool TextFileReader::AtCtrlZ() {
+  return Fill() && buffer_[start_] == kCtrlZ;
+}
+
+std::string_view TextFileReader::TakeBuffered() {
+  const std::string_view rest(buffer_ + start_, end_ - start_);
+  start_ = end_;
+  return rest;
+}
+
 std::string TextFileReader::ReadLine(std::size_t keep) {
   std::string line;
   while (Fill()) {

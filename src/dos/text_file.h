@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "dos/files.h"
 
@@ -30,6 +31,14 @@ class TextFileReader {
   // false when more of the same line follows. A copy reads a line of any
   // length piece by piece, so its memory does not grow with the line.
   bool ReadLinePiece(std::string& piece, std::size_t limit);
+
+  // True when the next byte is a Ctrl-Z: the text has ended, but the file
+  // holds more, which a copy of the file must keep.
+  bool AtCtrlZ();
+
+  // The bytes already read from the file but not yet taken, which are taken
+  // now; the rest of the file is read from it directly.
+  std::string_view TakeBuffered();
 
  private:
   bool Fill();  // false at the physical end

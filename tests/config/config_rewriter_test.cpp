@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -53,11 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"EmptyFileBecomesOneEmptyLine", "", "\r\n"},
         RewriteCase{"LastLineGetsALineEnd", "PAUSE = 0\r\nNUMPLAYERS = 2",
                     "PAUSE = 0\r\nNUMPLAYERS = 4\r\n"},
-        RewriteCase{"CtrlZEndsTheInput",
+        // The text ends at a Ctrl-Z, so no key after it is replaced; the bytes
+        // from the Ctrl-Z on are copied as they stand.
+        RewriteCase{"CtrlZEndsTheTextTheRestIsCopied",
                     "A\r\nB\x1a"
-                    "C\r\nVECTOR = 1\r\n",
-                    "A\r\nB\r\n"},
-        RewriteCase{"CtrlZAtTheEndNotCopied", "A\r\n\x1a", "A\r\n"},
+                    "C\r\nVECTOR = 1\r\nNUMPLAYERS = 2",
+                    "A\r\nB\r\n\x1a"
+                    "C\r\nVECTOR = 1\r\nNUMPLAYERS = 2"},
+        RewriteCase{"CtrlZAfterAReplacedLine", "NUMPLAYERS = 2\r\n\x1a\x1a\r\n\x1aX",
+                    "NUMPLAYERS = 4\r\n\x1a\x1a\r\n\x1aX"},
+        RewriteCase{"CtrlZAtTheEndKept", "A\r\n\x1a", "A\r\n\x1a"},
+        RewriteCase{"TailAfterACtrlZLongerThanAPiece",
+                    "VECTOR = 1\r\n\x1a" + std::string(20000, 'z') + "\r\nVECTOR = 2",
+                    "VECTOR = ~\r\n\x1a" + std::string(20000, 'z') + "\r\nVECTOR = 2"},
+        RewriteCase{"CtrlZAloneKeptAfterTheOneEmptyLine", "\x1a", "\r\n\x1a"},
         RewriteCase{"LfAndLoneCrEndLines", "A\nVECTOR = 1\nB\rC\r\n\n",
                     "A\r\nVECTOR = ~\r\nB\r\nC\r\n\r\n"},
         RewriteCase{"BytesOfAnyValueKept", std::string("A\0B\xe9\x7f\r\n", 7),
@@ -124,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "CommbatMacro#12 = \"x\"\r\nCommbatMacro#\r\nCommbatMacro#X = \"y\"\r\n",
                     "CommbatMacro#1 = \"M2\"\r\nCommbatMacro#\r\nCommbatMacro#X = \"y\"\r\n"},
         RewriteCase{"NoKeysCopiedUnchanged", "[Setup]\r\nSetupVersion = \"1.3\"\r\n\x1a",
-                    "[Setup]\r\nSetupVersion = \"1.3\"\r\n"}),
+                    "[Setup]\r\nSetupVersion = \"1.3\"\r\n\x1a"},
+        RewriteCase{"EverythingAfterACtrlZKept",
+                    "PlayerName = \"Bob\"\r\n\x1a"
+                    "After = 1\r\nMore = 2\r\n",
+                    "PlayerName = \"Duke\"\r\n\x1a"
+                    "After = 1\r\nMore = 2\r\n"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(GameConfigRewriteName, EmptyNameGivesTwoAdjacentQuotes) {
@@ -169,17 +184,42 @@ TEST(SafeReplacement, MissingFileIsErrorTwoAndCreatesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
-TEST(SafeReplacement, KeepsTheFilesNameAndPermissionBits) {
-  for (const mode_t mode : {0600, 0640, 0664, 0444}) {
+// All the permission bits, setuid, setgid and sticky included, and the owner
+// and group, which only root may give away (run as another user, the owner
+// and group part is left out). A read-only file is not rewritten at all
+// (rewrite_refusals_test.cpp).
+TEST(SafeReplacement, KeepsTheFilesNameOwnerGroupAndPermissionBits) {
+  struct Case {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+  };
+  const bool root = geteuid() == 0;
+  const uid_t me = geteuid();
+  const gid_t myGroup = getegid();
+  const Case cases[] = {
+      {0600, me, myGroup},
+      {0640, me, myGroup},
+      {0664, me, myGroup},
+      {04755, root ? 1234 : me, root ? 5678 : myGroup},
+      {02770, me, root ? 5678 : myGroup},
+      {01644, root ? 4321 : me, myGroup},
+      {06775, root ? 1234 : me, root ? 5678 : myGroup},
+  };
+  for (const Case& c : cases) {
     TempGameDir fresh;
     SetStartValues();
     fresh.WriteFile("DUKE3D.CFG", "NumberPlayers = 8\r\n");
-    chmod((fresh.Path() + "/DUKE3D.CFG").c_str(), mode);
+    const std::string path = fresh.Path() + "/DUKE3D.CFG";
+    ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     WriteGameConfig();
     EXPECT_EQ(fresh.ReadFile("DUKE3D.CFG"), "NumberPlayers = 2\r\n");
     struct stat info {};
-    ASSERT_EQ(stat((fresh.Path() + "/DUKE3D.CFG").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, mode);
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << std::oct << c.mode;
+    EXPECT_EQ(info.st_uid, c.owner) << std::oct << c.mode;
+    EXPECT_EQ(info.st_gid, c.group) << std::oct << c.mode;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(fresh.Path())) {
       names.push_back(entry.path().filename().string());

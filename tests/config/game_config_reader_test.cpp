@@ -136,6 +136,23 @@ TEST(GameConfigReader, FindsTheCapitalisedFileWithoutListingTheDirectory) {
   EXPECT_EQ(ArmedFaultCount(), 1u) << "the directory was listed";
 }
 
+// A folder or a dangling link named exactly duke3d.cfg does not hide the
+// game's DUKE3D.CFG: the program starts and reads it.
+TEST(GameConfigReader, AnUnusableEntryOfTheExactNameDoesNotHideTheFile) {
+  for (bool folder : {true, false}) {
+    TempGameDir dir;
+    dir.WriteFile("DUKE3D.CFG", "PlayerName = \"A\"\r\n");
+    if (folder) {
+      dir.MakeDirectory("duke3d.cfg");
+    } else {
+      ASSERT_EQ(symlink("gone.cfg", "duke3d.cfg"), 0);
+    }
+    EXPECT_TRUE(GameConfigPresent()) << folder;
+    ReadGameConfig();
+    EXPECT_EQ(MatchSettings.PlayerName, "A") << folder;
+  }
+}
+
 TEST(ConfigLines, Helpers) {
   EXPECT_EQ(LineHead("abc", 5), "abc");
   EXPECT_EQ(LineHead("abc", 2), "ab");

@@ -111,4 +111,54 @@ TEST(SettingsFile, FailuresOfEachStepGiveTheirCodeAndPlace) {
   }
 }
 
+// The file is created whole or not at all: a failure at any step of the
+// first run leaves no FSTARTER.INF (an empty one would be taken by every
+// later run) and no temporary file, and the next run creates it in full.
+TEST(SettingsFile, AFailedCreationLeavesNothingAndTheNextRunCreatesIt) {
+  struct Case {
+    FileOp op;
+    int err;
+    int skip;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {FileOp::Write, ENOSPC, 0, "Runtime error 101 at 0001:0050.\r\n"},
+      // A full disk that shows only when the data reach it.
+      {FileOp::Sync, ENOSPC, 0, "Runtime error 101 at 0001:0050.\r\n"},
+      {FileOp::Close, EIO, 0, "Runtime error 101 at 0001:0060.\r\n"},
+      {FileOp::Rename, EIO, 0, "Runtime error 101 at 0001:0070.\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    dir.WriteFile("duke3d.cfg", "");
+    {
+      InjectFault(c.op, c.err, c.skip);
+      ScriptedKeys device;
+      AttachConsoleDevice(&device);
+      EXPECT_EQ(RunFstarter(), 101);
+      EXPECT_EQ(dir.streams.output, c.line);
+    }
+    EXPECT_FALSE(dir.Exists("FSTARTER.INF")) << c.line;
+    EXPECT_FALSE(dir.Exists("FSTARTER.$$$")) << c.line;
+    ClearInjectedFaults();
+    ScriptedKeys device{keys::kEscape};
+    AttachConsoleDevice(&device);
+    EXPECT_EQ(RunFstarter(), 0);
+    EXPECT_EQ(dir.ReadFile("FSTARTER.INF"), kCreatedFile) << c.line;
+  }
+}
+
+// What a run killed while creating the file leaves holds nothing but the
+// same bytes: it is replaced, never in the way.
+TEST(SettingsFile, ALeftOverTemporaryFileIsReplaced) {
+  TempGameDir dir;
+  dir.WriteFile("duke3d.cfg", "");
+  dir.WriteFile("FSTARTER.$$$", "# FragStarter");
+  ScriptedKeys device{keys::kEscape};
+  AttachConsoleDevice(&device);
+  EXPECT_EQ(RunFstarter(), 0);
+  EXPECT_EQ(dir.ReadFile("FSTARTER.INF"), kCreatedFile);
+  EXPECT_FALSE(dir.Exists("FSTARTER.$$$"));
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include <string>
@@ -137,6 +140,79 @@ TEST(DosNames, CapitalsAndSmallLettersAreFoundWithoutAListing) {
     EXPECT_EQ(ArmedFaultCount(), c.listed ? 0u : 1u) << c.asked;
     ClearInjectedFaults();
     EXPECT_EQ(FindEntryIgnoringCase(c.asked), c.found) << c.asked;
+  }
+}
+
+// An entry that cannot serve (a dangling link, a folder, a FIFO where a file
+// is wanted) never hides one that can, whatever its letter case. A link to a
+// file serves as the file, and the exact name wins only among entries that
+// serve. When nothing serves, the first there is given, so that using it
+// reports what is wrong with it. The directory is listed only when none of
+// the name as asked, in capitals and in small letters can serve.
+TEST(DosNames, AnEntryThatCannotServeDoesNotHideOneThatCan) {
+  enum Kind { kFile, kFolder, kDangling, kLinkToFile, kFifo };
+  struct Case {
+    std::vector<std::pair<std::string, Kind>> entries;
+    std::string asked;
+    EntryUse use;
+    std::optional<std::string> found;
+    bool listed;
+  };
+  const std::vector<Case> cases = {
+      {{{"duke3d.cfg", kDangling}, {"DUKE3D.CFG", kFile}},
+       "duke3d.cfg",
+       EntryUse::File,
+       "DUKE3D.CFG",
+       false},
+      {{{"duke3d.cfg", kFolder}, {"DUKE3D.CFG", kFile}},
+       "duke3d.cfg",
+       EntryUse::File,
+       "DUKE3D.CFG",
+       false},
+      {{{"commit.dat", kFolder}, {"COMMIT.DAT", kFile}},
+       "commit.dat",
+       EntryUse::File,
+       "COMMIT.DAT",
+       false},
+      {{{"duke3d.cfg", kFifo}, {"Duke3D.Cfg", kFile}},
+       "duke3d.cfg",
+       EntryUse::File,
+       "Duke3D.Cfg",
+       true},
+      {{{"duke3d.cfg", kLinkToFile}, {"DUKE3D.CFG", kFile}},
+       "duke3d.cfg",
+       EntryUse::File,
+       "duke3d.cfg",
+       false},
+      {{{"duke3d.cfg", kFolder}}, "duke3d.cfg", EntryUse::File, "duke3d.cfg", true},
+      {{{"DUKE3D.CFG", kFolder}, {"Duke3D.cfg", kDangling}},
+       "duke3d.cfg",
+       EntryUse::File,
+       "DUKE3D.CFG",
+       true},
+      {{{"maps", kFile}, {"MAPS", kFolder}}, "maps", EntryUse::Folder, "MAPS", false},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    dir.WriteFile("target", "");
+    for (const auto& [name, kind] : c.entries) {
+      int made = 0;
+      if (kind == kFile) dir.WriteFile(name, "");
+      if (kind == kFolder) dir.MakeDirectory(name);
+      if (kind == kDangling) made = symlink("gone", name.c_str());
+      if (kind == kLinkToFile) made = symlink("target", name.c_str());
+      if (kind == kFifo) made = mkfifo(name.c_str(), 0600);
+      ASSERT_EQ(made, 0) << name;
+    }
+    const std::string what = c.asked + " beside " + c.entries.back().first;
+    InjectFault(FileOp::ListDirectory, EIO);
+    const auto withoutListing = FindEntryIgnoringCase(c.asked, {}, c.use);
+    EXPECT_EQ(ArmedFaultCount(), c.listed ? 0u : 1u) << what;
+    if (!c.listed) {
+      EXPECT_EQ(withoutListing, c.found) << what;
+    }
+    ClearInjectedFaults();
+    EXPECT_EQ(FindEntryIgnoringCase(c.asked, {}, c.use), c.found) << what;
   }
 }
 

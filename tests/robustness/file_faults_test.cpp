@@ -2,7 +2,8 @@
 // fail in turn, at each of its calls, with each error it can really give.
 // Whatever fails: the terminal is given back, the exit status and the lines
 // on the standard streams agree, and the game's configuration files are
-// each complete, old or new, with no temporary file left behind.
+// each complete, old or new, with no temporary file left behind; a created
+// FSTARTER.INF is complete or not there.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -36,6 +37,7 @@ const std::vector<OpErrors> kRealErrors = {
     {FileOp::FindFirst, {EACCES, ENOENT, EMFILE}},
     {FileOp::Stat, {EACCES, EIO}},
     {FileOp::Spawn, {ENOENT, EACCES, ENOEXEC, ENOMEM}},
+    {FileOp::Access, {EACCES, EIO}},
 };
 
 struct GameFiles {
@@ -103,6 +105,10 @@ TEST(FileFaults, EveryOperationFailingAtEveryCallLeavesTheFilesWhole) {
           EXPECT_TRUE(duke3dCfg == old.duke3dCfg || duke3dCfg == fresh.duke3dCfg) << where;
           EXPECT_FALSE(dir.Exists("commit.in")) << where;
           EXPECT_FALSE(dir.Exists("duke3d.in")) << where;
+          EXPECT_FALSE(dir.Exists("FSTARTER.$$$")) << where;
+          if (!withSettingsFile && dir.Exists("FSTARTER.INF")) {
+            EXPECT_EQ(dir.ReadFile("FSTARTER.INF").size(), 54u) << where;
+          }
           filesChecked += 2;
         }
       }
