@@ -93,7 +93,8 @@ void SortByName(std::vector<FoundEntry>& entries) {
 // exact match wins), or `component` itself when there is none.
 std::string ResolveComponent(const std::string& directory, const std::string& component) {
   if (component == "." || component == "..") return directory + component;
-  return directory + FindEntryIgnoringCase(component, directory).value_or(component);
+  return directory +
+         FindEntryIgnoringCase(component, directory, EntryUse::Folder).value_or(component);
 }
 
 std::uint8_t AttributeOf(int directoryFd, const dirent& entry) {

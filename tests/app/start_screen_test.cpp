@@ -2,9 +2,13 @@
 // outside a game directory.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "app/run_fstarter.h"
 #include "console/screen_memory.h"
 #include "dos/failure.h"
+#include "dos/fault_injection.h"
+#include "maps/map_list.h"
 #include "match/match_settings.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
@@ -90,6 +94,23 @@ TEST_F(StartScreen, StartValues) {
   EXPECT_EQ(MatchSettings.OptionValue, expected);
   EXPECT_EQ(MatchSettings.PlayerName, "Tester");
   EXPECT_EQ(MatchSettings.CombatMacro[10], "Macro 10");
+}
+
+// A game directory copied from DOS, its maps in a folder: start-up finds
+// DUKE3D.CFG, FSTARTER.INF and the MAPS folder without listing the game
+// directory, which may hold many thousands of entries. Only the map folder
+// is listed, by the catalogue.
+TEST(StartUp, ListsOnlyTheMapFolder) {
+  TempGameDir dir;
+  dir.WriteFile("DUKE3D.CFG", SampleGameConfig("Tester"));
+  dir.WriteFile("FSTARTER.INF", "MapPath = \"maps\"\r\n");
+  dir.MakeDirectory("MAPS");
+  dir.WriteFile("MAPS/E1.MAP", "");
+  InjectFault(FileOp::ListDirectory, EIO);  // a look-up that lists would fail
+  StartUp();
+  EXPECT_EQ(ArmedFaultCount(), 1u) << "a look-up listed a directory";
+  ASSERT_NE(MapList.FirstMap, nullptr);
+  EXPECT_EQ(MapList.FirstMap->Name, "E1.MAP");
 }
 
 TEST(StartUp, ClearsWhatStoodOnTheScreen) {
