@@ -1,5 +1,4 @@
 #include "app/run_fstarter.h"
-#include "match/version.h"
 
 #include <new>
 #include <string>
@@ -14,6 +13,7 @@
 #include "launch/launch_game.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
+#include "match/version.h"
 #include "screens/main_menu.h"
 #include "screens/main_screen.h"
 

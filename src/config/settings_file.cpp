@@ -1,5 +1,4 @@
 #include "config/settings_file.h"
-#include "match/version.h"
 
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "dos/text_file.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
+#include "match/version.h"
 
 namespace {
 using failure_place::kCloseCreatedSettings;

@@ -12,7 +12,7 @@ inline constexpr std::string_view kSettingsTempName = "FSTARTER.$$$";
 // True when the current directory holds an entry of that name, of any kind.
 bool SettingsFileExists();
 
-// Sets MapPath from the file; a value without "/" gets one appended.
+// Sets MapPath from the file, by MapPathFromSetting's rule (match/map_path.h).
 void LoadSettingsFile();
 
 // Writes the 54-byte file: the header line and an empty MapPath line. It is

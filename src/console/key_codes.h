@@ -11,8 +11,10 @@
 
 namespace key_code {
 // Characters.
+inline constexpr std::uint8_t kCtrlC = 3;  // the terminal's Break key
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kCtrlZ = 26;  // a stop, where the terminal sends it as a byte
 inline constexpr std::uint8_t kEscape = 27;
 inline constexpr std::uint8_t kSpace = 32;
 inline constexpr std::uint8_t kDoubleQuote = 34;

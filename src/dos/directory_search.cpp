@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -163,9 +164,15 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
   struct stat directoryInfo {};
   if (fstat(directoryFd, &directoryInfo) == 0 && directoryInfo.st_size > 0) {
     constexpr std::size_t kSmallestEntry = 16;  // the bytes of a one-letter name on disk
-    constexpr std::size_t kMostReserved = 1u << 20;
-    search.found.reserve(
-        std::min(static_cast<std::size_t>(directoryInfo.st_size) / kSmallestEntry, kMostReserved));
+    // A directory never shrinks on some file systems: one that once held
+    // many entries may now hold few, so the hint is bounded, and a system
+    // that refuses the room only costs the copies.
+    constexpr std::size_t kMostReserved = 1u << 18;
+    try {
+      search.found.reserve(std::min(
+          static_cast<std::size_t>(directoryInfo.st_size) / kSmallestEntry, kMostReserved));
+    } catch (const std::bad_alloc&) {
+    }
   }
   const DosPattern patternForm = DosPatternOf(namePattern);
   while (const dirent* entry = readdir(listing)) {

@@ -19,6 +19,14 @@ std::string DosUpperCased(std::string_view text) {
   return upper;
 }
 
+std::string DosLowerCased(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 bool SameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -192,14 +200,6 @@ bool CanServe(const std::string& path, EntryUse use) {
   return use == EntryUse::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
 }
 
-std::string LowerCased(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // The first listed entry of that name that can serve, else the first listed
 // one of that name.
 std::optional<std::string> ListedIgnoringCase(std::string_view dosName,
@@ -229,7 +229,7 @@ std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
   // The forms a name copied from DOS or typed here most often has; each is
   // one look-up, where a listing reads every entry of the directory.
   std::optional<std::string> firstThere;
-  for (std::string form : {std::string(dosName), DosUpperCased(dosName), LowerCased(dosName)}) {
+  for (std::string form : {std::string(dosName), DosUpperCased(dosName), DosLowerCased(dosName)}) {
     if (!EntryExists(directory + form)) continue;
     if (CanServe(directory + form, use)) return form;
     if (!firstThere) firstThere = form;

@@ -12,6 +12,11 @@
 // look-up tries the name as asked, then in capitals, then in small letters,
 // and lists the directory only when none of the three can serve: a listing
 // of a directory with many maps costs as much as all the rest of start-up.
+//
+// DosNameBefore, DosNameKeyOf, IsDosName and MatchesDosPattern state the
+// rules one at a time. A listing asks all of them of every entry, so the
+// directory search uses ListedDosNameKey, which answers them in one pass;
+// the tests hold it to the plain forms.
 #pragma once
 
 #include <array>
@@ -24,6 +29,8 @@
 // The letter in capitals; every other byte as it is.
 char DosUpper(char c);
 std::string DosUpperCased(std::string_view text);
+// The same in small letters.
+std::string DosLowerCased(std::string_view text);
 
 // Whether `a` and `b` are the same name to DOS: equal regardless of case.
 bool SameDosName(std::string_view a, std::string_view b);

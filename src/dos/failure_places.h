@@ -42,7 +42,7 @@ enum RewriteStep : std::uint16_t {
   kCreateTemp = 0x30,
   kReadOld = 0x40,
   kWriteTemp = 0x50,
-  kSetPermissions = 0x60,  // the new file gets the old one's permission bits
+  kSetPermissions = 0x60,  // the new file gets the old one's owner, group and permission bits
   kCloseOld = 0x70,
   kSyncTemp = 0x80,
   kCloseTemp = 0x90,

@@ -15,6 +15,7 @@
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
 #include "dos/files.h"
+#include "dos/ignored_signal.h"
 
 extern char** environ;
 
@@ -46,21 +47,6 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
   }
   return words;
 }
-
-// Restores the disposition of a signal when it goes out of scope.
-struct IgnoredSignal {
-  explicit IgnoredSignal(int number) : signalNumber(number) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(signalNumber, &ignore, &previous);
-  }
-  ~IgnoredSignal() { sigaction(signalNumber, &previous, nullptr); }
-  IgnoredSignal(const IgnoredSignal&) = delete;
-  IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-  int signalNumber;
-  struct sigaction previous {};
-};
 
 // Starts `path` (no PATH search, no shell) and waits for it; the errno of a
 // start that failed, else 0.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "dos/ignored_signal.h"
+
 namespace {
 CapturedStreams* capturedStreams = nullptr;
 
@@ -13,18 +15,13 @@ CapturedStreams* capturedStreams = nullptr;
 // is returned: SIGPIPE is ignored for the write, which then fails (EPIPE)
 // and is given up.
 void WriteAll(int fd, std::string_view text) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction found {};
-  const bool ignored = sigaction(SIGPIPE, &ignore, &found) == 0;
+  const IgnoredSignal quiet(SIGPIPE);
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;  // nowhere left to report to
     text.remove_prefix(static_cast<std::size_t>(written));
   }
-  if (ignored) sigaction(SIGPIPE, &found, nullptr);
 }
 }  // namespace
 

@@ -27,9 +27,9 @@ extern MapListRecord MapList;
 inline constexpr std::string_view NoMapSentinel = "NoMapAva.il!";
 
 // Builds MapList from MapPath followed by "*.map", in the order of the
-// directory search: files, hidden files and subdirectories alike. A failed
-// search of any kind gives the sentinel list. When
-// the heap cannot hold the pattern or an entry, runtime error 203.
+// directory search: files and subdirectories alike. A failed search of any
+// kind gives the sentinel list. When the heap cannot hold the pattern or an
+// entry, runtime error 203.
 void BuildMapList();
 
 // Forgets the list (tests; the launch releases its memory through the heap).

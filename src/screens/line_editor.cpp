@@ -1,5 +1,4 @@
 #include "screens/line_editor.h"
-#include "screens/main_screen.h"
 
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "match/match_settings.h"
+#include "screens/main_screen.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "screens/main_screen.h"
-#include "match/version.h"
 
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "console/cp437.h"
 #include "console/key_codes.h"
 #include "match/match_settings.h"
+#include "match/version.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/key_codes.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ bool KeyDecoder::DecodePlain(bool timedOut) {
   const auto byte = static_cast<unsigned char>(pending_[0]);
   if (byte < 0x80) {
     switch (byte) {
-      case 3:
+      case key_code::kCtrlC:
         Emit(KeyPress::Break(), 1);
         break;
       case 127:

@@ -33,11 +33,14 @@ int RunOnTerminal(int (*program)()) {
   AttachConsoleDevice(&device);
   try {
     const int status = program();
+    // The program closes the console on every way it returns, so this close
+    // does nothing; it is there for a way out that forgets to.
+    device.Close({});
     AttachConsoleDevice(nullptr);
     return status;
   } catch (...) {
-    // The program closes the console on every way it returns; what escapes
-    // it (an exception nobody expected) still finds the terminal given back.
+    // What escapes the program (an exception nobody expected) still finds
+    // the terminal given back.
     device.Close({});
     AttachConsoleDevice(nullptr);
     throw;

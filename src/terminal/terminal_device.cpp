@@ -3,6 +3,7 @@
 #include <csignal>
 #include <string>
 
+#include "console/key_codes.h"
 #include "dos/failure.h"
 #include "terminal/terminal_modes.h"
 
@@ -12,8 +13,8 @@ using failure_place::kReadTerminal;
 using failure_place::kWaitForKeys;
 using failure_place::kWriteTerminal;
 
-constexpr std::uint8_t kCtrlZ = 26;
-constexpr std::string_view kCtrlC = "\x03";
+// SIGINT reaches the decoder as the byte a typed Ctrl-C is.
+constexpr char kCtrlCByte[] = {static_cast<char>(key_code::kCtrlC), '\0'};
 
 }  // namespace
 
@@ -59,7 +60,7 @@ KeyPress TerminalDevice::ReadKeyPress(const ScreenMemoryRecord& screen) {
 // it stops it in turn with the keys before it, or at once while they wait.
 bool TerminalDevice::TakeStopKey() {
   if (!port_.JobControlAvailable() || !decoder_.HasKey()) return false;
-  const KeyPress ctrlZ = KeyPress::Character(kCtrlZ);
+  const KeyPress ctrlZ = KeyPress::Character(key_code::kCtrlZ);
   if (noticeFor_) return decoder_.TakeFirst(ctrlZ);
   if (decoder_.NextKey() != ctrlZ) return false;
   decoder_.TakeKey();
@@ -133,7 +134,7 @@ void TerminalDevice::HandleSignals() {
   if (pending.endSignal != 0) EndBySignal(pending.endSignal);
   // SIGINT is the Break key as a typed Ctrl-C is; the decoder empties the
   // keys typed before it.
-  if (pending.breakKey) decoder_.Feed(kCtrlC, port_.Now());
+  if (pending.breakKey) decoder_.Feed(std::string_view(kCtrlCByte, 1), port_.Now());
   if (pending.stop) StopForJobControl();
   if (pending.continued) {
     // Stopped by someone else: the shell may have changed the settings and

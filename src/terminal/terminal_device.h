@@ -13,9 +13,11 @@
 // Ends: the device gives the terminal back exactly as it was found on every
 // way out (ESC, a message, a runtime error, Ctrl-C, an ending signal, an
 // exception) and leaves the console's closing text standing on the normal
-// screen. Ctrl-C is the Break key. SIGTERM, SIGHUP, SIGQUIT and SIGPIPE end
-// the program with status 128 + the signal, without a closing text; a
-// terminal that goes away (end of input) ends it as SIGHUP would.
+// screen. Ctrl-C is the Break key. An ending signal (SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE and every other whose default would end the process:
+// terminal/terminal_signals.h) ends the program with status 128 + the
+// signal, without a closing text; a terminal that goes away (end of input)
+// ends it as SIGHUP would.
 //
 // While the program is busy, BreakArrived looks for an ending signal or the
 // Break key among what arrived, without waiting and without showing a frame.

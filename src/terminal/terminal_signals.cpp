@@ -133,7 +133,11 @@ void Catch(int signal, void (*action)(int), bool crashes) {
   if (signal <= 0 || signal >= kSignalSlots || installed[static_cast<std::size_t>(signal)]) return;
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
-  if (!crashes && current.sa_handler == SIG_IGN) return;  // left ignored, as found
+  // A signal ignored at start stays ignored, and one that something in the
+  // process already handles (a profiler's SIGPROF, say) keeps its handler:
+  // only the default action, which would end the program and leave the
+  // terminal raw, is taken over.
+  if (!crashes && current.sa_handler != SIG_DFL) return;
   struct sigaction mine {};
   mine.sa_handler = action;
   sigfillset(&mine.sa_mask);

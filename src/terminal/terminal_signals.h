@@ -13,12 +13,14 @@
 // - SIGXFSZ is ignored, so that a write beyond the file-size limit fails with
 //   EFBIG and is reported like any failed write.
 // A signal that was ignored when the program started (nohup, a shell without
-// job control) stays ignored.
+// job control) stays ignored, and one that something in the process already
+// handles keeps its handler.
 //
-// Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) cannot wait for the
-// key loop: their handler writes the prepared restore bytes, puts back the
-// saved terminal settings (both async-signal-safe), then hands the signal to
-// the handler that was there before.
+// Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS and,
+// where it exists, SIGEMT) cannot wait for the key loop: their handler
+// writes the prepared restore bytes, puts back the saved terminal settings
+// (both async-signal-safe), then hands the signal to the handler that was
+// there before.
 #pragma once
 
 #include <termios.h>

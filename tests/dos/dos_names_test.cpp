@@ -20,6 +20,7 @@ namespace {
 
 TEST(DosNames, OnlyTheAsciiLettersFold) {
   EXPECT_EQ(DosUpperCased("MapPath/a1\x84z"), "MAPPATH/A1\x84Z");
+  EXPECT_EQ(DosLowerCased("MapPath/A1\x8eZ"), "mappath/a1\x8ez");
   EXPECT_TRUE(SameDosName("Duke3D.Cfg", "DUKE3D.CFG"));
   EXPECT_FALSE(SameDosName("\x84.map", "\x8e.map"));  // CP437's a and A umlaut stay apart
   EXPECT_FALSE(SameDosName("a.map", "a.ma"));
