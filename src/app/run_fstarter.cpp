@@ -10,12 +10,15 @@
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
+#include "launch/dry_run.h"
 #include "launch/launch_game.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
 #include "match/version.h"
 #include "screens/main_menu.h"
 #include "screens/main_screen.h"
+
+bool DryRun = false;
 
 namespace {
 
@@ -53,7 +56,7 @@ void StartUp() {
     LoadSettingsFile();
   } else {
     MatchSettings.MapPath.clear();
-    CreateSettingsFile();
+    if (!DryRun) CreateSettingsFile();
   }
   SetStartValues();
   SetBackColor(0);
@@ -72,9 +75,11 @@ int RunFstarter() {
     StartUp();
     MainMenuLoop();
     if (MatchSettings.LastKey == key_code::kEscape) Quit();
+    if (DryRun) ShowLaunch();
     LaunchGame();
   } catch (const ProgramEnd& end) {
     CloseConsole(true);
+    if (!end.standardOutputText.empty()) WriteStandardOutput(end.standardOutputText);
     if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
     return end.status;
   } catch (const RuntimeError& failure) {

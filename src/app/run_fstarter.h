@@ -13,6 +13,11 @@
 inline constexpr std::string_view kNotInGameDirectoryMessage =
     "FragStart'er MUST be run from the Duke Nuke'em 3D directory";
 
+// Set from --dry-run before RunFstarter: F10 prints what the launch would
+// change and run instead of doing it, and start-up does not create
+// FSTARTER.INF.
+extern bool DryRun;
+
 // Runs the whole program on the attached console device in the current
 // directory; returns the exit status.
 int RunFstarter();

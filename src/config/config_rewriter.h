@@ -12,6 +12,8 @@
 
 #include <string_view>
 
+#include "config/safe_rewrite.h"
+
 inline constexpr std::string_view kLauncherConfigName = "commit.dat";
 inline constexpr std::string_view kLauncherConfigTempName = "commit.in";
 inline constexpr std::string_view kGameConfigTempName = "duke3d.in";
@@ -22,3 +24,8 @@ void WriteLauncherConfig();
 
 // Rewrites duke3d.cfg with the player count, PlayerName and CombatMacro.
 void WriteGameConfig();
+
+// What the two operations above would change, with the same checks and
+// failures, for a dry run; nothing is written.
+RewritePreview PreviewLauncherConfig();
+RewritePreview PreviewGameConfig();

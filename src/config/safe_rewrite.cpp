@@ -133,3 +133,29 @@ void RewriteConfigFile(const ConfigFileNames& file, std::span<const LineReplacem
     throw;
   }
 }
+
+RewritePreview PreviewRewrite(const ConfigFileNames& file,
+                              std::span<const LineReplacement> replacements) {
+  const RewriteTarget target = CheckedTarget(file);
+  RewritePreview preview{target.path, {}};
+  DosFile old = OpenPathForReading(target.path, PlaceOf(file, kOpenOld));
+  TextFileReader reader(old, PlaceOf(file, kReadOld));
+  std::string head;
+  std::string piece;
+  long number = 0;
+  do {  // as CopyReplacingLines reads: an empty file is one empty line
+    ++number;
+    bool lineEnded = reader.ReadLinePiece(head, kLineCapacity);
+    std::size_t rest = 0;
+    while (!lineEnded) {
+      lineEnded = reader.ReadLinePiece(piece, kOutputPiece);
+      rest += piece.size();
+    }
+    const LineReplacement* replacement = ReplacementFor(head, replacements);
+    if (replacement == nullptr || (rest == 0 && head == replacement->line)) continue;
+    if (rest != 0) head += " [and " + std::to_string(rest) + " more bytes]";
+    preview.changes.push_back({number, std::move(head), replacement->line});
+  } while (!reader.AtEnd());
+  CloseFile(old, PlaceOf(file, kCloseOld));
+  return preview;
+}

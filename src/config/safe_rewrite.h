@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A line that begins with `key` is replaced by `line`.
 struct LineReplacement {
@@ -49,3 +50,20 @@ void CheckRewritable(const ConfigFileNames& file);
 // Rewrites `file`, after the checks of CheckRewritable. Of the replacements
 // the first whose key begins a line applies to it.
 void RewriteConfigFile(const ConfigFileNames& file, std::span<const LineReplacement> replacements);
+
+// A line the rewrite would replace by a different one.
+struct ChangedLine {
+  long number;         // from 1
+  std::string before;  // its first 255 characters; a longer line says how many bytes follow
+  std::string after;
+};
+
+struct RewritePreview {
+  std::string path;  // the file that would be written: where a link leads
+  std::vector<ChangedLine> changes;
+};
+
+// What RewriteConfigFile would change: the same checks, the file read at the
+// same steps with the same failures, the same replacements; nothing written.
+RewritePreview PreviewRewrite(const ConfigFileNames& file,
+                              std::span<const LineReplacement> replacements);

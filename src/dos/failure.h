@@ -36,6 +36,7 @@ inline constexpr int kHeapOverflow = 203;
 struct ProgramEnd {
   int status;
   std::string standardErrorLine = {};
+  std::string standardOutputText = {};  // written before the line, after the terminal is back
 };
 
 // Thrown for a failed operation: the runtime error line, plus words for

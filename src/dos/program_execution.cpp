@@ -19,9 +19,12 @@
 
 extern char** environ;
 
+std::string DosBoxCommand;
+
 namespace {
 
-constexpr std::string_view kDosBox = "dosbox";
+// Tried in turn when no DOSBox is named: DOSBox-X is the maintained fork.
+constexpr std::array<std::string_view, 2> kDefaultDosBoxes = {"dosbox", "dosbox-x"};
 
 int DosCodeOfStartFailure(int err) {
   switch (err) {
@@ -85,8 +88,19 @@ std::string BaseName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-ProgramRun CannotStart(int dosCode, std::string_view path, const std::string& why) {
-  return {dosCode, "cannot start " + std::string(path) + ": " + why};
+ProgramStart CannotStart(int dosCode, std::string_view path, const std::string& why) {
+  return {{dosCode, "cannot start " + std::string(path) + ": " + why}, {}, {}};
+}
+
+// The DOSBox file to start, or empty when it is not on PATH; a name with a
+// slash is taken as it stands, and starting it tells whether it is there.
+std::string FindDosBox() {
+  if (DosBoxCommand.find('/') != std::string::npos) return DosBoxCommand;
+  if (!DosBoxCommand.empty()) return FindOnPath(DosBoxCommand);
+  for (const std::string_view name : kDefaultDosBoxes) {
+    if (std::string found = FindOnPath(name); !found.empty()) return found;
+  }
+  return {};
 }
 
 }  // namespace
@@ -140,14 +154,15 @@ std::string BatchLine(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
-                                         std::string_view commandTail) {
+                                         std::string_view commandTail,
+                                         std::string_view dosBoxName) {
   // DOSBox's command parser groups a quoted argument and has no escape, so a
   // blank in the path is fine but a double quote cannot be passed.
   if (gameDirectory.find('"') != std::string_view::npos) return {};
   const std::string command = commandTail.empty()
                                   ? std::string(dosName)
                                   : std::string(dosName) + " " + std::string(commandTail);
-  return {std::string(kDosBox),
+  return {std::string(dosBoxName),
           "-c",
           BatchLine("mount c \"" + std::string(gameDirectory) + "\""),
           "-c",
@@ -158,35 +173,46 @@ std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::st
           "exit"};
 }
 
-ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail) {
+ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
+                            std::string_view commandTail) {
   const std::string path(pathView);
-  std::string program = path;
-  std::vector<std::string> arguments;
+  ProgramStart start{{}, path, {}};
   switch (kind) {
     case ProgramKind::Missing:
       return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
     case ProgramKind::Dos:
-      program = FindOnPath(kDosBox);
-      if (program.empty()) {
+      start.program = FindDosBox();
+      if (start.program.empty()) {
+        const std::string name =
+            DosBoxCommand.empty() ? std::string(kDefaultDosBoxes[0]) : DosBoxCommand;
         return CannotStart(dos_error::kBadFormat, path,
-                           "it is a DOS program, and dosbox is not on PATH to run it");
+                           "it is a DOS program, and " + name + " is not on PATH to run it");
       }
-      arguments = DosBoxArguments(CurrentDirectory().value_or("."), BaseName(path), commandTail);
-      if (arguments.empty()) {
+      start.arguments = DosBoxArguments(CurrentDirectory().value_or("."), BaseName(path),
+                                        commandTail, BaseName(start.program));
+      if (start.arguments.empty()) {
         return CannotStart(dos_error::kPathNotFound, path,
                            "DOSBox cannot mount a directory whose path holds a double quote");
       }
       break;
     case ProgramKind::Native:
-      arguments = SplitAtBlanks(commandTail);
-      arguments.insert(arguments.begin(), path);
+      start.arguments = SplitAtBlanks(commandTail);
+      start.arguments.insert(start.arguments.begin(), path);
       break;
   }
-  const int err = SpawnAndWait(program, arguments);
+  return start;
+}
+
+ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail) {
+  const std::string path(pathView);
+  const ProgramStart start = PrepareProgram(path, kind, commandTail);
+  if (start.refusal.dosCode != 0) return start.refusal;
+  const int err = SpawnAndWait(start.program, start.arguments);
   if (err != 0) {
     const std::string why = std::strerror(err);
-    return CannotStart(DosCodeOfStartFailure(err), path,
-                       program == path ? why : "cannot start " + program + ": " + why);
+    return {DosCodeOfStartFailure(err),
+            "cannot start " + path + ": " +
+                (start.program == path ? why : "cannot start " + start.program + ": " + why)};
   }
   return {};
 }

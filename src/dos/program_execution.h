@@ -4,8 +4,8 @@
 // The program runs in the current directory with this program's environment
 // and standard streams, and is waited for; its exit code is not read. A DOS
 // program (its file begins with "MZ") cannot run here natively: it is run
-// inside DOSBox when `dosbox` is on PATH, with the current directory mounted
-// as drive C. Anything else is started directly, with the command tail split
+// inside DOSBox (DosBoxCommand), with the current directory mounted as
+// drive C. Anything else is started directly, with the command tail split
 // at blanks into its arguments; no shell is involved and no directory is
 // searched. While the program runs, this one ignores Ctrl-C and Ctrl-\ as a
 // shell does, and the program gets the default handling of both.
@@ -28,6 +28,21 @@ struct ProgramRun {
 enum class ProgramKind { Missing, Dos, Native };
 ProgramKind KindOfProgram(std::string_view path);
 
+// The DOSBox that runs a DOS program: a name with a slash is that file; any
+// other name is looked for on PATH; empty, as at program start, means
+// `dosbox`, else `dosbox-x`, on PATH.
+extern std::string DosBoxCommand;
+
+// What starting the program at `path` comes to: the file that would be
+// started and its arguments (the first is the name it is given), or, when
+// it cannot be started, the DOS code and the reason. Nothing is started.
+struct ProgramStart {
+  ProgramRun refusal;  // dosCode 0 when it can be started
+  std::string program;
+  std::vector<std::string> arguments;
+};
+ProgramStart PrepareProgram(std::string_view path, ProgramKind kind, std::string_view commandTail);
+
 // Runs the program at `path`, of the kind KindOfProgram told.
 ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view commandTail);
 
@@ -35,9 +50,10 @@ ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view 
 // directory `gameDirectory` mounted as drive C, and to end when it returns.
 // Every % in them is doubled, since DOSBox reads each -c command as a line
 // of a batch file. Empty when DOSBox cannot mount that directory (a double
-// quote in its path).
+// quote in its path). The first is the name DOSBox is started under.
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
-                                         std::string_view commandTail);
+                                         std::string_view commandTail,
+                                         std::string_view dosBoxName = "dosbox");
 
 // The full path of the executable `name` in the first directory of PATH that
 // holds one, or empty. Empty and relative entries of PATH are skipped, so a

@@ -57,6 +57,13 @@ BoundedText<255> ExpandLauncherPath() {
   return BoundedText<255>("./" + name);
 }
 
+ProgramKind PrepareLaunchCommand() {
+  LauncherPath = ExpandLauncherPath();
+  const ProgramKind launcher = KindOfProgram(LauncherPath);
+  CommandLine = BuildCommandLine(launcher);
+  return launcher;
+}
+
 void ResetLaunchState() {
   CommandLine.clear();
   LauncherPath.clear();

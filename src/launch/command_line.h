@@ -25,5 +25,9 @@ BoundedText<255> BuildCommandLine(ProgramKind launcher);
 // the same file for a launcher that runs in the game directory.
 BoundedText<255> ExpandLauncherPath();
 
+// Sets LauncherPath and CommandLine for the launcher as it stands on disk,
+// and returns its kind: what the launch and its dry run both start from.
+ProgramKind PrepareLaunchCommand();
+
 // Both texts empty, as at program start.
 void ResetLaunchState();

@@ -18,9 +18,7 @@ void LaunchGame() {
   CheckBreak();
   WriteGameConfig();
   CheckBreak();
-  LauncherPath = ExpandLauncherPath();
-  const ProgramKind launcher = KindOfProgram(LauncherPath);
-  CommandLine = BuildCommandLine(launcher);
+  const ProgramKind launcher = PrepareLaunchCommand();
   ClearScreen();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 

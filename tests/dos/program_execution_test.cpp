@@ -75,4 +75,49 @@ TEST_F(PathSearch, NativeRunSplitsTheTailAtBlanks) {
   EXPECT_EQ(dir.ReadFile("args"), "[/v1][/map][$HOME;x`id`]");
 }
 
+// Which DOSBox runs a DOS launcher: the one named (a path as it stands, a
+// name on PATH), else dosbox and then dosbox-x, wherever each is on PATH.
+TEST(DosBoxChoice, NamedOrTheDefaultsInTheirOrder) {
+  TempGameDir dir;
+  dir.MakeDirectory("a");
+  dir.MakeDirectory("b");
+  dir.MakeDirectory("empty");
+  for (const char* name : {"a/dosbox-x", "a/mybox", "b/dosbox"}) {
+    dir.WriteFile(name, "#!/bin/sh\n");
+    chmod((dir.Path() + "/" + name).c_str(), 0755);
+  }
+  const std::string a = dir.Path() + "/a";
+  const std::string b = dir.Path() + "/b";
+  const std::string empty = dir.Path() + "/empty";
+  struct Case {
+    std::string command, path, program, reason;
+  };
+  const std::vector<Case> cases = {
+      {"", a, a + "/dosbox-x", ""},
+      {"", a + ":" + b, b + "/dosbox", ""},
+      {"mybox", b + ":" + a, a + "/mybox", ""},
+      {"/opt/none/dosbox", a, "/opt/none/dosbox", ""},  // starting it tells
+      {"nobox", a, "", "it is a DOS program, and nobox is not on PATH to run it"},
+      {"", empty, "", "it is a DOS program, and dosbox is not on PATH to run it"},
+  };
+  const char* oldPath = getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  for (const Case& c : cases) {
+    DosBoxCommand = c.command;
+    setenv("PATH", c.path.c_str(), 1);
+    const ProgramStart start = PrepareProgram("/g/COMMIT.EXE", ProgramKind::Dos, "/v1");
+    if (c.reason.empty()) {
+      EXPECT_EQ(start.program, c.program) << c.command << " on " << c.path;
+      ASSERT_EQ(start.arguments.size(), 9u);
+      // Started under its own name, with the mount and the run as ever.
+      EXPECT_EQ(start.arguments[0], c.program.substr(c.program.rfind('/') + 1));
+      EXPECT_EQ(start.arguments[6], "COMMIT.EXE /v1");
+    } else {
+      EXPECT_EQ(start.refusal.dosCode, 11) << c.command << " on " << c.path;
+      EXPECT_EQ(start.refusal.reason, "cannot start /g/COMMIT.EXE: " + c.reason);
+    }
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+}
+
 }  // namespace

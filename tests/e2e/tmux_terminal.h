@@ -71,9 +71,10 @@ enum class JobControl { Off, On };
 
 class TmuxTerminal {
  public:
-  // `files` are written into the game directory before the program starts.
+  // `files` are written into the game directory before the program starts;
+  // `arguments` (shell words) follow the program's name.
   TmuxTerminal(int columns, int rows, const std::map<std::string, std::string>& files,
-               JobControl jobControl = JobControl::Off) {
+               JobControl jobControl = JobControl::Off, const std::string& arguments = "") {
     static int serial = 0;
     socket_ = "fstarter-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     std::string pattern = (std::filesystem::temp_directory_path() / "fstarter-e2e-XXXXXX").string();
@@ -83,8 +84,8 @@ class TmuxTerminal {
     for (const auto& [name, contents] : files) Write("game/" + name, contents);
     Write("tmux.conf", "set -g status off\nset -g default-terminal " + TermName() + "\n");
     const std::string program =
-        "sh -c 'echo $$ > ../program.pid; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 \"$0\"' " +
-        Quoted(ProgramPath()) + " > ../stdout.txt 2> ../stderr.txt";
+        "sh -c 'echo $$ > ../program.pid; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 \"$0\" \"$@\"' " +
+        Quoted(ProgramPath()) + " " + arguments + " > ../stdout.txt 2> ../stderr.txt";
     // With job control the program runs as a job of its own that can stop:
     // while it is stopped the shell records the settings it finds and waits
     // for ResumeJob, then brings the job back with fg.

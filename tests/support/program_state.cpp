@@ -1,10 +1,12 @@
 #include "support/program_state.h"
 
+#include "app/run_fstarter.h"
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "dos/directory_search.h"
 #include "dos/fault_injection.h"
 #include "dos/heap_arena.h"
+#include "dos/program_execution.h"
 #include "launch/command_line.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
@@ -18,4 +20,6 @@ void ResetProgramState() {
   ResetConsole();
   ResetScreenMemory();
   ClearInjectedFaults();
+  DosBoxCommand.clear();
+  DryRun = false;
 }

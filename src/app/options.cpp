@@ -1,0 +1,180 @@
+#include "app/options.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "app/run_fstarter.h"
+#include "dos/program_execution.h"
+#include "dos/standard_streams.h"
+#include "match/version.h"
+
+namespace {
+
+struct OptionRow {
+  const char* name;      // the long form, after "--"
+  char letter;           // the short form, or 0 for none
+  const char* argument;  // the argument's name in the usage ("DIR"), or nullptr for none
+  const char* missing;   // what a missing argument is called ("a directory")
+  const char* help;      // one line of the usage
+  void (*take)(ProgramOptions& options, const char* argument);
+};
+
+// Network matches (--host, --join, --port) and the map commands
+// (--list-maps, --show-map) go here too.
+constexpr std::array kOptions = {
+    OptionRow{"help", 'h', nullptr, nullptr, "show this help and exit",
+              [](ProgramOptions& options, const char*) { options.help = true; }},
+    OptionRow{"version", 'V', nullptr, nullptr, "show the version and exit",
+              [](ProgramOptions& options, const char*) { options.version = true; }},
+    OptionRow{"directory", 'C', "DIR", "a directory", "run in the game directory DIR",
+              [](ProgramOptions& options, const char* dir) { options.directory = dir; }},
+    OptionRow{"dosbox", 0, "COMMAND", "a command",
+              "run a DOS launcher with COMMAND (default: dosbox, then dosbox-x)",
+              [](ProgramOptions& options, const char* command) { options.dosbox = command; }},
+    OptionRow{"dry-run", 0, nullptr, nullptr,
+              "F10 prints the changes and the command, and makes neither",
+              [](ProgramOptions& options, const char*) { options.dryRun = true; }},
+};
+
+// getopt_long's value for the row: its letter, or a number past every
+// character for a row without one.
+int ValueOf(std::size_t row) {
+  return kOptions[row].letter != 0 ? kOptions[row].letter : 256 + static_cast<int>(row);
+}
+
+const OptionRow* RowOfValue(int value) {
+  for (std::size_t row = 0; row < kOptions.size(); ++row) {
+    if (ValueOf(row) == value) return &kOptions[row];
+  }
+  return nullptr;
+}
+
+std::string UsageError(const std::string& what) {
+  return "fstarter: " + what + "\nTry 'fstarter --help'.\n";
+}
+
+// The option as the user wrote it: "--name" (also for an abbreviation of
+// it) or "-x".
+std::string Written(const OptionRow& row, std::string_view word) {
+  if (word.starts_with("--")) return "--" + std::string(row.name);
+  return "-" + std::string(1, row.letter);
+}
+
+// getopt_long's '?': a letter it does not know (optopt, while `word` may
+// still be an earlier word), or in the long form, the word itself: a name it
+// does not know, an abbreviation of more than one, or an argument given to an
+// option that takes none (optopt then names that option).
+std::string UnknownOption(std::string_view word, int letter) {
+  if (letter != 0 && RowOfValue(letter) == nullptr) {
+    return UsageError("unknown option '-" + std::string(1, static_cast<char>(letter)) + "'");
+  }
+  const std::string_view name = word.substr(2, word.find('=') - 2);
+  int matches = 0;
+  for (const OptionRow& row : kOptions) {
+    const std::string_view rowName = row.name;
+    if (rowName == name && word.find('=') != std::string_view::npos) {
+      return UsageError("option '--" + std::string(name) + "' takes no argument");
+    }
+    if (rowName.starts_with(name)) ++matches;
+  }
+  if (matches > 1 && !name.empty()) {
+    return UsageError("option '--" + std::string(name) + "' is ambiguous");
+  }
+  return UsageError("unknown option '--" + std::string(name) + "'");
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char* argv[]) {
+  std::vector<option> longOptions;
+  // ':' first: a missing argument is told apart from an unknown option.
+  std::string letters = ":";
+  for (std::size_t row = 0; row < kOptions.size(); ++row) {
+    const OptionRow& entry = kOptions[row];
+    longOptions.push_back({entry.name, entry.argument != nullptr ? required_argument : no_argument,
+                           nullptr, ValueOf(row)});
+    if (entry.letter != 0) letters += std::string(1, entry.letter) + (entry.argument ? ":" : "");
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+
+  ParsedCommandLine parsed;
+  opterr = 0;  // the messages are ours, in one form
+  optind = 0;  // a fresh scan, on glibc and the BSDs alike
+  for (;;) {
+    const int value = getopt_long(argc, argv, letters.c_str(), longOptions.data(), nullptr);
+    if (value == -1) break;
+    const std::string_view word = argv[optind - 1];
+    if (value == '?') {
+      parsed.usageError = UnknownOption(word, optopt);
+      return parsed;
+    }
+    if (value == ':') {
+      const OptionRow& row = *RowOfValue(optopt);
+      parsed.usageError =
+          UsageError("option '" + Written(row, word) + "' needs " + std::string(row.missing));
+      return parsed;
+    }
+    RowOfValue(value)->take(parsed.options, optarg);
+  }
+  if (optind < argc) {
+    parsed.usageError = UsageError("unexpected argument '" + std::string(argv[optind]) + "'");
+  }
+  return parsed;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: fstarter [OPTION]...\n"
+      "Set up a multiplayer match of Duke Nukem 3D and start the game's launcher.\n"
+      "Run it in the game's directory, the one that holds DUKE3D.CFG.\n\n";
+  constexpr std::size_t kHelpColumn = 24;
+  for (const OptionRow& row : kOptions) {
+    std::string line = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
+    line += "--" + std::string(row.name);
+    if (row.argument != nullptr) line += "=" + std::string(row.argument);
+    line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
+    text += line + row.help + "\n";
+  }
+  text +=
+      "\n"
+      "Keys: arrows and Enter set the match, F1 the macros, F2 a user map,\n"
+      "F10 writes the files and starts the launcher, ESC quits.\n"
+      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
+      "See fstarter(1) for the files, the keys and the exit statuses.\n";
+  return text;
+}
+
+std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
+  if (!parsed.usageError.empty()) {
+    WriteStandardError(parsed.usageError);
+    return kUsageStatus;
+  }
+  const ProgramOptions& options = parsed.options;
+  if (options.help) {
+    WriteStandardOutput(UsageText());
+    return 0;
+  }
+  if (options.version) {
+    WriteStandardOutput("fstarter " + std::string(VersionText) + "\n");
+    return 0;
+  }
+  if (options.directory && chdir(options.directory->c_str()) != 0) {
+    WriteStandardError("fstarter: cannot change to directory '" + *options.directory +
+                       "': " + std::strerror(errno) + "\n");
+    return kUsageStatus;
+  }
+  if (options.dosbox) {
+    DosBoxCommand = *options.dosbox;
+  } else if (const char* fromEnvironment = std::getenv("FSTARTER_DOSBOX")) {
+    DosBoxCommand = fromEnvironment;
+  }
+  DryRun = options.dryRun;
+  return std::nullopt;
+}

@@ -1,0 +1,41 @@
+// The command line, read before the terminal or the directory is touched.
+//
+// Every option is one row of the table in options.cpp: getopt_long's table,
+// its short-option letters and the usage text are all made from it, so an
+// option of a later feature is one more row and one more field here.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The exit status of a command line that cannot be followed, as GNU tools
+// give it.
+inline constexpr int kUsageStatus = 2;
+
+struct ProgramOptions {
+  bool help = false;
+  bool version = false;
+  bool dryRun = false;
+  std::optional<std::string> directory;  // -C, --directory
+  std::optional<std::string> dosbox;     // --dosbox
+};
+
+// What the command line asks for, or, when `usageError` is not empty, the
+// two lines a wrong one gets on standard error: what is wrong, and
+// "Try 'fstarter --help'.".
+struct ParsedCommandLine {
+  ProgramOptions options;
+  std::string usageError;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char* argv[]);
+
+// What --help prints.
+std::string UsageText();
+
+// Does what needs neither the terminal nor the game directory: reports a
+// wrong command line, prints the usage or the version, changes to the
+// directory, and hands the DOSBox command and the dry run to the program
+// (the option wins over FSTARTER_DOSBOX). Returns the exit status when the
+// program ends here, and nothing when it goes on to the menu.
+std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed);

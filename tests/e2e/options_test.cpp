@@ -1,0 +1,202 @@
+// The command line, on the built program. What ends at the command line
+// (the usage, the version, a wrong option or directory) is run with no
+// controlling terminal at all (setsid), which would end any run that
+// touched the terminal with status 1; what goes on to the menu runs in tmux.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "end_to_end_test.h"
+#include "support/stand_in_launcher.h"
+#include "support/temp_game_dir.h"
+
+namespace {
+
+using e2e::Quoted;
+using e2e::TmuxTerminal;
+
+const char kTryHelp[] = "Try 'fstarter --help'.\n";
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+  std::string error;
+};
+
+// The names in `directory`, to see that nothing was created there.
+std::vector<std::string> Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+class CommandLine : public e2e::EndToEndTest {
+ protected:
+  void SetUp() override {
+    EndToEndTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    if (!OnPath("setsid")) return MissingTool("setsid", "Debian package util-linux");
+    scratch.MakeDirectory("cwd");
+    scratch.WriteFile("cwd/a-file", "");
+  }
+
+  // The program with `arguments`, started in the folder "cwd" with no
+  // terminal to open.
+  Outcome RunWithoutTerminal(const std::string& arguments) const {
+    Outcome outcome;
+    outcome.output = e2e::Run("cd " + Quoted(scratch.Path() + "/cwd") + " && setsid -w " +
+                                  Quoted(e2e::ProgramPath()) + " " + arguments + " 2> " +
+                                  Quoted(scratch.Path() + "/stderr.txt") + " < /dev/null",
+                              &outcome.status);
+    outcome.error = scratch.ReadFile("stderr.txt");
+    return outcome;
+  }
+
+  TempGameDir scratch;
+};
+
+TEST_F(CommandLine, HelpAndVersionNeedNoTerminalAndLeaveTheDirectoryAlone) {
+  for (const char* arguments : {"--help", "-h", "-C /nowhere --help"}) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 0) << arguments << "\n" << outcome.error;
+    EXPECT_TRUE(outcome.output.starts_with("Usage: fstarter [OPTION]...\n")) << outcome.output;
+    for (const char* option : {"-h, --help", "-V, --version", "-C, --directory=DIR",
+                               "--dosbox=COMMAND", "--dry-run", "FSTARTER_DOSBOX"}) {
+      EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(outcome.error, "") << arguments;
+  }
+  for (const char* arguments : {"-V", "--version", "--vers"}) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 0) << arguments;
+    EXPECT_EQ(outcome.output, "fstarter 1.12\n") << arguments;
+    EXPECT_EQ(outcome.error, "") << arguments;
+  }
+  // Not a game directory: a run of the menu would have created FSTARTER.INF.
+  EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+}
+
+// Each is refused with status 2 before the terminal is opened, standard
+// output empty, and nothing made anywhere.
+TEST_F(CommandLine, WrongCommandLinesEndWithStatusTwoAndTwoLines) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--x", "fstarter: unknown option '--x'\n"},
+      {"--x=1 --help", "fstarter: unknown option '--x'\n"},  // before the help
+      {"-x", "fstarter: unknown option '-x'\n"},
+      {"-hq", "fstarter: unknown option '-q'\n"},
+      {"--dosbox", "fstarter: option '--dosbox' needs a command\n"},
+      {"-C", "fstarter: option '-C' needs a directory\n"},
+      {"--directory", "fstarter: option '--directory' needs a directory\n"},
+      {"--version=2", "fstarter: option '--version' takes no argument\n"},
+      {"--d", "fstarter: option '--d' is ambiguous\n"},
+      {"menu", "fstarter: unexpected argument 'menu'\n"},
+  };
+  for (const auto& [arguments, line] : cases) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_EQ(outcome.output, "") << arguments;
+    EXPECT_EQ(outcome.error, line + kTryHelp) << arguments;
+  }
+  EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+}
+
+TEST_F(CommandLine, DirectoryThatCannotBeEnteredIsOneLineAndStatusTwo) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"-C missing", "fstarter: cannot change to directory 'missing': No such file or directory\n"},
+      {"--directory=a-file", "fstarter: cannot change to directory 'a-file': Not a directory\n"},
+      {"-C ''", "fstarter: cannot change to directory '': No such file or directory\n"},
+  };
+  for (const auto& [arguments, line] : cases) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_EQ(outcome.output, "") << arguments;
+    EXPECT_EQ(outcome.error, line) << arguments;
+  }
+  EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+}
+
+// A launcher that leaves a mark when it runs.
+const char kMarkingLauncher[] = "#!/bin/sh\npwd > ran.txt\n";
+
+std::map<std::string, std::string> GameIn(const std::string& folder, const std::string& launcher) {
+  return {{folder + "duke3d.cfg", SampleGameConfig("Tester")},
+          {folder + "commit.dat", SampleLauncherConfig()},
+          {folder + "COMMIT.EXE", launcher}};
+}
+
+class MenuOptions : public e2e::EndToEndTest {};
+
+// -C: the run is the one a start in that directory would be, and the
+// directory it was started in is left alone.
+TEST_F(MenuOptions, DirectoryOptionRunsThereAsIfStartedThere) {
+  TmuxTerminal terminal(80, 25, GameIn("duke/", kMarkingLauncher), e2e::JobControl::Off, "-C duke");
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("F10");
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Describe();
+  const std::string game = std::filesystem::canonical(terminal.Directory() + "/game").string();
+  EXPECT_EQ(terminal.Read("game/duke/ran.txt"), game + "/duke\n");
+  EXPECT_NE(terminal.Read("game/duke/commit.dat").find("VECTOR = ~"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(terminal.Directory() + "/game/duke/FSTARTER.INF"));
+  EXPECT_EQ(Listing(terminal.Directory() + "/game"), std::vector<std::string>{"duke"});
+  ExpectGivenBack(terminal);
+}
+
+// --dry-run with a DOS launcher: the DOSBox named by the option, else by
+// FSTARTER_DOSBOX, else the default, is the first word of the line; nothing
+// is written and neither DOSBox nor the launcher runs.
+TEST_F(MenuOptions, DryRunPrintsTheChangesAndTheDosBoxCommandAndDoesNothing) {
+  struct Case {
+    std::string arguments;
+    const char* environment;  // FSTARTER_DOSBOX, or nullptr
+    std::string program;      // in the folder of stand-ins on PATH, unless a path
+  };
+  const std::vector<Case> cases = {
+      {"--dry-run", nullptr, "dosbox"},
+      {"--dry-run", "mybox", "mybox"},
+      {"--dosbox=/opt/box/dosbox --dry-run", "mybox", "/opt/box/dosbox"},
+  };
+  TempGameDir boxes;  // the DOSBoxes on PATH, each marking the directory it ran in
+  boxes.MakeDirectory("bin");
+  for (const char* box : {"bin/dosbox", "bin/mybox"}) {
+    boxes.WriteFile(box, kMarkingLauncher);
+    std::filesystem::permissions(boxes.Path() + "/" + box, std::filesystem::perms::owner_all);
+  }
+  const std::string bin = std::filesystem::canonical(boxes.Path()).string() + "/bin";
+  const char* oldPath = getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  for (const Case& c : cases) {
+    // The program gets the environment of the tmux server, started here.
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    if (c.environment != nullptr) setenv("FSTARTER_DOSBOX", c.environment, 1);
+    TmuxTerminal terminal(80, 25, GameIn("", "MZ\x90"), e2e::JobControl::Off, c.arguments);
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("FSTARTER_DOSBOX");
+    const std::string run = std::filesystem::canonical(terminal.Directory()).string();
+    ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+    terminal.SendKeys("Right F10");
+    EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Describe();
+
+    const std::string program = c.program.front() == '/' ? c.program : bin + "/" + c.program;
+    EXPECT_EQ(terminal.Read("stdout.txt"),
+              "commit.dat:2: -COMMTYPE = 1\ncommit.dat:2: +COMMTYPE = 3\n"
+              "commit.dat:3: -VECTOR = 0x65\ncommit.dat:3: +VECTOR = ~\n"
+              "commit.dat:4: -NUMPLAYERS = 2\ncommit.dat:4: +NUMPLAYERS = 3\n"
+              "duke3d.cfg:6: -NumberPlayers = 2\nduke3d.cfg:6: +NumberPlayers = 3\n" +
+                  program + " -c 'mount c \"" + run +
+                  "/game\"' -c c: -c 'COMMIT.EXE /v1 /l1 /s1 /tx /c0' -c exit\n")
+        << c.arguments;
+    EXPECT_EQ(terminal.Read("stderr.txt"), "") << c.arguments;
+    EXPECT_EQ(terminal.Read("game/commit.dat"), SampleLauncherConfig());
+    EXPECT_EQ(terminal.Read("game/duke3d.cfg"), SampleGameConfig("Tester"));
+    EXPECT_EQ(Listing(run + "/game").size(), 3u);  // no FSTARTER.INF, no ran.txt
+    EXPECT_EQ(Listing(bin).size(), 2u);
+    ExpectGivenBack(terminal, c.arguments);
+  }
+}
+
+}  // namespace

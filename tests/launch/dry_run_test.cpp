@@ -1,0 +1,123 @@
+// F10 under --dry-run: the lines the launch would change and the command it
+// would run are printed once the terminal is given back; no file is written
+// and nothing is run.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_fstarter.h"
+#include "match/match_settings.h"
+#include "support/scripted_keys.h"
+#include "support/stand_in_launcher.h"
+#include "support/temp_game_dir.h"
+
+namespace {
+
+class DryRunLaunch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
+    dir.WriteFile("commit.dat", SampleLauncherConfig());
+    dir.WriteFile("FSTARTER.INF", "MapPath = \"maps/\"\r\n");
+    DryRun = true;
+    AttachConsoleDevice(&device);
+  }
+  // Every file of the game directory as it is now.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> contents;
+    for (const char* name : {"duke3d.cfg", "commit.dat", "FSTARTER.INF"}) {
+      contents.push_back(dir.ReadFile(name));
+    }
+    return contents;
+  }
+  TempGameDir dir;
+  LaunchWatchingKeys device;
+};
+
+TEST_F(DryRunLaunch, PrintsTheChangedLinesAndTheCommandAndDoesNeither) {
+  WriteStandInLauncher(dir);
+  MatchSettings.SelectedMap = "KILLZONE.MAP";
+  const std::vector<std::string> before = Files();
+  device.Add({keys::kRight, keys::kRight, keys::F(10)});
+
+  EXPECT_EQ(RunFstarter(), 0);
+
+  EXPECT_EQ(dir.streams.output,
+            "commit.dat:2: -COMMTYPE = 1\n"
+            "commit.dat:2: +COMMTYPE = 3\n"
+            "commit.dat:3: -VECTOR = 0x65\n"
+            "commit.dat:3: +VECTOR = ~\n"
+            "commit.dat:4: -NUMPLAYERS = 2\n"
+            "commit.dat:4: +NUMPLAYERS = 4\n"
+            "duke3d.cfg:6: -NumberPlayers = 2\n"
+            "duke3d.cfg:6: +NumberPlayers = 4\n" +
+                CanonicalPath(dir) + "/COMMIT.EXE /v1 /l8 /s1 /tx /c0 /map maps/KILLZONE.MAP\n");
+  EXPECT_EQ(dir.streams.error, "");
+  EXPECT_EQ(Files(), before);
+  EXPECT_TRUE(LauncherRecord(dir).empty());
+  EXPECT_TRUE(device.events.empty());  // the terminal is never handed to a launcher
+  EXPECT_EQ(device.ClosingText(), "");
+}
+
+// A line past 255 characters loses its tail in the rewrite, so it changes
+// even when its beginning is already the new line; a file with nothing to
+// change says so.
+TEST_F(DryRunLaunch, LongLinesAndUnchangedFiles) {
+  WriteStandInLauncher(dir, "commit.exe");
+  dir.WriteFile("commit.dat", "COMMTYPE = 3\r\nVECTOR = ~\r\nNUMPLAYERS = 2\r\n");
+  std::string config = SampleGameConfig("Tester");
+  config.replace(config.find("NumberPlayers = 2"), 17, "NumberPlayers = 2" + std::string(300, ' '));
+  dir.WriteFile("duke3d.cfg", config);
+  device.Add(keys::F(10));
+
+  EXPECT_EQ(RunFstarter(), 0);
+
+  EXPECT_EQ(dir.streams.output,
+            "commit.dat: no change\n"
+            "duke3d.cfg:6: -NumberPlayers = 2" +
+                std::string(238, ' ') + " [and 62 more bytes]\n" +
+                "duke3d.cfg:6: +NumberPlayers = 2\n" + CanonicalPath(dir) +
+                "/commit.exe /v1 /l1 /s1 /tx /c0\n");
+}
+
+// What would stop F10 stops the dry run in the same way: a refusal with its
+// runtime error, a launcher that cannot be started with its code and line
+// after the changes. Nothing is written either way.
+TEST(DryRunStops, WhatStopsTheLaunchStopsTheDryRun) {
+  struct Case {
+    const char* what;
+    const char* leftOver;  // a file left by an earlier run, or ""
+    bool launcher;
+    int status;
+  };
+  for (const Case& c :
+       {Case{"left-over commit.in", "COMMIT.IN", true, 5}, Case{"no launcher", "", false, 2}}) {
+    TempGameDir game;
+    game.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
+    game.WriteFile("commit.dat", SampleLauncherConfig());
+    if (*c.leftOver != '\0') game.WriteFile(c.leftOver, "old copy");
+    if (c.launcher) WriteStandInLauncher(game);
+    DryRun = true;
+    LaunchWatchingKeys keys({keys::F(10)});
+    AttachConsoleDevice(&keys);
+
+    EXPECT_EQ(RunFstarter(), c.status) << c.what;
+
+    EXPECT_EQ(game.ReadFile("commit.dat"), SampleLauncherConfig()) << c.what;
+    EXPECT_EQ(game.ReadFile("duke3d.cfg"), SampleGameConfig("Tester")) << c.what;
+    EXPECT_FALSE(game.Exists("FSTARTER.INF")) << c.what;  // a dry run creates nothing
+    if (c.status == 5) {
+      EXPECT_EQ(game.streams.output, "Runtime error 005 at 0003:0010.\r\n") << c.what;
+    } else {
+      EXPECT_EQ(game.streams.error, "fstarter: cannot start " + CanonicalPath(game) +
+                                        "/COMMIT.EXE: No such file or directory\n");
+      EXPECT_NE(game.streams.output.find("commit.dat:3: +VECTOR = ~\n"), std::string::npos);
+      EXPECT_EQ(game.streams.output.find("COMMIT.EXE"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
