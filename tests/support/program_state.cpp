@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "dos/directory_search.h"
+#include "dos/entry_lookup.h"
 #include "dos/fault_injection.h"
 #include "dos/heap_arena.h"
 #include "launch/command_line.h"
@@ -18,4 +19,5 @@ void ResetProgramState() {
   ResetConsole();
   ResetScreenMemory();
   ClearInjectedFaults();
+  SimulateCaseInsensitiveLookUp(false);
 }
