@@ -32,10 +32,12 @@ struct RewriteTarget {
 };
 
 // A link whose chain ends nowhere keeps its own name, so that opening it
-// reports the dangling link or the loop.
+// reports the dangling link or the loop. The name is the stored one, since the
+// rename gives the file the name it is told.
 RewriteTarget TargetOf(const ConfigFileNames& file) {
   std::string path = ResolveDosName(file.name);
   if (auto target = LinkTarget(path)) path = std::move(*target);
+  path = StoredPath(path);
   return {path, FolderOf(path)};
 }
 

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "dos/entry_lookup.h"
 #include "dos/fault_injection.h"
 
 char DosUpper(char c) {
@@ -190,13 +192,13 @@ namespace {
 
 bool EntryExists(const std::string& path) {
   struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
+  return LookUpEntry(path, info, false) == 0;
 }
 
 // Following links: a link serves as what it leads to.
 bool CanServe(const std::string& path, EntryUse use) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return false;
+  if (LookUpEntry(path, info, true) != 0) return false;
   return use == EntryUse::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
 }
 
@@ -243,4 +245,65 @@ std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
 std::string ResolveDosName(std::string_view dosName) {
   auto found = FindEntryIgnoringCase(dosName);
   return found ? *found : std::string(dosName);
+}
+
+namespace {
+
+std::string WithCaseSwapped(std::string_view text) {
+  std::string swapped(text);
+  for (char& c : swapped) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return swapped;
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the directory may hold `name`'s entry under another case. macOS
+// says so for each volume; elsewhere (FAT, exFAT, ext4's case-folding
+// folders) the name in the other case leading to the same entry does. A
+// second hard link of that name leads there too: the listing tells them apart.
+bool MayIgnoreCase(const std::string& folder, const std::string& name, const struct stat& found) {
+#ifdef _PC_CASE_SENSITIVE
+  const long caseSensitive = pathconf(folder.empty() ? "." : folder.c_str(), _PC_CASE_SENSITIVE);
+  if (caseSensitive >= 0) return caseSensitive == 0;
+#endif
+  const std::string other = WithCaseSwapped(name);
+  struct stat info {};
+  return other != name && LookUpEntry(folder + other, info, false) == 0 && SameEntry(info, found);
+}
+
+}  // namespace
+
+std::string StoredPath(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = path.substr(folder.size());
+  struct stat found {};
+  if (name.empty() || LookUpEntry(path, found, false) != 0 || !MayIgnoreCase(folder, name, found)) {
+    return path;
+  }
+  if (InjectedFault(FileOp::ListDirectory) != 0) return path;
+  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return path;
+  std::string stored = name;
+  while (const dirent* entry = readdir(listing)) {
+    if (entry->d_name == name) {  // stored as asked: a hard link, not a folded name
+      stored = name;
+      break;
+    }
+    struct stat info {};
+    if (stored == name && SameDosName(entry->d_name, name) &&
+        lstat((folder + entry->d_name).c_str(), &info) == 0 && SameEntry(info, found)) {
+      stored = entry->d_name;
+    }
+  }
+  closedir(listing);
+  return folder + stored;
 }

@@ -98,4 +98,14 @@ std::optional<std::string> FindEntryIgnoringCase(std::string_view dosName,
                                                  EntryUse use = EntryUse::File);
 
 // The name to use for `dosName`: the matching entry's own name, else `dosName`.
+// Where the file system ignores letter case that is the name as asked, when
+// an entry of any case is there: StoredPath then gives the stored name.
 std::string ResolveDosName(std::string_view dosName);
+
+// `path` (a plain name, or one after a folder) with its last component as
+// the directory stores it. A file system that ignores letter case finds
+// DUKE3D.CFG under duke3d.cfg, and a rename to that name would change the
+// file's name to lower case. One more look-up where case counts; a listing
+// of the directory only where it does not, since only a listing shows the
+// stored name. A missing entry: `path` as given.
+std::string StoredPath(const std::string& path);

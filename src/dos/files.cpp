@@ -27,6 +27,16 @@ namespace {
   RaiseRuntimeError(code, place, "cannot " + verb + " " + name + ": " + std::strerror(err));
 }
 
+// fsync on macOS hands the data to the drive, which may keep it in its cache
+// past a power cut; F_FULLFSYNC waits until the drive has written it. A file
+// system that cannot (some network ones) gets the plain fsync.
+int FlushToDisk(int fd) {
+#ifdef F_FULLFSYNC
+  if (fcntl(fd, F_FULLFSYNC) == 0) return 0;
+#endif
+  return fsync(fd);
+}
+
 }  // namespace
 
 std::optional<std::string> CurrentDirectory() {
@@ -189,7 +199,7 @@ void CopyOwnerAndPermissions(const DosFile& model, DosFile& file, FailurePlace p
 
 void SyncFile(DosFile& file, FailurePlace place) {
   int err = InjectedFault(FileOp::Sync);
-  while (err == 0 && fsync(file.fd) != 0) {
+  while (err == 0 && FlushToDisk(file.fd) != 0) {
     if (errno != EINTR) err = errno;
   }
   if (err != 0) RaiseFileError(err, true, place, "write", file.name);
@@ -210,7 +220,7 @@ void SyncDirectory(const std::string& folder, FailurePlace place) {
     fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) err = errno;
   }
-  while (err == 0 && fsync(fd) != 0) {
+  while (err == 0 && FlushToDisk(fd) != 0) {
     if (errno != EINTR) err = errno;
   }
   if (fd >= 0) close(fd);

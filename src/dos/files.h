@@ -78,7 +78,8 @@ DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned perm
 // fixes owner or bits for all its files is never asked.
 void CopyOwnerAndPermissions(const DosFile& model, DosFile& file, FailurePlace place);
 
-// Waits until the file's contents are on the disk (fsync).
+// Waits until the file's contents are on the disk (fsync; F_FULLFSYNC where
+// there is one, as on macOS, since fsync there stops at the drive's cache).
 void SyncFile(DosFile& file, FailurePlace place);
 
 // Renames `from` to `to`, replacing the file `to` in one step.

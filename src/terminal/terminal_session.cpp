@@ -1,7 +1,6 @@
 #include "terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include "console/screen_memory.h"
 #include "terminal/monotonic_clock.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/terminal_wait.h"
 
 namespace {
 
@@ -76,10 +76,9 @@ void TerminalSession::DrainLateInput() {
   for (;;) {
     const Milliseconds left = end - MonotonicNow();
     if (left <= 0) break;
-    pollfd ready{fd_, POLLIN, 0};
-    const int count = poll(&ready, 1, static_cast<int>(left));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
+    const WaitOutcome outcome = WaitForInput(fd_, -1, static_cast<int>(left));
+    if (outcome.kind == WaitOutcome::Kind::Interrupted) continue;
+    if (outcome.kind != WaitOutcome::Kind::Terminal) break;
     char bytes[256];
     const ssize_t got = read(fd_, bytes, sizeof bytes);
     if (got < 0 && errno == EINTR) continue;
@@ -123,8 +122,7 @@ bool TerminalSession::Write(std::string_view bytes) {
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && errno == EAGAIN) {
-      pollfd ready{fd_, POLLOUT, 0};
-      poll(&ready, 1, -1);
+      WaitForOutputRoom(fd_);
     } else if (written == 0 || errno != EINTR) {
       return false;  // a terminal that takes nothing is as good as gone
     }

@@ -146,10 +146,31 @@ void Catch(int signal, void (*action)(int), bool crashes) {
   if (sigaction(signal, &mine, &previousActions[slot]) == 0) installed[slot] = true;
 }
 
+// pipe and fcntl, not pipe2, which macOS lacks. Both ends non-blocking: a
+// handler must never wait on a full pipe, and the drain stops when it is empty.
+bool MakeWakePipe() {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  for (const int fd : ends) {
+    const int status = fcntl(fd, F_GETFL);
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || status < 0 ||
+        fcntl(fd, F_SETFL, status | O_NONBLOCK) != 0) {
+      const int savedErrno = errno;
+      close(ends[0]);
+      close(ends[1]);
+      errno = savedErrno;
+      return false;
+    }
+  }
+  wakePipe[0] = ends[0];
+  wakePipe[1] = ends[1];
+  return true;
+}
+
 }  // namespace
 
 bool InstallTerminalSignals() {
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  if (wakePipe[0] < 0 && !MakeWakePipe()) return false;
   struct sigaction stop {};
   sigaction(SIGTSTP, nullptr, &stop);
   jobControl = stop.sa_handler != SIG_IGN;

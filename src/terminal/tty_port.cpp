@@ -1,12 +1,13 @@
 #include "terminal/tty_port.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 #include "terminal/terminal_signals.h"
+#include "terminal/terminal_wait.h"
 
 Milliseconds TtyPort::Now() {
   return MonotonicNow();
@@ -15,16 +16,17 @@ Milliseconds TtyPort::Now() {
 PortInput TtyPort::Wait(std::optional<Milliseconds> deadline) {
   const int timeout =
       deadline ? static_cast<int>(std::max<Milliseconds>(*deadline - Now(), 0)) : -1;
-  pollfd ready[2] = {{Descriptor(), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-  const int count = poll(ready, 2, timeout);
-  if (count < 0) {
-    if (errno == EINTR) return {PortInput::Kind::Woken};
-    return {PortInput::Kind::WaitFailed, {}, errno};
-  }
-  if (count == 0) return {PortInput::Kind::TimedOut};
-  // POLLNVAL too: reading then fails and ends the program instead of a busy loop.
-  if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
-    return {PortInput::Kind::Woken};
+  const WaitOutcome outcome = WaitForInput(Descriptor(), SignalWakeDescriptor(), timeout);
+  switch (outcome.kind) {
+    case WaitOutcome::Kind::Terminal:
+      break;
+    case WaitOutcome::Kind::Woken:
+    case WaitOutcome::Kind::Interrupted:
+      return {PortInput::Kind::Woken};
+    case WaitOutcome::Kind::TimedOut:
+      return {PortInput::Kind::TimedOut};
+    case WaitOutcome::Kind::Failed:
+      return {PortInput::Kind::WaitFailed, {}, outcome.error};
   }
   const ssize_t got = read(Descriptor(), bytes_.data(), bytes_.size());
   if (got > 0) {

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "dos/directory_search.h"
+#include "dos/entry_lookup.h"
 #include "dos/fault_injection.h"
 #include "dos/heap_arena.h"
 #include "dos/program_execution.h"
@@ -22,4 +23,5 @@ void ResetProgramState() {
   ClearInjectedFaults();
   DosBoxCommand.clear();
   DryRun = false;
+  SimulateCaseInsensitiveLookUp(false);
 }

@@ -3,13 +3,16 @@
 // that removing the handlers puts back what was found.
 #include "terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,6 +81,40 @@ TEST(TerminalSignals, EveryEndingSignalIsCaughtAndWhatWasIgnoredStaysIgnored) {
   ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status) << "\n"
                                  << wrong;
   EXPECT_EQ(wrong, "");
+}
+
+// More signals than the wake-up pipe holds bytes (64 KiB on Linux): with a
+// blocking write end the handler would wait forever on the full pipe.
+int FloodTheWakePipe() {
+  if (!InstallTerminalSignals()) return 1;
+  const int wake = SignalWakeDescriptor();
+  if ((fcntl(wake, F_GETFD) & FD_CLOEXEC) == 0) return 2;  // a launcher would inherit it
+  if ((fcntl(wake, F_GETFL) & O_NONBLOCK) == 0) return 3;  // the drain would wait
+  for (int i = 0; i < 100000; ++i) raise(SIGWINCH);
+  if (!TakePendingSignals().resized) return 4;
+  char byte = 0;
+  if (read(wake, &byte, 1) != -1 || errno != EAGAIN) return 5;  // drained, and it says so
+  return 0;
+}
+
+TEST(TerminalSignals, TheWakePipeNeverBlocksAHandlerAndStaysWithTheProgram) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(FloodTheWakePipe());
+  int status = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  pid_t done = 0;
+  while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "a handler blocked on the full wake-up pipe";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no pipe, 2: inherited, 3: blocking drain, "
+                                       "4: the resize lost, 5: not drained";
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "terminal/terminal_wait.h"
+
+#include <poll.h>
+#include <sys/select.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+WaitOutcome Outcome(int count, bool terminalReady) {
+  if (count < 0) {
+    if (errno == EINTR) return {WaitOutcome::Kind::Interrupted};
+    return {WaitOutcome::Kind::Failed, errno};
+  }
+  if (count == 0) return {WaitOutcome::Kind::TimedOut};
+  return {terminalReady ? WaitOutcome::Kind::Terminal : WaitOutcome::Kind::Woken};
+}
+
+WaitOutcome WaitWithPoll(int terminal, int wake, int timeoutMs, bool forWriting) {
+  const short wanted = forWriting ? POLLOUT : POLLIN;
+  // A negative descriptor is skipped by poll itself.
+  pollfd ready[2] = {{terminal, wanted, 0}, {wake, POLLIN, 0}};
+  const int count = poll(ready, 2, timeoutMs);
+  // POLLNVAL too: the read or write then fails and ends the program instead
+  // of a busy loop.
+  const bool terminalReady = (ready[0].revents & (wanted | POLLHUP | POLLERR | POLLNVAL)) != 0;
+  return Outcome(count, count > 0 && terminalReady);
+}
+
+WaitOutcome WaitWithSelect(int terminal, int wake, int timeoutMs, bool forWriting) {
+  // FD_SET beyond the set's size writes past its end.
+  if (terminal < 0 || terminal >= FD_SETSIZE || wake >= FD_SETSIZE) {
+    return {WaitOutcome::Kind::Failed, EINVAL};
+  }
+  fd_set readable;
+  fd_set writable;
+  FD_ZERO(&readable);
+  FD_ZERO(&writable);
+  FD_SET(terminal, forWriting ? &writable : &readable);
+  if (wake >= 0) FD_SET(wake, &readable);
+  timeval limit{};
+  limit.tv_sec = timeoutMs / 1000;
+  limit.tv_usec = static_cast<decltype(limit.tv_usec)>(timeoutMs % 1000) * 1000;
+  // A hang-up or an error counts as readable (and writable): the read or
+  // write then tells which.
+  const int count = select(std::max(terminal, wake) + 1, &readable, &writable, nullptr,
+                           timeoutMs < 0 ? nullptr : &limit);
+  const bool terminalReady = count > 0 && FD_ISSET(terminal, forWriting ? &writable : &readable);
+  return Outcome(count, terminalReady);
+}
+
+}  // namespace
+
+WaitMethod TerminalWaitMethod() {
+#if defined(__APPLE__) || defined(FSTARTER_WAIT_WITH_SELECT)
+  return WaitMethod::Select;
+#else
+  return WaitMethod::Poll;
+#endif
+}
+
+WaitOutcome WaitForInput(int terminal, int wake, int timeoutMs, WaitMethod method) {
+  return method == WaitMethod::Select ? WaitWithSelect(terminal, wake, timeoutMs, false)
+                                      : WaitWithPoll(terminal, wake, timeoutMs, false);
+}
+
+WaitOutcome WaitForOutputRoom(int terminal, WaitMethod method) {
+  return method == WaitMethod::Select ? WaitWithSelect(terminal, -1, -1, true)
+                                      : WaitWithPoll(terminal, -1, -1, true);
+}
