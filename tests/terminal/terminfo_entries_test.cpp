@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/screen_memory.h"
@@ -59,6 +60,18 @@ int DrawAndWait() {
   return 100;
 }
 
+// Ends with the scan code of the first key without a character, so a test
+// sees which key the bytes it typed were taken for.
+int ScanOfAKey() {
+  ScreenMemory = TestScreen();
+  std::uint8_t scan = 0;
+  while (scan == 0) {
+    if (ReadKey() == 0) scan = ReadKey();
+  }
+  CloseConsole(true);
+  return scan;
+}
+
 struct PtyRun {
   int status = -1;
   std::string terminal;  // everything the program sent to the terminal
@@ -73,11 +86,12 @@ void SetOrUnset(const char* name, const char* value) {
   }
 }
 
-// Runs DrawAndWait on a fresh pseudo-terminal under TERM=`term`, in `locale`,
+// Runs `program` on a fresh pseudo-terminal under TERM=`term`, in `locale`,
 // with NO_COLOR as given (nullptr: unset). The terminal's part: it answers
-// cursor position queries and presses a key once the first frame has ended
+// cursor position queries and types `typed` once the first frame has ended
 // (the cursor shown).
-PtyRun RunUnder(const char* term, const char* locale, const char* noColour) {
+PtyRun RunUnder(const char* term, const char* locale, const char* noColour,
+                int (*program)() = DrawAndWait, std::string_view typed = "x") {
   PtyRun run;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -90,6 +104,7 @@ PtyRun RunUnder(const char* term, const char* locale, const char* noColour) {
   if (pipe(errors) != 0) return run;
   const pid_t child = fork();
   if (child == 0) {
+    close(master);  // or the terminal would not hang up when the test lets go of it
     setsid();
     const int slave = open(slaveName.c_str(), O_RDWR);
     if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(90);
@@ -102,7 +117,7 @@ PtyRun RunUnder(const char* term, const char* locale, const char* noColour) {
     setenv("LANG", locale, 1);
     unsetenv("LC_CTYPE");
     SetOrUnset("NO_COLOR", noColour);
-    _exit(RunOnTerminal(DrawAndWait));
+    _exit(RunOnTerminal(program));
   }
   close(errors[1]);
   bool keySent = false;
@@ -116,7 +131,7 @@ PtyRun RunUnder(const char* term, const char* locale, const char* noColour) {
     if (got <= 0) break;  // the child has closed the terminal
     run.terminal.append(bytes, static_cast<std::size_t>(got));
     if (!keySent && run.terminal.find("\x1b[?25h") != std::string::npos) {
-      keySent = write(master, "x", 1) == 1;
+      keySent = write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
     }
     std::size_t queries = 0;
     for (auto at = run.terminal.find("\x1b[6n"); at != std::string::npos;
@@ -224,6 +239,39 @@ TEST(TerminfoEntries, TheFirstFrameShowsTheScreenUnderEachEntry) {
     if (entry.colours == Colours::Monochrome) {
       EXPECT_TRUE(terminal.At(12, 3).reverse) << what << ": the highlight";
       EXPECT_FALSE(terminal.At(11, 3).reverse) << what;
+    }
+  }
+}
+
+// PuTTY's SCO and VT100+ keys arrive under any TERM, even one whose entry
+// says the terminal is another; the mouse and focus reports that share
+// their bytes are turned off before the first frame.
+TEST(TerminfoEntries, PuttyKeyboardModesUnderOtherEntries) {
+  struct Key {
+    const char* term;
+    std::string_view typed;
+    int scan;
+  };
+  const Key keys[] = {
+      {"putty", "\x1b[M", 59},           // SCO F1
+      {"xterm-256color", "\x1b[N", 60},  // SCO F2
+      {"tmux", "\x1b[V", 68},            // SCO F10
+      {"screen", "\x1b[I", 73},          // SCO PgUp
+      {"putty", "\x1b[G", 81},           // SCO PgDn
+      {"xterm-256color", "\x1bOY", 68},  // VT100+ F10
+      {"linux", "\x1bOY", 68},
+  };
+  for (const Key& key : keys) {
+    if (!HasEntry(key.term)) {
+      return MissingTool(std::string("the terminfo entry ") + key.term,
+                         "apt-get install ncurses-base ncurses-term");
+    }
+    const PtyRun run = RunUnder(key.term, "C.UTF-8", nullptr, ScanOfAKey, key.typed);
+    EXPECT_EQ(run.status, key.scan) << key.term << " " << key.typed.substr(1);
+    const auto frame = run.terminal.find("\x1b[2J");
+    ASSERT_NE(frame, std::string::npos);
+    for (const char* report : {"\x1b[?1000l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?1004l"}) {
+      EXPECT_LT(run.terminal.find(report), frame) << report << " before the first frame";
     }
   }
 }
