@@ -6,7 +6,9 @@
 // one bell per beep (at most three a frame), and a frame of an unchanged
 // screen sends nothing.
 //
-// The input: one byte of set-up (the output style, the terminal's width),
+// The input: one byte of set-up (the output style in the low three bits:
+// colours, bold, line drawing in G0, ASCII, line drawing in G1 with enacs,
+// monochrome; the terminal's width in the fourth),
 // then operations: runs of cells written, blanks, cursor moves and shapes,
 // beeps, the terminal written over by someone else, and frames.
 #include <algorithm>
@@ -49,6 +51,15 @@ OutputStyle StyleNumber(int n) {
     case 3:
       style.glyphs = FallbackGlyphs("");
       break;
+    case 4:  // the line-drawing set in G1, enabled by enacs, as tmux and screen have it
+      style.glyphs = FallbackGlyphs("``aaffggjjkkllmmnnooqqssttuuvvwwxxyyzz{{||}}~~00");
+      style.enterLineDrawing = "\x0e";
+      style.leaveLineDrawing = "\x0f";
+      style.enableLineDrawing = "\x1b(B\x1b)0";
+      break;
+    case 5:
+      style.monochrome = true;
+      break;
     default:
       break;
   }
@@ -61,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   Input input(data, size);
   const std::uint8_t setUp = input.Next();
-  const OutputStyle style = StyleNumber(setUp & 3);
-  const int width = (setUp & 4) != 0 ? 100 : kScreenColumns;
+  const OutputStyle style = StyleNumber(setUp & 7);
+  const Colours colours = style.monochrome ? Colours::Monochrome : Colours::Pc;
+  const int width = (setUp & 8) != 0 ? 100 : kScreenColumns;
   ScreenMemoryRecord screen;
   SentFrame sent;
   VtScreen terminal(width, kScreenRows + 5);
@@ -74,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string out;
     AppendFrame(screen, style, sent, out);
     terminal.Play(out);
-    const std::string difference = FirstDifference(terminal, screen, style.glyphs);
+    const std::string difference =
+        FirstDifference(terminal, screen, style.glyphs, CursorCompared::Yes, colours);
     FuzzCheck(difference.empty(), difference.c_str());
     out.clear();
     AppendFrame(screen, style, sent, out);
@@ -121,9 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         frame();  // the beeps of one frame
         break;
       }
-      case 6:  // another writer: nothing shown can be trusted
+      case 6:  // another writer: nothing shown can be trusted, not even G1
         sent.Invalidate();
-        terminal.Play("\x1b[0m\x1b[3;7H\x1b[31;42mSCRIBBLE\x1b[?25h\x1b(0q\x1b(B\x1b[5m");
+        terminal.Play("\x1b[0m\x1b[3;7H\x1b[31;42mSCRIBBLE\x1b[?25h\x1b(0q\x1b(B\x1b)B\x1b[5;7m");
         break;
       default:
         frame();

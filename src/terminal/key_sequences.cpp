@@ -163,6 +163,40 @@ void AddOtherKeys(std::vector<KeySequence>& table) {
   }
 }
 
+// PuTTY's keyboard modes other than its default (ESC [ 11~): the SCO one and
+// VT100+. Only what no other family sends for another key: SCO's Shift+F2
+// (ESC [ Z) is Shift+Tab, its Shift+F3..F6 (ESC [ a..d) rxvt's Shift+arrows,
+// and its Ctrl+Shift+F-keys end in ESC [ [ (the Linux console's F-keys begin
+// so) or carry nothing the PC's Ctrl+F-key does not; its Del is DEL, taken as
+// Backspace. ESC [ M, F1 here, also begins an X10 mouse report, and ESC [ I
+// and ESC [ O focus reports: those are off while the screen is up
+// (ReportsOff in terminal_modes.h), so only a key sends them. ESC [ G is the
+// Linux console's keypad 5, which the PC keyboard gives no code for.
+void AddPuttyKeys(std::vector<KeySequence>& table) {
+  constexpr std::array<PcKey, 12> kFunctionKeys = {
+      FunctionPcKey(1), FunctionPcKey(2),  FunctionPcKey(3), FunctionPcKey(4),
+      FunctionPcKey(5), FunctionPcKey(6),  FunctionPcKey(7), FunctionPcKey(8),
+      FunctionPcKey(9), FunctionPcKey(10), kF11Key,          kF12Key};
+  for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
+    const PcKey& key = kFunctionKeys[i];
+    table.emplace_back(kCsi + static_cast<char>('M' + i), KeyPress::Extended(key.plain));
+    table.emplace_back(kCsi + static_cast<char>('k' + i), KeyPress::Extended(key.ctrl));
+    // Shift: ESC [ Y, Z, a .. j; only F1 and F7..F12 are free.
+    if (i == 0) table.emplace_back(kCsi + "Y", KeyPress::Extended(key.shift));
+    if (i >= 6)
+      table.emplace_back(kCsi + static_cast<char>('e' + i - 6), KeyPress::Extended(key.shift));
+    // VT100+: F1..F12 as ESC O P .. ESC O [; F1..F4 are xterm's already, and
+    // F11 and F12 (ESC O Z, ESC O [) are left out: no screen reads them, and
+    // ESC O Z stays an unknown sequence, dropped whole.
+    if (i >= 4 && i < 10) {
+      table.emplace_back(kSs3 + static_cast<char>('P' + i), KeyPress::Extended(key.plain));
+    }
+  }
+  table.emplace_back(kCsi + "L", KeyPress::Extended(kInsKey.plain));
+  table.emplace_back(kCsi + "I", KeyPress::Extended(kPgUpKey.plain));
+  table.emplace_back(kCsi + "G", KeyPress::Extended(kPgDnKey.plain));
+}
+
 // Alt with a typed character, by the key's place on the US keyboard.
 std::optional<std::uint8_t> AltScanOfCharacter(std::uint8_t c) {
   constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
@@ -225,6 +259,7 @@ std::vector<KeySequence> StandardKeySequences() {
   AddTildeKeys(table);
   AddLetterKeys(table);
   AddOtherKeys(table);
+  AddPuttyKeys(table);
   return table;
 }
 

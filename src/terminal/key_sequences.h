@@ -3,7 +3,8 @@
 // A terminal reports a key without a character as an escape sequence, and
 // the families disagree: the xterm family in normal and application cursor
 // mode with the CSI 1;m modifier forms, rxvt/urxvt with its $ ^ @ endings,
-// the Linux console's ESC[[A-E, screen and tmux, PuTTY's ESC[11~-14~. The
+// the Linux console's ESC[[A-E, screen and tmux, PuTTY's ESC[11~-14~ and its
+// SCO (ESC[M..X) and VT100+ (ESC OP..O[) keyboards. The
 // table holds all of them at once, because $TERM often names a different
 // terminal than the one that is really there. The PC codes are those the
 // BIOS keyboard service returns: F1-F10 59-68, Shift/Ctrl/Alt+F1-F10

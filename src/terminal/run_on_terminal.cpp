@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/console_device.h"
 #include "dos/standard_streams.h"
@@ -24,7 +25,16 @@ int RunOnTerminal(int (*program)()) {
                        "\nfstarter: run it in a terminal window, on the console or over ssh -t\n");
     return kNoTerminalStatus;
   }
-  TerminalDevice device(port, ReadTerminalCapabilities(port.Descriptor()));
+  TerminalCapabilities capabilities = ReadTerminalCapabilities(port.Descriptor());
+  if (!capabilities.placesCursor) {
+    // A dumb terminal (an editor's shell buffer, a printer) would print the
+    // escape sequences as text: nothing is sent to it.
+    WriteStandardError("fstarter: this terminal (TERM=" + capabilities.name +
+                       ") cannot place the cursor\nfstarter: run it in a terminal window, on the "
+                       "console or over ssh -t, with TERM naming that terminal\n");
+    return kNoTerminalStatus;
+  }
+  TerminalDevice device(port, std::move(capabilities));
   if (!device.Start()) {
     WriteStandardError(std::string("fstarter: cannot set up the signal handlers: ") +
                        std::strerror(errno) + "\n");

@@ -6,6 +6,7 @@
 // `program` and returns its exit status. `program` gives the terminal back
 // by closing the console (CloseConsole) on every way it returns, as
 // RunFstarter does, so the terminal is closed once; only an exception that
-// escapes `program` is closed here, before it goes on. Without a terminal
-// it reports so on standard error and returns 1.
+// escapes `program` is closed here, before it goes on. Without a terminal,
+// or on one whose terminfo entry cannot place the cursor (TERM=dumb), it
+// reports so on standard error and returns 1, the terminal untouched.
 int RunOnTerminal(int (*program)());

@@ -50,7 +50,7 @@ const std::array<TermKey, 23> kTermKeys = {{
 std::string StringCapability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  return WithoutPadding(value);
 }
 
 void ReadTerminfo(int fd, TerminalCapabilities& capabilities) {
@@ -67,6 +67,8 @@ void ReadTerminfo(int fd, TerminalCapabilities& capabilities) {
   capabilities.lineDrawingPairs = StringCapability("acsc");
   capabilities.enterLineDrawing = StringCapability("smacs");
   capabilities.leaveLineDrawing = StringCapability("rmacs");
+  capabilities.enableLineDrawing = StringCapability("enacs");
+  capabilities.placesCursor = !StringCapability("cup").empty();
   for (const auto& [capability, key] : kTermKeys) {
     const std::string sequence = StringCapability(capability);
     if (!sequence.empty()) capabilities.keys.emplace_back(sequence, key);
@@ -113,6 +115,8 @@ TerminalCapabilities ReadTerminalCapabilities(int fd) {
   ReadTerminfo(fd, capabilities);
   capabilities.utf8 = LocaleIsUtf8();
   capabilities.escapeDelay = EscapeDelayFrom(std::getenv("ESCDELAY"));
+  const char* noColour = std::getenv("NO_COLOR");
+  capabilities.noColour = noColour != nullptr && *noColour != '\0';
   return capabilities;
 }
 
@@ -126,8 +130,10 @@ OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
     if (lineDrawing) {
       style.enterLineDrawing = capabilities.enterLineDrawing;
       style.leaveLineDrawing = capabilities.leaveLineDrawing;
+      style.enableLineDrawing = capabilities.enableLineDrawing;
     }
   }
+  style.monochrome = capabilities.noColour;
   return style;
 }
 
@@ -144,4 +150,30 @@ bool UsesBrightColourCodes(std::string_view term, int colours) {
 bool NamesUtf8(std::string_view name) {
   const std::string lower = Lowered(name);
   return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+std::string WithoutPadding(std::string_view capability) {
+  std::string out;
+  out.reserve(capability.size());
+  const auto digit = [&capability](std::size_t at) {
+    return at < capability.size() && std::isdigit(static_cast<unsigned char>(capability[at]));
+  };
+  for (std::size_t i = 0; i < capability.size();) {
+    if (capability.substr(i, 2) == "$<") {
+      // $<delay> with the delay a number (a tenth allowed), then * and / in any order.
+      std::size_t end = i + 2;
+      bool number = false;
+      for (; digit(end); ++end) number = true;
+      if (end < capability.size() && capability[end] == '.') {
+        for (++end; digit(end); ++end) number = true;
+      }
+      while (end < capability.size() && (capability[end] == '*' || capability[end] == '/')) ++end;
+      if (number && end < capability.size() && capability[end] == '>') {
+        i = end + 1;
+        continue;
+      }
+    }
+    out += capability[i++];
+  }
+  return out;
 }

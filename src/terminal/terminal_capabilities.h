@@ -2,10 +2,12 @@
 // tigetstr, tigetnum), the locale and the environment.
 //
 // Only what terminfo describes reliably is taken from it: the number of
-// colours, the alternate screen, the line-drawing set and the key strings.
-// Cursor moves, colours and cursor visibility are the ANSI sequences every
-// supported terminal understands. Without a usable entry for $TERM the
-// defaults are those of the xterm family.
+// colours, the alternate screen, the line-drawing set and how to enable it,
+// whether the cursor can be placed at all, and the key strings. Cursor moves,
+// colours and cursor visibility are the ANSI sequences every supported
+// terminal understands. Without a usable entry for $TERM the defaults are
+// those of the xterm family. Every string is taken without its padding
+// (WithoutPadding), as nothing here sends through tputs.
 #pragma once
 
 #include <string>
@@ -24,11 +26,15 @@ struct TerminalCapabilities {
   std::string lineDrawingPairs;   // terminfo acsc
   std::string enterLineDrawing;   // smacs
   std::string leaveLineDrawing;   // rmacs
+  std::string enableLineDrawing;  // enacs: puts the line-drawing set where smacs finds it
+  bool placesCursor = true;       // the entry has cup: a full screen can be drawn
+  bool noColour = false;          // NO_COLOR is set and not empty
   std::vector<KeySequence> keys;  // the entry's key strings
   int escapeDelay = 25;           // milliseconds
 };
 
-// Reads terminfo for $TERM on `fd`, the locale's character set and ESCDELAY.
+// Reads terminfo for $TERM on `fd`, the locale's character set, ESCDELAY and
+// NO_COLOR.
 TerminalCapabilities ReadTerminalCapabilities(int fd);
 
 // How the frame writer is to encode glyphs and colours for this terminal.
@@ -41,3 +47,8 @@ bool UsesBrightColourCodes(std::string_view term, int colours);
 
 // Whether a character set or locale name ("UTF-8", "en_US.utf8") is UTF-8.
 bool NamesUtf8(std::string_view name);
+
+// A capability string without terminfo's padding ("$<2>", "$<100/>", "$<5*>"):
+// on a terminal of today padding only delays, and sent as it stands it shows
+// as text. A "$<" that is not padding stays.
+std::string WithoutPadding(std::string_view capability);

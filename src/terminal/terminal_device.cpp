@@ -166,6 +166,7 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
   out_.clear();
   if (!port_.InFullScreen()) {
     out_ += port_.EnterFullScreen(capabilities_);
+    out_ += ReportsOff();
     sent_.Invalidate();
     noticeFor_.reset();
   }

@@ -57,10 +57,15 @@ GlyphCode Utf8Code(char32_t c) {
   return code;
 }
 
-// The character this terminal takes for a VT100 line-drawing character.
+// The character this terminal takes for a VT100 line-drawing character; 0
+// for none. Only printable ASCII counts: an entry such as TERM=ansi's maps the
+// set to CP437 bytes and controls, which a terminal of today shows as U+FFFD
+// or acts on, so there the plain ASCII glyph serves better.
 char TerminalLineDrawing(std::string_view acsc, char vt100) {
   for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
-    if (acsc[i] == vt100) return acsc[i + 1];
+    if (acsc[i] != vt100) continue;
+    const char mine = acsc[i + 1];
+    return mine > ' ' && mine < 127 ? mine : 0;
   }
   return 0;
 }

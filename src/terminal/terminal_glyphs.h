@@ -4,7 +4,9 @@
 // table (byte 0 a blank). Without one, the box drawing and a few symbols go
 // through the terminal's line-drawing character set, as terminfo's acsc
 // describes it, and everything else is the nearest plain ASCII character, so
-// a frame stays readable and no cell is ever left blank.
+// a frame stays readable and no cell is ever left blank. Without a UTF-8
+// locale no byte above 127 is ever sent: a terminal's character set cannot be
+// known, and in most of them today such a byte shows as U+FFFD.
 #pragma once
 
 #include <array>

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "terminal/terminal_capabilities.h"
 
@@ -20,3 +21,9 @@
 // where the launcher found it (leaving alone would restore, on some
 // terminals, a cursor saved long before, over the launcher's own output).
 std::string ModesAsFound(const TerminalCapabilities& capabilities);
+
+// Mouse and focus reporting off, sent as the screen is taken: a program that
+// ended without turning them off would otherwise have the terminal send
+// reports that read as keys (ESC [ M is an X10 mouse report's start and
+// PuTTY's SCO F1, ESC [ I a focus report and its SCO PgUp).
+std::string_view ReportsOff();

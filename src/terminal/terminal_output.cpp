@@ -15,13 +15,27 @@ void AppendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
 
+// Without colours only two looks are left, plain and reversed, and blink.
+std::uint8_t MonochromeAttribute(std::uint8_t attribute) {
+  return static_cast<std::uint8_t>((attribute & 0x80) | ((attribute & 0x70) != 0 ? 0x70 : 0x07));
+}
+
+// The cell as this terminal is to show it: without colours, its highlight
+// becomes reverse video (see DrawnReversed).
+ScreenCell ShownCell(const ScreenCell& cell, const OutputStyle& style) {
+  if (!style.monochrome) return cell;
+  const auto look = static_cast<std::uint8_t>(DrawnReversed(cell.attribute) ? 0x70 : 0x07);
+  return {cell.character, static_cast<std::uint8_t>((cell.attribute & 0x80) | look)};
+}
+
 // The colours to draw `cell` with, given those set: for a blank only the
 // background shows, so the text colour and blink stay as they are.
-std::uint8_t PenFor(const ScreenCell& cell, const SentFrame& sent) {
+std::uint8_t PenFor(const ScreenCell& cell, const OutputStyle& style, const SentFrame& sent) {
+  std::uint8_t pen = cell.attribute;
   if (sent.penKnown && IsBlank(cell.character)) {
-    return static_cast<std::uint8_t>((sent.pen & 0x8F) | (cell.attribute & 0x70));
+    pen = static_cast<std::uint8_t>((sent.pen & 0x8F) | (cell.attribute & 0x70));
   }
-  return cell.attribute;
+  return style.monochrome ? MonochromeAttribute(pen) : pen;
 }
 
 // Two cells the terminal shows alike: for blanks the text colour does not show.
@@ -30,34 +44,57 @@ bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
   return a == b;
 }
 
-void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
-  if (sent.penKnown && sent.pen == pen) return;
+void AddParameter(std::string& params, int code) {
+  if (!params.empty()) params += ';';
+  AppendNumber(params, code);
+}
+
+// Reverse video and blink only, from a pen MonochromeAttribute made.
+std::string MonochromeParameters(std::uint8_t pen, const SentFrame& sent) {
+  const bool reverse = (pen & 0x70) != 0;
+  const bool blink = (pen & 0x80) != 0;
+  std::string params;
+  if (!sent.penKnown) {
+    AddParameter(params, 0);
+    if (reverse) AddParameter(params, 7);
+    if (blink) AddParameter(params, 5);
+    return params;
+  }
+  if (reverse != ((sent.pen & 0x70) != 0)) AddParameter(params, reverse ? 7 : 27);
+  if (blink != ((sent.pen & 0x80) != 0)) AddParameter(params, blink ? 5 : 25);
+  return params;
+}
+
+std::string ColourParameters(std::uint8_t pen, const OutputStyle& style, const SentFrame& sent) {
   const int fore = pen & 0x0F;
   const int back = (pen >> 4) & 0x07;
   const bool blink = (pen & 0x80) != 0;
   const bool bright = fore >= 8;
   const int foreCode = (style.brightCodes && bright ? 90 : 30) + AnsiColour(fore & 7);
   std::string params;
-  auto add = [&params](int code) {
-    if (!params.empty()) params += ';';
-    AppendNumber(params, code);
-  };
   if (!sent.penKnown) {
-    add(0);
-    if (bright && !style.brightCodes) add(1);
-    add(foreCode);
-    add(40 + AnsiColour(back));
-    if (blink) add(5);
-  } else {
-    const int oldFore = sent.pen & 0x0F;
-    if (blink != ((sent.pen & 0x80) != 0)) add(blink ? 5 : 25);
-    if (!style.brightCodes && bright != (oldFore >= 8)) add(bright ? 1 : 22);
-    // With bold for brightness the colour code is that of the low three bits.
-    if (style.brightCodes ? fore != oldFore : (fore & 7) != (oldFore & 7)) add(foreCode);
-    if (back != ((sent.pen >> 4) & 0x07)) add(40 + AnsiColour(back));
+    AddParameter(params, 0);
+    if (bright && !style.brightCodes) AddParameter(params, 1);
+    AddParameter(params, foreCode);
+    AddParameter(params, 40 + AnsiColour(back));
+    if (blink) AddParameter(params, 5);
+    return params;
   }
+  const int oldFore = sent.pen & 0x0F;
+  if (blink != ((sent.pen & 0x80) != 0)) AddParameter(params, blink ? 5 : 25);
+  if (!style.brightCodes && bright != (oldFore >= 8)) AddParameter(params, bright ? 1 : 22);
+  // With bold for brightness the colour code is that of the low three bits.
+  if (style.brightCodes ? fore != oldFore : (fore & 7) != (oldFore & 7)) {
+    AddParameter(params, foreCode);
+  }
+  if (back != ((sent.pen >> 4) & 0x07)) AddParameter(params, 40 + AnsiColour(back));
+  return params;
+}
+
+void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
+  if (sent.penKnown && sent.pen == pen) return;
   out += "\x1b[";
-  out += params;
+  out += style.monochrome ? MonochromeParameters(pen, sent) : ColourParameters(pen, style, sent);
   out += 'm';
   sent.pen = pen;
   sent.penKnown = true;
@@ -105,9 +142,9 @@ std::string MoveToRowThenColumn(std::string prefix, int fromColumn, int fromRow,
 bool RewriteGap(const ScreenMemoryRecord& screen, const OutputStyle& style, const SentFrame& sent,
                 int column, int row, bool lineDrawing, std::string& gap) {
   for (int c = sent.column; c < column; ++c) {
-    const ScreenCell& cell = screen.At(c, row);
+    const ScreenCell cell = ShownCell(screen.At(c, row), style);
     const GlyphCode& glyph = style.glyphs[cell.character];
-    if (PenFor(cell, sent) != sent.pen || glyph.lineDrawing != lineDrawing) return false;
+    if (PenFor(cell, style, sent) != sent.pen || glyph.lineDrawing != lineDrawing) return false;
     gap.append(glyph.view());
   }
   return true;
@@ -178,6 +215,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
   const bool repaint = !sent.valid;
   if (repaint) {
     out += kResetAndClear;
+    out += style.enableLineDrawing;
     sent.column = 1;
     sent.row = 1;
     sent.penKnown = false;
@@ -185,7 +223,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
   bool lineDrawing = false;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const ScreenCell& cell = screen.At(column, row);
+      const ScreenCell cell = ShownCell(screen.At(column, row), style);
       ScreenCell& shown = sent.cells[row - 1][column - 1];
       if (!repaint && LooksAlike(shown, cell)) {
         shown = cell;
@@ -197,7 +235,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
         out += glyph.lineDrawing ? style.enterLineDrawing : style.leaveLineDrawing;
         lineDrawing = glyph.lineDrawing;
       }
-      AppendPen(PenFor(cell, sent), style, sent, out);
+      AppendPen(PenFor(cell, style, sent), style, sent, out);
       out.append(glyph.view());
       shown = cell;
       sent.column = column < kScreenColumns ? column + 1 : 0;

@@ -13,6 +13,14 @@
 // Colours: the PC's colour numbers have red and blue the other way round from
 // ANSI's (PC 1 blue, 4 red, 6 brown). Bright text colours 8-15 are SGR 90-97
 // where the terminal has them, else bold with 30-37; backgrounds are 40-47.
+// Without colours (NO_COLOR) a cell is either plain or, where the PC shows a
+// highlight, reverse video (DrawnReversed); blink stays.
+//
+// A repaint starts with the sequence that enables the line-drawing set
+// (terminfo enacs): until it is sent, a terminal whose smacs is SO draws the
+// frames as the letters lqqk. Sending it with every repaint covers the first
+// frame, a launcher or shell that changed the character sets meanwhile, and a
+// terminal reset.
 #pragma once
 
 #include <array>
@@ -24,9 +32,11 @@
 
 struct OutputStyle {
   GlyphTable glyphs = Utf8Glyphs();
-  bool brightCodes = true;       // SGR 90-97 for bright text, else bold
-  std::string enterLineDrawing;  // terminfo smacs, for line-drawing glyphs
-  std::string leaveLineDrawing;  // terminfo rmacs
+  bool brightCodes = true;        // SGR 90-97 for bright text, else bold
+  std::string enterLineDrawing;   // terminfo smacs, for line-drawing glyphs
+  std::string leaveLineDrawing;   // terminfo rmacs
+  std::string enableLineDrawing;  // terminfo enacs, before the first smacs
+  bool monochrome = false;        // NO_COLOR: no colours, highlights in reverse video
 };
 
 // What the terminal shows, as far as the writer knows.
@@ -56,6 +66,15 @@ void AppendTooSmallNotice(int columns, int rows, SentFrame& sent, std::string& o
 
 // "fstarter needs a terminal of at least 80x25 (this one is 60x20)"
 std::string TooSmallNotice(int columns, int rows);
+
+// Whether a cell with this PC attribute is drawn in reverse video when there
+// are no colours: the screens stand on blue, and the editing fields and the
+// cleared screen on black; any other background (the magenta of the
+// highlighted item, the name and the map cursor) marks a highlight.
+constexpr bool DrawnReversed(std::uint8_t attribute) {
+  const int back = (attribute >> 4) & 0x07;
+  return back != 0 && back != 1;
+}
 
 // The ANSI colour index of a PC colour 0-7: red and blue swapped.
 constexpr int AnsiColour(int pc) {

@@ -84,7 +84,8 @@ class TmuxTerminal {
     for (const auto& [name, contents] : files) Write("game/" + name, contents);
     Write("tmux.conf", "set -g status off\nset -g default-terminal " + TermName() + "\n");
     const std::string program =
-        "sh -c 'echo $$ > ../program.pid; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 \"$0\" \"$@\"' " +
+        "sh -c 'echo $$ > ../program.pid; exec env -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 "
+        "\"$0\" \"$@\"' " +
         Quoted(ProgramPath()) + " " + arguments + " > ../stdout.txt 2> ../stderr.txt";
     // With job control the program runs as a job of its own that can stop:
     // while it is stopped the shell records the settings it finds and waits

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "terminal/terminal_output.h"
 
 namespace {
 
@@ -17,34 +18,41 @@ std::string Hex(char32_t glyph) {
   return text;
 }
 
-std::string Looks(char32_t glyph, int fore, int back, bool blink, bool lineDrawing) {
+std::string Looks(char32_t glyph, int fore, int back, bool blink, bool reverse, bool lineDrawing) {
   return Hex(glyph) + " " + std::to_string(fore) + "/" + std::to_string(back) +
-         (blink ? " blinking" : "") + (lineDrawing ? " line drawing" : "");
+         (blink ? " blinking" : "") + (reverse ? " reversed" : "") +
+         (lineDrawing ? " line drawing" : "");
 }
 
-std::string CellDifference(const VtCell& shown, const ScreenCell& cell, const GlyphCode& code) {
+std::string CellDifference(const VtCell& shown, const ScreenCell& cell, const GlyphCode& code,
+                           Colours colours) {
   std::size_t index = 0;
   const char32_t glyph = cp437::DecodeUtf8(code.view(), index);
   const bool blank = IsBlank(glyph);
   const int fore = VtScreen::PcColour(shown.fore);
   const int back = VtScreen::PcColour(shown.back);
-  const bool same = (blank ? IsBlank(shown.glyph) : shown.glyph == glyph) &&
-                    back == cell.BackColor() && shown.lineDrawing == code.lineDrawing &&
-                    (blank || (fore == cell.TextColor() && shown.blink == cell.Blink()));
+  const bool monochrome = colours == Colours::Monochrome;
+  const int expectedFore = monochrome ? -1 : cell.TextColor();
+  const int expectedBack = monochrome ? -1 : cell.BackColor();
+  const bool expectedReverse = monochrome && DrawnReversed(cell.attribute);
+  const bool same = (blank ? IsBlank(shown.glyph) : shown.glyph == glyph) && back == expectedBack &&
+                    shown.reverse == expectedReverse && shown.lineDrawing == code.lineDrawing &&
+                    (blank || (fore == expectedFore && shown.blink == cell.Blink()));
   if (same) return "";
-  return "shown " + Looks(shown.glyph, fore, back, shown.blink, shown.lineDrawing) + ", expected " +
-         Looks(glyph, cell.TextColor(), cell.BackColor(), cell.Blink(), code.lineDrawing);
+  return "shown " + Looks(shown.glyph, fore, back, shown.blink, shown.reverse, shown.lineDrawing) +
+         ", expected " +
+         Looks(glyph, expectedFore, expectedBack, cell.Blink(), expectedReverse, code.lineDrawing);
 }
 
 }  // namespace
 
 std::string FirstDifference(const VtScreen& terminal, const ScreenMemoryRecord& screen,
-                            const GlyphTable& glyphs, CursorCompared cursor) {
+                            const GlyphTable& glyphs, CursorCompared cursor, Colours colours) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell& cell = screen.At(column, row);
       const std::string difference =
-          CellDifference(terminal.At(column, row), cell, glyphs[cell.character]);
+          CellDifference(terminal.At(column, row), cell, glyphs[cell.character], colours);
       if (!difference.empty()) {
         return "cell " + std::to_string(column) + "," + std::to_string(row) + ": " + difference;
       }

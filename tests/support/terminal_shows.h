@@ -3,8 +3,8 @@
 //
 // Each cell shows its glyph (a blank as any blank) in the glyph table's
 // character set on its background; text colour and blink count only where a
-// glyph shows. The cursor is shown where the screen memory has it (its place
-// held to the screen) or hidden, and no sequence the model does not know
+// glyph shows (in monochrome: reverse video on highlights). The cursor is shown where the screen
+// memory has it (its place held to the screen) or hidden, and no sequence the model does not know
 // was played.
 #pragma once
 
@@ -17,7 +17,12 @@
 // A captured tmux pane carries no cursor: there it is not compared.
 enum class CursorCompared { Yes, No };
 
+// In colour each cell shows its PC colours and nothing reversed; without
+// colours (NO_COLOR) the default colours, reversed where DrawnReversed says.
+enum class Colours { Pc, Monochrome };
+
 // The first thing the terminal shows otherwise than `screen` would be shown
 // with `glyphs`, as a sentence for failure messages; "" when there is none.
 std::string FirstDifference(const VtScreen& terminal, const ScreenMemoryRecord& screen,
-                            const GlyphTable& glyphs, CursorCompared cursor = CursorCompared::Yes);
+                            const GlyphTable& glyphs, CursorCompared cursor = CursorCompared::Yes,
+                            Colours colours = Colours::Pc);

@@ -42,9 +42,18 @@ void VtScreen::Play(std::string_view bytes) {
       if (end >= bytes.size()) return;
       Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
       i = end + 1;
-    } else if (c == '\x1b' && i + 2 < bytes.size() && bytes[i + 1] == '(') {
-      lineDrawing_ = bytes[i + 2] == '0';
+    } else if (c == '\x1b' && i + 2 < bytes.size() &&
+               (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
+      (bytes[i + 1] == '(' ? g0_ : g1_) = bytes[i + 2];
       i += 3;
+    } else if (c == '\x1b' && i + 1 < bytes.size() &&
+               (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
+      if (bytes[i + 1] == '7') {
+        savedColumn_ = column_, savedRow_ = row_;
+      } else {
+        column_ = savedColumn_, row_ = savedRow_, wrapPending_ = false;
+      }
+      i += 2;
     } else if (c == '\x1b') {
       if (i + 1 >= bytes.size()) {
         unknown_.push_back("ESC at the end");
@@ -60,6 +69,8 @@ void VtScreen::Play(std::string_view bytes) {
       column_ = std::max(column_ - 1, 1), wrapPending_ = false, ++i;
     } else if (c == '\a') {
       ++bells_, ++i;
+    } else if (c == '\x0e' || c == '\x0f') {
+      shifted_ = c == '\x0e', ++i;
     } else {
       std::size_t next = i;
       const char32_t glyph = cp437::DecodeUtf8(bytes, next);
@@ -80,7 +91,8 @@ void VtScreen::Put(char32_t glyph) {
   cell.fore = fore_ >= 0 && fore_ < 8 && bold_ ? fore_ + 8 : fore_;
   cell.back = back_;
   cell.blink = blink_;
-  cell.lineDrawing = lineDrawing_;
+  cell.reverse = reverse_;
+  cell.lineDrawing = (shifted_ ? g1_ : g0_) == '0';
   if (column_ < columns_) {
     ++column_;
   } else {
@@ -115,10 +127,12 @@ void VtScreen::Control(std::string_view params, char final) {
       break;
     case 'J':
       if (params == "2")
-        std::fill(cells_.begin(), cells_.end(), VtCell{U' ', -1, back_, false, false});
+        std::fill(cells_.begin(), cells_.end(), VtCell{U' ', -1, back_, false, false, false});
       break;
     case 'm':
       Select(params);
+      break;
+    case 't':  // window operations (xterm's title stack around smcup): nothing shows
       break;
     default:
       unknown_.push_back("CSI " + std::string(params) + final);
@@ -130,7 +144,7 @@ void VtScreen::Select(std::string_view params) {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const int code = codes[i];
     if (code == 0)
-      fore_ = -1, back_ = -1, bold_ = false, blink_ = false;
+      fore_ = -1, back_ = -1, bold_ = false, blink_ = false, reverse_ = false;
     else if (code == 1)
       bold_ = true;
     else if (code == 22)
@@ -139,6 +153,8 @@ void VtScreen::Select(std::string_view params) {
       blink_ = true;
     else if (code == 25)
       blink_ = false;
+    else if (code == 7 || code == 27)
+      reverse_ = code == 7;
     else if (code >= 30 && code <= 37)
       fore_ = code - 30;
     else if (code >= 90 && code <= 97)

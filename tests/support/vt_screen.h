@@ -1,8 +1,11 @@
 // A small model of an ANSI terminal for tests of what the frame writer sends:
-// it plays the bytes (cursor moves, SGR colours, line drawing, UTF-8, the
+// it plays the bytes (cursor moves, SGR colours and reverse video, UTF-8, the
 // deferred wrap at the last column) onto a grid, so a test can compare the
 // grid with the screen memory instead of comparing escape sequences.
-// Line-drawing characters are kept as sent, with a mark.
+// Character sets as a VT100 has them: G0 and G1 both ASCII at first, set by
+// ESC ( and ESC ), shifted by SI and SO; a character drawn while the set in
+// use is the line-drawing one (ESC ( 0) is kept as sent, with a mark. A byte
+// that is no UTF-8 shows as U+FFFD, as in a UTF-8 terminal.
 #pragma once
 
 #include <array>
@@ -16,6 +19,7 @@ struct VtCell {
   int fore = -1;  // ANSI 0-15 after bold is folded in; -1 the default
   int back = -1;
   bool blink = false;
+  bool reverse = false;
   bool lineDrawing = false;  // the glyph is a character of the line-drawing set
 };
 
@@ -48,7 +52,9 @@ class VtScreen {
   bool cursorShown_ = true;
   int bells_ = 0;
   int fore_ = -1, back_ = -1;
-  bool bold_ = false, blink_ = false;
-  bool lineDrawing_ = false;
+  bool bold_ = false, blink_ = false, reverse_ = false;
+  char g0_ = 'B', g1_ = 'B';  // the character sets designated
+  bool shifted_ = false;      // SO: G1 in use
+  int savedColumn_ = 1, savedRow_ = 1;
   std::vector<std::string> unknown_;
 };

@@ -83,6 +83,33 @@ TEST(KeyDecoder, FunctionKeysOfEachTerminalFamily) {
   });
 }
 
+// PuTTY's other keyboard modes, as its entries putty-sco and putty-vt100
+// give them, known whatever TERM says; and the other families' keys that
+// share their bytes keep their meaning.
+TEST(KeyDecoder, PuttyScoAndVt100PlusKeys) {
+  ExpectKeys({
+      {"SCO F1-F12",
+       "\x1b[M\x1b[N\x1b[O\x1b[P\x1b[Q\x1b[R\x1b[S\x1b[T\x1b[U\x1b[V\x1b[W\x1b[X",
+       {Ext(59), Ext(60), Ext(61), Ext(62), Ext(63), Ext(64), Ext(65), Ext(66), Ext(67), Ext(68),
+        Ext(133), Ext(134)}},
+      {"SCO Ins PgUp PgDn Home End",
+       "\x1b[L\x1b[I\x1b[G\x1b[H\x1b[F",
+       {Ext(82), Ext(73), Ext(81), Ext(71), Ext(79)}},
+      {"SCO Shift+F1, Shift+F7, Shift+F10, Shift+F12",
+       "\x1b[Y\x1b[e\x1b[h\x1b[j",
+       {Ext(84), Ext(90), Ext(93), Ext(136)}},
+      {"SCO Ctrl+F1, Ctrl+F10, Ctrl+F12", "\x1b[k\x1b[t\x1b[v", {Ext(94), Ext(103), Ext(138)}},
+      {"SCO Alt+F1 as ESC and the key", "\x1b\x1b[M", {Ext(104)}},
+      {"VT100+ F5-F10",
+       "\x1bOT\x1bOU\x1bOV\x1bOW\x1bOX\x1bOY",
+       {Ext(63), Ext(64), Ext(65), Ext(66), Ext(67), Ext(68)}},
+      {"Shift+Tab, not SCO Shift+F2", "\x1b[Z", {Ext(15)}},
+      {"rxvt Shift+Up and Shift+Right, not SCO Shift+F3, F5", "\x1b[a\x1b[c", {Ext(72), Ext(77)}},
+      {"the Linux console's F1, not SCO Ctrl+Shift+F6 and A", "\x1b[[A", {Ext(59)}},
+      {"keypad 9 and 8 in application mode, not VT100+ keys", "\x1bOy\x1bOx", {Chr('9'), Chr('8')}},
+  });
+}
+
 TEST(KeyDecoder, CursorAndEditingKeys) {
   ExpectKeys({
       {"arrows, normal mode", "\x1b[A\x1b[B\x1b[C\x1b[D", {Ext(72), Ext(80), Ext(77), Ext(75)}},

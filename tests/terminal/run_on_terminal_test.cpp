@@ -81,6 +81,7 @@ int CatchingWhatEscapes(int (*program)()) {
   if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(90);
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
+  unsetenv("NO_COLOR");  // the frames are looked at in colour
   childTty = slave;
   tcgetattr(slave, &foundSettings);
   if (modesPipe >= 0) {

@@ -35,6 +35,22 @@ OutputStyle LineDrawingStyle() {
   return style;
 }
 
+// The VT100 way, as tmux, screen and the Linux console's entries have it:
+// the line-drawing set in G1, shifted in with SO and out with SI.
+OutputStyle ShiftedLineDrawingStyle() {
+  OutputStyle style = LineDrawingStyle();
+  style.enterLineDrawing = "\x0e";
+  style.leaveLineDrawing = "\x0f";
+  style.enableLineDrawing = "\x1b(B\x1b)0";
+  return style;
+}
+
+OutputStyle MonochromeStyle() {
+  OutputStyle style;
+  style.monochrome = true;
+  return style;
+}
+
 ScreenMemoryRecord HiddenCursorScreen() {
   ScreenMemoryRecord screen;
   screen.cursorStart = 0x20;
@@ -173,6 +189,33 @@ TEST(FrameWriter, LineDrawingFallback) {
             "\x1b[H+=+|#e");
 }
 
+TEST(FrameWriter, EveryRepaintEnablesTheLineDrawingSet) {
+  ScreenMemoryRecord screen = HiddenCursorScreen();
+  SentFrame sent;
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    std::string out;
+    AppendFrame(screen, ShiftedLineDrawingStyle(), sent, out);
+    EXPECT_NE(out.find("\x1b[0m\x1b[H\x1b[2J\x1b(B\x1b)0"), std::string::npos) << repaint;
+    sent.Invalidate();
+  }
+}
+
+TEST(FrameWriter, MonochromeShowsOnlyTheHighlight) {
+  const std::vector<std::pair<std::function<void(ScreenMemoryRecord&)>, std::string>> cases = {
+      {[](auto& s) { Put(s, 1, 1, "X", 0x1A); }, "\x1b[HX"},  // light green on blue: plain
+      {[](auto& s) { Put(s, 1, 1, "X", 0x5F); }, "\x1b[H\x1b[7mX"},
+      {[](auto& s) { Put(s, 1, 1, "  ", 0x50); }, "\x1b[H\x1b[7m  "},  // a highlight bar's blanks
+      {[](auto& s) {
+         Put(s, 1, 1, "ab", 0x5A);
+         Put(s, 3, 1, "c", 0x9A);  // blinking on blue
+       },
+       "\x1b[H\x1b[7mab\x1b[27;5mc"},
+  };
+  for (const auto& [change, expected] : cases) {
+    EXPECT_EQ(SecondFrame(change, MonochromeStyle()), expected);
+  }
+}
+
 TEST(FrameWriter, FirstFrameClearsThenPaintsEveryCell) {
   ScreenMemoryRecord screen = HiddenCursorScreen();
   SentFrame sent;
@@ -195,10 +238,14 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
   struct Style {
     const char* name;
     OutputStyle style;
+    Colours colours = Colours::Pc;
   };
-  const std::vector<Style> styles = {
-      {"bright", BrightStyle()}, {"bold", BoldStyle()}, {"line drawing", LineDrawingStyle()}};
-  for (const auto& [name, style] : styles) {
+  const std::vector<Style> styles = {{"bright", BrightStyle()},
+                                     {"bold", BoldStyle()},
+                                     {"line drawing", LineDrawingStyle()},
+                                     {"line drawing in G1", ShiftedLineDrawingStyle()},
+                                     {"monochrome", MonochromeStyle(), Colours::Monochrome}};
+  for (const auto& [name, style, colours] : styles) {
     for (const int width : {80, 100}) {
       std::mt19937 random(7);
       ScreenMemoryRecord screen;
@@ -223,11 +270,15 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
           screen.cursorRow = 1 + static_cast<int>(random() % kScreenRows);
         }
         if (random() % 10 == 0) ++screen.beepCount, ++beeps;
-        if (random() % 30 == 0) sent.Invalidate();
+        if (random() % 30 == 0) {
+          // Someone else wrote: a reset put G1 back to ASCII, too.
+          sent.Invalidate();
+          terminal.Play("\x1b)B\x1b[7m");
+        }
         std::string out;
         AppendFrame(screen, style, sent, out);
         terminal.Play(out);
-        ASSERT_EQ(FirstDifference(terminal, screen, style.glyphs), "")
+        ASSERT_EQ(FirstDifference(terminal, screen, style.glyphs, CursorCompared::Yes, colours), "")
             << name << " " << width << " frame " << frame;
       }
       EXPECT_EQ(terminal.Bells(), static_cast<int>(beeps));
