@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace {
 
 // Every signal whose default action ends the process, beyond SIGTERM, SIGHUP,
@@ -59,27 +61,10 @@ std::string Check() {
 }
 
 TEST(TerminalSignals, EveryEndingSignalIsCaughtAndWhatWasIgnoredStaysIgnored) {
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(report[0]);
-    const std::string wrong = Check();
-    (void)!write(report[1], wrong.data(), wrong.size());
-    _exit(0);
-  }
-  close(report[1]);
-  std::string wrong;
-  char chunk[256];
-  for (ssize_t got; (got = read(report[0], chunk, sizeof chunk)) > 0;) {
-    wrong.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(report[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status) << "\n"
-                                 << wrong;
+  const ChildRun run = RunInChild(Check);
+  ASSERT_TRUE(run.Exited()) << "the child was ended by signal " << run.Signal() << "\n"
+                            << run.report;
+  const std::string& wrong = run.report;
   EXPECT_EQ(wrong, "");
 }
 
