@@ -103,6 +103,12 @@ MapBuilder SquareRoom() {
   return map;
 }
 
+std::string MapForEveryMatch() {
+  MapBuilder map = SquareRoom();
+  map.Starts(15, 15);
+  return map.Bytes();
+}
+
 MapBuilder TwoRooms() {
   MapBuilder map;
   map.Room(0, 0, 1024);

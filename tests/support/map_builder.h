@@ -57,6 +57,9 @@ struct MapBuilder {
 MapBuilder SquareRoom();
 // Two rooms side by side, sectors 0 and 1, joined by walls 1 and 7.
 MapBuilder TwoRooms();
+// A square room with starts for 16 players of every game type: a chosen map
+// the check before the launch has nothing to say about.
+std::string MapForEveryMatch();
 // The largest board the engine loads: 1,024 sectors, 8,192 walls, 4,096
 // sprites, a grid of rooms 32 wide with a pillar each, neighbours joined.
 MapBuilder LargestMap();
