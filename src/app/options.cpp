@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/map_commands.h"
 #include "app/run_fstarter.h"
 #include "dos/program_execution.h"
 #include "dos/standard_streams.h"
@@ -41,6 +42,14 @@ constexpr std::array kOptions = {
     OptionRow{"dry-run", 0, nullptr, nullptr,
               "F10 prints the changes and the command, and makes neither",
               [](ProgramOptions& options, const char*) { options.dryRun = true; }},
+    OptionRow{"list-maps", 0, nullptr, nullptr,
+              "list the user maps with what the game makes of each, and exit",
+              [](ProgramOptions& options, const char*) { options.listMaps = true; }},
+    OptionRow{"show-map", 0, "NAME", "a map name", "draw the user map NAME and its facts, and exit",
+              [](ProgramOptions& options, const char* name) { options.showMap = name; }},
+    OptionRow{"width", 0, "N", "a number",
+              "--show-map draws N columns wide (default: the terminal's)",
+              [](ProgramOptions& options, const char* columns) { options.width = columns; }},
 };
 
 // getopt_long's value for the row: its letter, or a number past every
@@ -170,6 +179,8 @@ std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
                        "': " + std::strerror(errno) + "\n");
     return kUsageStatus;
   }
+  if (options.listMaps) return ListMaps();
+  if (options.showMap) return ShowMap(*options.showMap, options.width);
   if (options.dosbox) {
     DosBoxCommand = *options.dosbox;
   } else if (const char* fromEnvironment = std::getenv("FSTARTER_DOSBOX")) {

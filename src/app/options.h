@@ -18,6 +18,9 @@ struct ProgramOptions {
   bool dryRun = false;
   std::optional<std::string> directory;  // -C, --directory
   std::optional<std::string> dosbox;     // --dosbox
+  bool listMaps = false;                 // --list-maps
+  std::optional<std::string> showMap;    // --show-map
+  std::optional<std::string> width;      // --width, for --show-map
 };
 
 // What the command line asks for, or, when `usageError` is not empty, the
@@ -35,7 +38,7 @@ std::string UsageText();
 
 // Does what needs neither the terminal nor the game directory: reports a
 // wrong command line, prints the usage or the version, changes to the
-// directory, and hands the DOSBox command and the dry run to the program
-// (the option wins over FSTARTER_DOSBOX). Returns the exit status when the
-// program ends here, and nothing when it goes on to the menu.
+// directory, runs --list-maps and --show-map, and hands the DOSBox command and the dry run to the
+// program (the option wins over FSTARTER_DOSBOX). Returns the exit status when the program ends
+// here, and nothing when it goes on to the menu.
 std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed);

@@ -62,6 +62,12 @@ inline constexpr FailurePlace kPatternBuffer{0x0004, 0x0010};
 inline constexpr FailurePlace kMapEntry{0x0004, 0x0020};
 inline constexpr FailurePlace kOutOfMemoryPlace{0x0004, 0x00F0};
 
+// A map file read for its facts. A failure there becomes the map's verdict
+// ("unreadable: ..."), never a runtime error line, so these two are not in
+// the table below.
+inline constexpr FailurePlace kOpenMapFile{0x0007, 0x0010};
+inline constexpr FailurePlace kReadMapFile{0x0007, 0x0020};
+
 // The terminal.
 inline constexpr FailurePlace kReadTerminal{0x0006, 0x0010};
 inline constexpr FailurePlace kWaitForKeys{0x0006, 0x0020};

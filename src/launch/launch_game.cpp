@@ -6,6 +6,7 @@
 #include "dos/heap_arena.h"
 #include "dos/program_execution.h"
 #include "launch/command_line.h"
+#include "maps/map_check.h"
 #include "match/match_settings.h"
 #include "match/version.h"
 
@@ -24,6 +25,7 @@ void LaunchGame() {
 
   CheckBreak();
   SuspendConsole();
+  WarnAboutChosenMap();
   const ProgramRun run = RunProgram(LauncherPath, launcher, CommandLine);
   ResumeConsole();
 

@@ -34,3 +34,7 @@ std::string UserMapSwitch(MapPathForm form) {
   if (form == MapPathForm::Dos) std::replace(folder.begin(), folder.end(), '/', '\\');
   return std::string(kMapSwitch) + folder + MatchSettings.SelectedMap.str();
 }
+
+std::string UserMapFile(std::string_view name) {
+  return DirectoryAsNamedOnDisk(FolderPart(MatchSettings.MapPath.view())) + std::string(name);
+}

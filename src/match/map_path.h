@@ -40,3 +40,7 @@ enum class MapPathForm { Native, Dos };
 // found regardless of letter case, separated by "/" for a native launcher
 // and by "\" for the DOS one.
 std::string UserMapSwitch(MapPathForm form);
+
+// The file of a map of the catalogue named `name`: the folder part of MapPath,
+// each name as it stands on disk, and the name, as a path of this system.
+std::string UserMapFile(std::string_view name);

@@ -15,6 +15,7 @@
 #include "dos/files.h"
 #include "dos/program_execution.h"
 #include "match/match_settings.h"
+#include "support/map_builder.h"
 #include "support/required_tool.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
@@ -77,7 +78,9 @@ TEST(DosLaunch, CommandTailReachesTheDosProgram) {
     std::ofstream("FSTARTER.INF", std::ios::binary) << "MapPath = \"" << c.mapPath << "\"\r\n";
     if (*c.mapFolder != '\0') {
       std::filesystem::create_directories(c.mapFolder);
-      std::ofstream(std::string(c.mapFolder) + "/" + c.selectedMap) << "";
+      std::ofstream(std::string(c.mapFolder) + "/" + c.selectedMap) << MapForEveryMatch();
+    } else {
+      std::ofstream(c.selectedMap) << MapForEveryMatch();
     }
     MatchSettings.SelectedMap = c.selectedMap;
     LaunchWatchingKeys device{keys::kRight, keys::F(10)};

@@ -13,6 +13,7 @@
 #include "console/screen_memory.h"
 #include "dos/heap_arena.h"
 #include "match/match_settings.h"
+#include "support/map_builder.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
@@ -37,6 +38,8 @@ class Launch : public ::testing::Test {
 // The typical run: four players, a map chosen, F10.
 TEST_F(Launch, TypicalRun) {
   WriteStandInLauncher(dir);
+  dir.MakeDirectory("maps");
+  dir.WriteFile("maps/KILLZONE.MAP", MapForEveryMatch());
   MatchSettings.SelectedMap = "KILLZONE.MAP";  // as the map picker leaves it
   device.Add({keys::kRight, keys::kRight, keys::F(10)});
   device.atSuspend = [&] {

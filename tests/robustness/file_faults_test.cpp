@@ -13,6 +13,7 @@
 
 #include "app/run_fstarter.h"
 #include "dos/fault_injection.h"
+#include "support/map_builder.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
@@ -50,7 +51,7 @@ void LayOut(const TempGameDir& dir, bool withSettingsFile) {
   dir.WriteFile("COMMIT.DAT", SampleLauncherConfig());
   if (withSettingsFile) dir.WriteFile("FSTARTER.INF", "MapPath = \"maps\"\r\n");
   dir.MakeDirectory("maps");
-  dir.WriteFile("maps/E1.MAP", "");
+  dir.WriteFile("maps/E1.MAP", MapForEveryMatch());
   WriteStandInLauncher(dir);
 }
 
@@ -96,7 +97,11 @@ TEST(FileFaults, EveryOperationFailingAtEveryCallLeavesTheFilesWhole) {
             EXPECT_EQ(dir.streams.error.rfind("fstarter: ", 0), 0u) << where;
           } else {
             EXPECT_EQ(dir.streams.output, "") << where;
-            const bool started = dir.streams.error.empty();
+            // A map the fault made unreadable is named before the launch,
+            // which goes on.
+            const std::string& error = dir.streams.error;
+            const bool started = error.empty() || (error.starts_with("fstarter: warning: ") &&
+                                                   error.find('\n') == error.size() - 1);
             EXPECT_TRUE(started ? status == 0 : status != 0) << where << ": " << dir.streams.error;
           }
           const std::string commitDat = dir.ReadFile("COMMIT.DAT");

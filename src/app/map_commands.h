@@ -1,0 +1,25 @@
+// The map commands that need no menu and no terminal: --list-maps and
+// --show-map. Both list the catalogue as the picker does (MapPath from
+// FSTARTER.INF when there is one, never creating it) and open each map they
+// report once.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// One line per map of the catalogue, in the picker's order: the name, the
+// verdict, sectors, walls, sprites, deathmatch and co-operative starts.
+// `aligned`: columns under a header line, for a person; otherwise the fields
+// separated by tabs, for a script. Empty for a directory without maps.
+std::string MapListing(bool aligned);
+
+// The outline of the map `name` (found regardless of letter case, ".MAP"
+// optional) `columns` wide, and its facts; none when the catalogue has no
+// such map.
+std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8);
+
+// The commands themselves: the text on standard output and the exit status
+// (0; for --show-map 2 when there is no such map, or a width that is not a
+// number from 8 to 1,000).
+int ListMaps();
+int ShowMap(const std::string& name, const std::optional<std::string>& width);
