@@ -14,6 +14,8 @@
 #include "app/run_fstarter.h"
 #include "dos/program_execution.h"
 #include "dos/standard_streams.h"
+#include "launch/command_line.h"
+#include "match/network_settings.h"
 #include "match/version.h"
 
 namespace {
@@ -27,8 +29,7 @@ struct OptionRow {
   void (*take)(ProgramOptions& options, const char* argument);
 };
 
-// Network matches (--host, --join, --port) and the map commands
-// (--list-maps, --show-map) go here too.
+// The map commands (--list-maps, --show-map) go here too.
 constexpr std::array kOptions = {
     OptionRow{"help", 'h', nullptr, nullptr, "show this help and exit",
               [](ProgramOptions& options, const char*) { options.help = true; }},
@@ -42,6 +43,13 @@ constexpr std::array kOptions = {
     OptionRow{"dry-run", 0, nullptr, nullptr,
               "F10 prints the changes and the command, and makes neither",
               [](ProgramOptions& options, const char*) { options.dryRun = true; }},
+    OptionRow{"host", 0, nullptr, nullptr, "F10 hosts a network match in DOSBox",
+              [](ProgramOptions& options, const char*) { options.host = true; }},
+    OptionRow{"join", 0, "HOST[:PORT]", "a host", "F10 joins the network match HOST hosts",
+              [](ProgramOptions& options, const char* host) { options.join = host; }},
+    OptionRow{"port", 0, "N", "a port number",
+              "the network match's UDP port, 1024-65535 (default 21213)",
+              [](ProgramOptions& options, const char* port) { options.port = port; }},
     OptionRow{"list-maps", 0, nullptr, nullptr,
               "list the user maps with what the game makes of each, and exit",
               [](ProgramOptions& options, const char*) { options.listMaps = true; }},
@@ -143,7 +151,7 @@ std::string UsageText() {
       "Usage: fstarter [OPTION]...\n"
       "Set up a multiplayer match of Duke Nukem 3D and start the game's launcher.\n"
       "Run it in the game's directory, the one that holds DUKE3D.CFG.\n\n";
-  constexpr std::size_t kHelpColumn = 24;
+  constexpr std::size_t kHelpColumn = 26;
   for (const OptionRow& row : kOptions) {
     std::string line = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
     line += "--" + std::string(row.name);
@@ -174,6 +182,14 @@ std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
     WriteStandardOutput("fstarter " + std::string(VersionText) + "\n");
     return 0;
   }
+  const std::string networkError =
+      ReadNetworkOptions({options.host, options.join ? &*options.join : nullptr,
+                          options.port ? &*options.port : nullptr},
+                         NetworkSettings);
+  if (!networkError.empty()) {
+    WriteStandardError(networkError);
+    return kUsageStatus;
+  }
   if (options.directory && chdir(options.directory->c_str()) != 0) {
     WriteStandardError("fstarter: cannot change to directory '" + *options.directory +
                        "': " + std::strerror(errno) + "\n");
@@ -187,5 +203,17 @@ std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
     DosBoxCommand = fromEnvironment;
   }
   DryRun = options.dryRun;
+  // Refused before the menu: a match set up in vain would only fail at F10.
+  // A launcher that is not there yet is left to F10, which reports it.
+  if (NetworkSettings.role != NetworkSettingsRecord::None) {
+    const std::string launcher(ExpandLauncherPath());
+    if (KindOfProgram(launcher) == ProgramKind::Native) {
+      WriteStandardError(
+          "fstarter: --host and --join apply to the DOS launcher run through DOSBox, "
+          "and " +
+          launcher + " is not a DOS program\n");
+      return kUsageStatus;
+    }
+  }
   return std::nullopt;
 }

@@ -18,6 +18,9 @@ struct ProgramOptions {
   bool dryRun = false;
   std::optional<std::string> directory;  // -C, --directory
   std::optional<std::string> dosbox;     // --dosbox
+  bool host = false;                     // --host
+  std::optional<std::string> join;       // --join
+  std::optional<std::string> port;       // --port
   bool listMaps = false;                 // --list-maps
   std::optional<std::string> showMap;    // --show-map
   std::optional<std::string> width;      // --width, for --show-map
@@ -36,9 +39,11 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[]);
 // What --help prints.
 std::string UsageText();
 
-// Does what needs neither the terminal nor the game directory: reports a
-// wrong command line, prints the usage or the version, changes to the
-// directory, runs --list-maps and --show-map, and hands the DOSBox command and the dry run to the
-// program (the option wins over FSTARTER_DOSBOX). Returns the exit status when the program ends
-// here, and nothing when it goes on to the menu.
+// Does what needs no terminal: reports a wrong command line, prints the
+// usage or the version, reads the network options into NetworkSettings,
+// changes to the directory, runs --list-maps and --show-map, hands the
+// DOSBox command and the dry run to the program (the option wins over
+// FSTARTER_DOSBOX), and with a network option refuses a launcher there that
+// is not a DOS program. Returns the exit status when the program ends here,
+// and nothing when it goes on to the menu.
 std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed);

@@ -154,27 +154,28 @@ std::string BatchLine(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
-                                         std::string_view commandTail,
-                                         std::string_view dosBoxName) {
+                                         std::string_view commandTail, std::string_view dosBoxName,
+                                         const IpxTunnel& tunnel, DosBoxFlavour flavour) {
   // DOSBox's command parser groups a quoted argument and has no escape, so a
   // blank in the path is fine but a double quote cannot be passed.
   if (gameDirectory.find('"') != std::string_view::npos) return {};
   const std::string command = commandTail.empty()
                                   ? std::string(dosName)
                                   : std::string(dosName) + " " + std::string(commandTail);
-  return {std::string(dosBoxName),
-          "-c",
-          BatchLine("mount c \"" + std::string(gameDirectory) + "\""),
-          "-c",
-          "c:",
-          "-c",
-          BatchLine(command),
-          "-c",
-          "exit"};
+  const IpxSwitches network = IpxSwitchesFor(flavour, tunnel);
+  std::vector<std::string> arguments = {std::string(dosBoxName)};
+  arguments.insert(arguments.end(), network.options.begin(), network.options.end());
+  for (const std::string& line : network.commands) {
+    arguments.insert(arguments.end(), {"-c", BatchLine(line)});
+  }
+  arguments.insert(arguments.end(),
+                   {"-c", BatchLine("mount c \"" + std::string(gameDirectory) + "\""), "-c",
+                    "c:", "-c", BatchLine(command), "-c", "exit"});
+  return arguments;
 }
 
 ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
-                            std::string_view commandTail) {
+                            std::string_view commandTail, const IpxTunnel& tunnel) {
   const std::string path(pathView);
   ProgramStart start{{}, path, {}};
   switch (kind) {
@@ -185,11 +186,19 @@ ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
       if (start.program.empty()) {
         const std::string name =
             DosBoxCommand.empty() ? std::string(kDefaultDosBoxes[0]) : DosBoxCommand;
+        // The network match exists only inside DOSBox: say how to name one.
+        const std::string hint = tunnel.mode == IpxTunnel::Mode::Off
+                                     ? ""
+                                     : "; the network match needs DOSBox, name it with --dosbox";
         return CannotStart(dos_error::kBadFormat, path,
-                           "it is a DOS program, and " + name + " is not on PATH to run it");
+                           "it is a DOS program, and " + name + " is not on PATH to run it" + hint);
       }
-      start.arguments = DosBoxArguments(CurrentDirectory().value_or("."), BaseName(path),
-                                        commandTail, BaseName(start.program));
+      // Without a network every DOSBox takes the same words, so none is asked.
+      start.arguments =
+          DosBoxArguments(CurrentDirectory().value_or("."), BaseName(path), commandTail,
+                          BaseName(start.program), tunnel,
+                          tunnel.mode == IpxTunnel::Mode::Off ? DosBoxFlavour::Classic
+                                                              : AskDosBoxFlavour(start.program));
       if (start.arguments.empty()) {
         return CannotStart(dos_error::kPathNotFound, path,
                            "DOSBox cannot mount a directory whose path holds a double quote");
@@ -203,9 +212,10 @@ ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
   return start;
 }
 
-ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail) {
+ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail,
+                      const IpxTunnel& tunnel) {
   const std::string path(pathView);
-  const ProgramStart start = PrepareProgram(path, kind, commandTail);
+  const ProgramStart start = PrepareProgram(path, kind, commandTail, tunnel);
   if (start.refusal.dosCode != 0) return start.refusal;
   const int err = SpawnAndWait(start.program, start.arguments);
   if (err != 0) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dosbox_network.h"
+
 struct ProgramRun {
   int dosCode = 0;     // 0: the program ran; else why it could not be started:
                        // 2 missing, 5 access denied, 11 bad format, ...
@@ -35,25 +37,33 @@ extern std::string DosBoxCommand;
 
 // What starting the program at `path` comes to: the file that would be
 // started and its arguments (the first is the name it is given), or, when
-// it cannot be started, the DOS code and the reason. Nothing is started.
+// it cannot be started, the DOS code and the reason. A DOS program with a
+// tunnel gets DOSBox's IPX network as well, in the words of the DOSBox that
+// runs it, which is asked for its flavour: only that is started.
 struct ProgramStart {
   ProgramRun refusal;  // dosCode 0 when it can be started
   std::string program;
   std::vector<std::string> arguments;
 };
-ProgramStart PrepareProgram(std::string_view path, ProgramKind kind, std::string_view commandTail);
+ProgramStart PrepareProgram(std::string_view path, ProgramKind kind, std::string_view commandTail,
+                            const IpxTunnel& tunnel = {});
 
 // Runs the program at `path`, of the kind KindOfProgram told.
-ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view commandTail);
+ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view commandTail,
+                      const IpxTunnel& tunnel = {});
 
 // The arguments DOSBox is given to run `dosName` with `commandTail` from the
 // directory `gameDirectory` mounted as drive C, and to end when it returns.
 // Every % in them is doubled, since DOSBox reads each -c command as a line
 // of a batch file. Empty when DOSBox cannot mount that directory (a double
-// quote in its path). The first is the name DOSBox is started under.
+// quote in its path). The first is the name DOSBox is started under. A
+// tunnel's switches for that flavour come first: the network is up before
+// the program starts.
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
                                          std::string_view commandTail,
-                                         std::string_view dosBoxName = "dosbox");
+                                         std::string_view dosBoxName = "dosbox",
+                                         const IpxTunnel& tunnel = {},
+                                         DosBoxFlavour flavour = DosBoxFlavour::Classic);
 
 // The full path of the executable `name` in the first directory of PATH that
 // holds one, or empty. Empty and relative entries of PATH are skipped, so a

@@ -8,6 +8,7 @@
 #include "dos/failure.h"
 #include "dos/program_execution.h"
 #include "launch/command_line.h"
+#include "launch/network_launch.h"
 #include "launch/shell_words.h"
 
 namespace {
@@ -30,7 +31,8 @@ void ShowLaunch() {
   std::string text = ChangesOf(PreviewLauncherConfig());
   text += ChangesOf(PreviewGameConfig());
   const ProgramKind launcher = PrepareLaunchCommand();
-  const ProgramStart start = PrepareProgram(LauncherPath, launcher, CommandLine);
+  const ProgramStart start =
+      PrepareProgram(LauncherPath, launcher, CommandLine, PlannedTunnel(launcher));
   ClearScreen();
   if (start.refusal.dosCode != 0) {
     throw ProgramEnd{start.refusal.dosCode, "fstarter: " + start.refusal.reason + "\n", text};

@@ -5,9 +5,12 @@
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
 #include "dos/program_execution.h"
+#include "dos/standard_streams.h"
 #include "launch/command_line.h"
+#include "launch/network_launch.h"
 #include "maps/map_check.h"
 #include "match/match_settings.h"
+#include "match/network_settings.h"
 #include "match/version.h"
 
 void LaunchGame() {
@@ -20,13 +23,19 @@ void LaunchGame() {
   WriteGameConfig();
   CheckBreak();
   const ProgramKind launcher = PrepareLaunchCommand();
+  // A join waits here for the host, on the menu's screen where ESC is read,
+  // with the files already written as every F10 writes them.
+  const IpxTunnel tunnel = TunnelForLaunch(launcher);
   ClearScreen();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 
   CheckBreak();
   SuspendConsole();
+  if (tunnel.mode == IpxTunnel::Mode::StartServer) {
+    WriteStandardOutput(HostNotice(LocalIpv4Addresses(), NetworkSettings.port));
+  }
   WarnAboutChosenMap();
-  const ProgramRun run = RunProgram(LauncherPath, launcher, CommandLine);
+  const ProgramRun run = RunProgram(LauncherPath, launcher, CommandLine, tunnel);
   ResumeConsole();
 
   WriteText(FarewellLine());

@@ -4,7 +4,10 @@
 // anything else happens; a launcher that ran ends it with status 0, whatever
 // the launcher's own exit code; one that could not be started at all ends it,
 // after the farewell line, with the DOS code of the failure and a line for
-// standard error saying what could not be started and why.
+// standard error saying what could not be started and why. With a network
+// role (NetworkSettings) a DOS launcher's DOSBox hosts or joins the IPX
+// network: a join first waits for the host, which may end the program with
+// status 2 after the rewrites; a host prints how to join before DOSBox runs.
 #pragma once
 
 [[noreturn]] void LaunchGame();

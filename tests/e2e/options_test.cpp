@@ -65,8 +65,9 @@ TEST_F(CommandLine, HelpAndVersionNeedNoTerminalAndLeaveTheDirectoryAlone) {
     const Outcome outcome = RunWithoutTerminal(arguments);
     EXPECT_EQ(outcome.status, 0) << arguments << "\n" << outcome.error;
     EXPECT_TRUE(outcome.output.starts_with("Usage: fstarter [OPTION]...\n")) << outcome.output;
-    for (const char* option : {"-h, --help", "-V, --version", "-C, --directory=DIR",
-                               "--dosbox=COMMAND", "--dry-run", "FSTARTER_DOSBOX"}) {
+    for (const char* option :
+         {"-h, --help", "-V, --version", "-C, --directory=DIR", "--dosbox=COMMAND", "--dry-run",
+          "--host", "--join=HOST[:PORT]", "--port=N", "FSTARTER_DOSBOX"}) {
       EXPECT_NE(outcome.output.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(outcome.error, "") << arguments;
@@ -118,6 +119,57 @@ TEST_F(CommandLine, DirectoryThatCannotBeEnteredIsOneLineAndStatusTwo) {
     EXPECT_EQ(outcome.error, line) << arguments;
   }
   EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+}
+
+// Each is one line on standard error and status 2, before the terminal is
+// opened and before the directory is looked at.
+TEST_F(CommandLine, WrongNetworkOptionsEndWithStatusTwoAndOneLine) {
+  const std::string notAPort = " is not a number from 1024 to 65535\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--host --join 10.0.0.1",
+       "fstarter: --host and --join cannot be used together: one machine hosts, the others join\n"},
+      {"--host --port 80", "fstarter: port '80'" + notAPort},
+      {"--host --port=65536", "fstarter: port '65536'" + notAPort},
+      {"--host --port x -C /nowhere", "fstarter: port 'x'" + notAPort},
+      {"--join 10.0.0.1:0", "fstarter: port '0'" + notAPort},
+      {"--join ''", "fstarter: --join needs the host's name or IPv4 address\n"},
+      {"--join=::1",
+       "fstarter: '::1' is an IPv6 address; DOSBox's IPX network runs over IPv4 only, give the "
+       "host's IPv4 address or name\n"},
+      {"--join 'a;b'", "fstarter: 'a;b' is not a host name or an IPv4 address\n"},
+      {"--port 30000", "fstarter: --port goes with --host or --join\n"},
+  };
+  for (const auto& [arguments, line] : cases) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_EQ(outcome.output, "") << arguments;
+    EXPECT_EQ(outcome.error, line) << arguments;
+  }
+  EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+}
+
+// The network runs inside DOSBox, so a launcher that is not a DOS program is
+// refused at once rather than after the menu; a DOS one, or one not there
+// yet, goes on to the menu (which, with no terminal, ends with status 1).
+TEST_F(CommandLine, NetworkOptionsNeedTheDosLauncher) {
+  scratch.WriteFile("cwd/commit.exe", "#!/bin/sh\n");
+  const std::string launcher =
+      std::filesystem::canonical(scratch.Path()).string() + "/cwd/commit.exe";
+  for (const char* arguments : {"--host", "--join 10.0.0.1:30000"}) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_EQ(outcome.output, "") << arguments;
+    EXPECT_EQ(outcome.error,
+              "fstarter: --host and --join apply to the DOS launcher run through "
+              "DOSBox, and " +
+                  launcher + " is not a DOS program\n")
+        << arguments;
+  }
+  EXPECT_EQ(RunWithoutTerminal("--dry-run").status, 1);  // without a network option: the menu
+  scratch.WriteFile("cwd/commit.exe", "MZ\x90");
+  EXPECT_EQ(RunWithoutTerminal("--host").status, 1);
+  std::filesystem::remove(scratch.Path() + "/cwd/commit.exe");
+  EXPECT_EQ(RunWithoutTerminal("--host").status, 1);
 }
 
 // A launcher that leaves a mark when it runs.

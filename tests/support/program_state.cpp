@@ -11,6 +11,7 @@
 #include "launch/command_line.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
+#include "match/network_settings.h"
 
 void ResetProgramState() {
   ResetMatchSettings();
@@ -22,6 +23,7 @@ void ResetProgramState() {
   ResetScreenMemory();
   ClearInjectedFaults();
   DosBoxCommand.clear();
+  ResetNetworkSettings();
   DryRun = false;
   SimulateCaseInsensitiveLookUp(false);
 }

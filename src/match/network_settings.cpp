@@ -1,0 +1,91 @@
+#include "match/network_settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+NetworkSettingsRecord NetworkSettings;
+
+void ResetNetworkSettings() {
+  NetworkSettings = {};
+}
+
+namespace {
+
+std::string Line(const std::string& what) {
+  return "fstarter: " + what + "\n";
+}
+
+std::optional<int> PortNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < kLowestIpxPort || number > 65535) return std::nullopt;
+  return number;
+}
+
+std::string BadPort(std::string_view text) {
+  return Line("port '" + std::string(text) + "' is not a number from 1024 to 65535");
+}
+
+bool IsHostCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+}
+
+}  // namespace
+
+std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& settings) {
+  if (options.host && options.join != nullptr) {
+    return Line("--host and --join cannot be used together: one machine hosts, the others join");
+  }
+  if (!options.host && options.join == nullptr) {
+    if (options.port != nullptr) return Line("--port goes with --host or --join");
+    return {};
+  }
+  NetworkSettingsRecord read;
+  read.role = options.host ? NetworkSettingsRecord::Host : NetworkSettingsRecord::Join;
+  if (options.port != nullptr) {
+    const std::optional<int> port = PortNumber(*options.port);
+    if (!port) return BadPort(*options.port);
+    read.port = *port;
+  }
+  if (options.join != nullptr) {
+    const std::string& given = *options.join;
+    const std::size_t colons = std::count(given.begin(), given.end(), ':');
+    if (colons > 1 || given.starts_with('[')) {
+      return Line("'" + given +
+                  "' is an IPv6 address; DOSBox's IPX network runs over IPv4 only, give the "
+                  "host's IPv4 address or name");
+    }
+    std::string host = given;
+    if (colons == 1) {
+      const std::size_t colon = given.find(':');
+      host = given.substr(0, colon);
+      const std::string_view portText = std::string_view(given).substr(colon + 1);
+      const std::optional<int> port = PortNumber(portText);
+      if (!port) return BadPort(portText);
+      if (options.port != nullptr && *port != read.port) {
+        return Line("two ports given: " + std::to_string(read.port) + " in --port and " +
+                    std::to_string(*port) + " in --join");
+      }
+      read.port = *port;
+    }
+    if (host.empty()) return Line("--join needs the host's name or IPv4 address");
+    if (host.size() > 253 || host.front() == '-' ||
+        !std::all_of(host.begin(), host.end(), IsHostCharacter)) {
+      return Line("'" + host + "' is not a host name or an IPv4 address");
+    }
+    read.host = host;
+  }
+  settings = read;
+  return {};
+}
+
+std::string JoinArgument(std::string_view address, int port) {
+  std::string text(address);
+  if (port != kDefaultIpxPort) text += ":" + std::to_string(port);
+  return text;
+}

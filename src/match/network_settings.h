@@ -1,0 +1,48 @@
+// The network match asked for on the command line: whether this machine
+// hosts DOSBox's IPX network, joins one, or plays without (the menu's own
+// match is the same either way), and where. The command line fills it in
+// once; the launch reads it.
+//
+// DOSBox tunnels IPX over UDP on IPv4 only, and the host reaches DOSBox as
+// a word of its argument vector and of one of its batch lines, so a host is
+// taken only as a host name or an IPv4 address: letters, digits, dots and
+// hyphens, not beginning with a hyphen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline constexpr int kDefaultIpxPort = 21213;  // DOSBox's own 213 needs root
+inline constexpr int kLowestIpxPort = 1024;
+
+struct NetworkSettingsRecord {
+  enum Role { None, Host, Join };
+  Role role = None;
+  std::string host;  // Join: the host as given, a name or an IPv4 address
+  int port = kDefaultIpxPort;
+};
+
+extern NetworkSettingsRecord NetworkSettings;
+
+// As at program start: no network.
+void ResetNetworkSettings();
+
+// What the command line gave for the network; each text is absent when its
+// option was not given.
+struct NetworkOptions {
+  bool host = false;                  // --host
+  const std::string* join = nullptr;  // --join HOST[:PORT]
+  const std::string* port = nullptr;  // --port N
+};
+
+// Fills in `settings` from the options and returns "", or returns the one
+// line (with its newline) that says what is wrong and leaves `settings` as
+// it was: both roles, a port that is not a number from 1024 to 65535 (in
+// --port or after the colon), the port given twice and different, --port
+// with neither role, an empty host, an IPv6 address, a host with a
+// character no host name or IPv4 address has.
+std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& settings);
+
+// What the others type to join a host at `address` on `port`: the address,
+// and ":PORT" unless it is the default.
+std::string JoinArgument(std::string_view address, int port);

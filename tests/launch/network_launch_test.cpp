@@ -1,0 +1,140 @@
+// The network match at the launch: the host's notice, and the words the
+// DOSBox that runs gets for hosting and joining.
+#include "launch/network_launch.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_fstarter.h"
+#include "dos/program_execution.h"
+#include "match/network_settings.h"
+#include "support/scripted_keys.h"
+#include "support/stand_in_launcher.h"
+#include "support/temp_game_dir.h"
+
+namespace {
+
+TEST(HostNotice, ThePortAndTheCommandForEachAddress) {
+  struct Case {
+    std::vector<std::string> addresses;
+    int port;
+    std::string text;
+  };
+  const std::string header =
+      "fstarter: hosting the network match on UDP port 21213 (open it on this machine's "
+      "firewall).\n";
+  const std::vector<Case> cases = {
+      {{"192.168.1.20"},
+       21213,
+       header + "On the other machines, type:\n  fstarter --join 192.168.1.20\n"},
+      {{"192.168.1.20", "10.8.0.2"},
+       30000,
+       "fstarter: hosting the network match on UDP port 30000 (open it on this machine's "
+       "firewall).\nOn the other machines, type the line of the address they reach this one "
+       "at:\n  fstarter --join 192.168.1.20:30000\n  fstarter --join 10.8.0.2:30000\n"},
+      {{},
+       21213,
+       header + "This machine has no network address but loopback; on this machine only, type:\n"
+                "  fstarter --join 127.0.0.1\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostNotice(c.addresses, c.port), c.text);
+}
+
+TEST(HostNotice, LocalAddressesAreIpv4WithoutLoopback) {
+  for (const std::string& address : LocalIpv4Addresses()) {
+    in_addr parsed{};
+    EXPECT_EQ(inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
+    EXPECT_FALSE(address.starts_with("127.")) << address;
+  }
+}
+
+// A DOS launcher, and a DOSBox stand-in that answers --version as
+// `versionLine` and otherwise writes its arguments to dosbox.log.
+class NetworkLaunch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
+    dir.WriteFile("commit.dat", SampleLauncherConfig());
+    dir.WriteFile("FSTARTER.INF", "MapPath = \"maps/\"\r\n");
+    dir.WriteFile("COMMIT.EXE", "MZ\x90");
+    AttachConsoleDevice(&device);
+  }
+  void WriteDosBox(const std::string& versionLine) {
+    dir.WriteFile("box", "#!/bin/sh\n[ \"$1\" = --version ] && { echo '" + versionLine +
+                             "'; exit 0; }\nfor word; do echo \"$word\"; done > dosbox.log\n");
+    chmod((dir.Path() + "/box").c_str(), 0755);
+    DosBoxCommand = dir.Path() + "/box";
+  }
+  TempGameDir dir;
+  LaunchWatchingKeys device;
+};
+
+// The notice reaches the normal screen after the hand-over and before
+// DOSBox, which starts the server first.
+TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
+  WriteDosBox("dosbox-staging, version 0.81.1");
+  NetworkSettings = {NetworkSettingsRecord::Host, "", 30000};
+  device.Add({keys::F(10)});
+  device.atSuspend = [&] { EXPECT_EQ(dir.streams.output, ""); };
+
+  EXPECT_EQ(RunFstarter(), 0);
+
+  EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000));
+  EXPECT_EQ(dir.streams.error, "");
+  EXPECT_EQ(dir.ReadFile("dosbox.log"),
+            "--set\nipx=true\n-c\nipxnet startserver 30000\n-c\nmount c \"" + CanonicalPath(dir) +
+                "\"\n-c\nc:\n-c\nCOMMIT.EXE /v1 /l1 /s1 /tx /c0\n-c\nexit\n");
+}
+
+// A join whose host cannot be found: the files are written as every F10
+// writes them, DOSBox never starts, and one line names the host.
+TEST_F(NetworkLaunch, JoinToAHostThatIsNotFoundEndsWithStatusTwo) {
+  WriteDosBox("DOSBox version 0.74-3");
+  NetworkSettings = {NetworkSettingsRecord::Join, "nowhere.invalid", 21213};
+  device.Add({keys::F(10)});
+
+  EXPECT_EQ(RunFstarter(), 2);
+
+  EXPECT_TRUE(dir.streams.error.starts_with("fstarter: ")) << dir.streams.error;
+  EXPECT_NE(dir.streams.error.find("nowhere.invalid"), std::string::npos) << dir.streams.error;
+  EXPECT_EQ(dir.streams.error.find('\n'), dir.streams.error.size() - 1) << dir.streams.error;
+  EXPECT_NE(dir.ReadFile("commit.dat").find("COMMTYPE = 3\r\n"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("dosbox.log"));
+  EXPECT_TRUE(device.events.empty());  // the terminal was never handed over
+}
+
+// The dry run neither waits for the host nor prints the notice; it shows
+// the words DOSBox would get, the host as it was given.
+TEST_F(NetworkLaunch, DryRunShowsTheNetworkWordsOfTheDosBoxThatWouldRun) {
+  struct Case {
+    NetworkSettingsRecord settings;
+    std::string versionLine;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {{NetworkSettingsRecord::Join, "duke-box.lan", 21213},
+       "DOSBox version 0.74-3, copyright 2002-2019 DOSBox Team.",
+       " -c 'config -set \"ipx ipx=true\"' -c 'ipxnet connect duke-box.lan 21213' -c 'mount c"},
+      {{NetworkSettingsRecord::Host, "", 21213},
+       "DOSBox-X version 2024.03.01",
+       " -set 'ipx ipx=true' -c 'ipxnet startserver 21213' -c 'mount c"},
+  };
+  for (const Case& c : cases) {
+    WriteDosBox(c.versionLine);
+    NetworkSettings = c.settings;
+    DryRun = true;
+    dir.streams = {};
+    device.Add({keys::F(10)});
+    EXPECT_EQ(RunFstarter(), 0);
+    EXPECT_NE(dir.streams.output.find(DosBoxCommand + c.words), std::string::npos)
+        << dir.streams.output;
+    EXPECT_EQ(dir.streams.output.find("hosting"), std::string::npos);
+    EXPECT_FALSE(dir.Exists("dosbox.log"));
+  }
+}
+
+}  // namespace
