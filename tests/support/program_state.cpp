@@ -9,6 +9,7 @@
 #include "dos/heap_arena.h"
 #include "dos/program_execution.h"
 #include "launch/command_line.h"
+#include "launch/ipx_join.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
 
@@ -24,4 +25,5 @@ void ResetProgramState() {
   DosBoxCommand.clear();
   DryRun = false;
   SimulateCaseInsensitiveLookUp(false);
+  SetIpxJoinPatience(kIpxJoinPatience);
 }
