@@ -183,9 +183,10 @@ std::uint8_t ReadKey() {
 bool KeyPressed() {
   if (console.scanCodePending || console.polledKey) return true;
   if (attachedDevice == nullptr) return false;
-  console.polledKey = attachedDevice->PollKeyPress(ScreenMemory);
-  if (console.polledKey == KeyPress::Break()) EndWithBreak();
-  return console.polledKey.has_value();
+  const std::optional<KeyPress> key = attachedDevice->PollKeyPress(ScreenMemory);
+  if (key == KeyPress::Break()) EndWithBreak();  // not kept: it ended the program
+  console.polledKey = key;
+  return key.has_value();
 }
 
 void CheckBreak() {
