@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,7 @@ struct ConsoleState {
   std::uint8_t backColor = 0;
   bool scanCodePending = false;
   std::uint8_t pendingScanCode = 0;
+  std::optional<KeyPress> polledKey;  // seen by KeyPressed, not yet read
   std::string closingText;
 };
 
@@ -162,7 +164,9 @@ std::uint8_t ReadKey() {
     return console.pendingScanCode;
   }
   if (attachedDevice == nullptr) throw std::logic_error("ReadKey without a console device");
-  const KeyPress key = attachedDevice->ReadKeyPress(ScreenMemory);
+  const KeyPress key =
+      console.polledKey ? *console.polledKey : attachedDevice->ReadKeyPress(ScreenMemory);
+  console.polledKey.reset();
   switch (key.kind) {
     case KeyPress::Kind::Extended:
       console.scanCodePending = true;
@@ -174,6 +178,15 @@ std::uint8_t ReadKey() {
       break;
   }
   return key.code;
+}
+
+bool KeyPressed() {
+  if (console.scanCodePending || console.polledKey) return true;
+  if (attachedDevice == nullptr) return false;
+  const std::optional<KeyPress> key = attachedDevice->PollKeyPress(ScreenMemory);
+  if (key == KeyPress::Break()) EndWithBreak();  // not kept: it ended the program
+  console.polledKey = key;
+  return key.has_value();
 }
 
 void CheckBreak() {

@@ -44,6 +44,11 @@ void WriteText(std::string_view text);
 // status 255.
 std::uint8_t ReadKey();
 
+// Whether a key is waiting, as the PC BIOS's keyboard status tells: shows the
+// screen and returns at once; the key stays for ReadKey. Ctrl-Break ends the
+// program here as ReadKey would.
+bool KeyPressed();
+
 // Between long steps: ends the program as ReadKey would if the Break key
 // (written "^C", status 255) or an ending signal (128 + the signal) arrived
 // while it was busy, as DOS checks for Ctrl-Break at each of its calls with

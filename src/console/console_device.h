@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/screen_memory.h"
@@ -35,6 +36,14 @@ class ConsoleDevice {
 
   // Shows `screen` and waits for the next key.
   virtual KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) = 0;
+
+  // Shows `screen` and takes the next key if one is there, without waiting:
+  // for a wait on something else (a network reply) that a key may cut short.
+  // A device that cannot look ahead never has one.
+  virtual std::optional<KeyPress> PollKeyPress(const ScreenMemoryRecord& screen) {
+    (void)screen;
+    return std::nullopt;
+  }
 
   // Looks, without waiting, for what the next key wait would end the program
   // on, while the program is busy (rewriting files, about to start the

@@ -1,15 +1,28 @@
-// The join's check that the host's IPX server is there, made before DOSBox
-// starts: DOSBox itself would start the launcher whether or not its
-// `ipxnet connect` reached anyone, and the match would then never begin.
+// The join's check, before DOSBox starts for `ipxnet connect`: that an IPX
+// server answers DOSBox's registration at the host's address and port.
+//
+// The request goes out once, and again each second only while nothing at all
+// has answered: DOSBox's server gives every registration a slot of its small
+// table and never frees one. While no answer has come, the screen says
+// "Waiting for the host at HOST:PORT ... (ESC gives up)"; ESC gives up, the
+// Break key ends the program as anywhere. After the patience (60 seconds)
+// without an answer, the join fails.
+//
+// Draws: the waiting line at the top of the screen. Reads: ESC, without
+// blocking the wait. Leaves: the screen cleared.
 #pragma once
 
+#include <chrono>
 #include <string>
 
-// Waits, on the menu's screen (the console is still held), until an IPX
-// server answers at `host` (a host name or an IPv4 address, already checked
-// to hold only such characters) on UDP `port`, and returns the dotted IPv4
-// address that answered: the one DOSBox is then told to connect to, so what
-// was checked is what DOSBox uses. It never returns otherwise: a host that
-// does not resolve, no answer in time, or ESC end the program with a
-// ProgramEnd of status 2 and its one line for standard error.
-std::string WaitForIpxServer(const std::string& host, int port);
+struct IpxJoinResult {
+  std::string address;  // the IPv4 address that answered, dotted: what DOSBox connects to
+  int dosCode = 0;      // 0, or 2 when the join failed
+  std::string reason;   // when it failed: words for people on standard error
+};
+
+IpxJoinResult WaitForIpxServer(const std::string& host, int port);
+
+// How long the join waits for an answer; tests shorten it.
+inline constexpr std::chrono::milliseconds kIpxJoinPatience{60000};
+void SetIpxJoinPatience(std::chrono::milliseconds patience);

@@ -8,10 +8,19 @@
 #include <algorithm>
 #include <array>
 
+#include "dos/failure.h"
 #include "launch/ipx_join.h"
 #include "match/network_settings.h"
 
 namespace {
+
+// The address whose server answered: what DOSBox's ipxnet connects to. No
+// answer ends the program, the files already written, nothing launched.
+std::string JoinedAddress() {
+  const IpxJoinResult joined = WaitForIpxServer(NetworkSettings.host, NetworkSettings.port);
+  if (joined.dosCode != 0) throw ProgramEnd{joined.dosCode, "fstarter: " + joined.reason + "\n"};
+  return joined.address;
+}
 
 IpxTunnel Tunnel(ProgramKind launcher, bool waitForTheHost) {
   if (launcher != ProgramKind::Dos) return {};
@@ -21,9 +30,7 @@ IpxTunnel Tunnel(ProgramKind launcher, bool waitForTheHost) {
     case NetworkSettingsRecord::Host:
       return {IpxTunnel::Mode::StartServer, "", NetworkSettings.port};
     case NetworkSettingsRecord::Join:
-      return {IpxTunnel::Mode::Connect,
-              waitForTheHost ? WaitForIpxServer(NetworkSettings.host, NetworkSettings.port)
-                             : NetworkSettings.host,
+      return {IpxTunnel::Mode::Connect, waitForTheHost ? JoinedAddress() : NetworkSettings.host,
               NetworkSettings.port};
   }
   return {};

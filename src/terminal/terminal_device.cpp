@@ -45,15 +45,36 @@ KeyPress TerminalDevice::ReadKeyPress(const ScreenMemoryRecord& screen) {
       StopForJobControl();
       continue;
     }
-    // Keys typed while the screen cannot be shown (the size notice is up)
-    // wait in the decoder until it can: none is lost, and none acts on a menu
-    // the user cannot see. The Break key does not wait; it always stands
-    // first, as it empties the keys before it.
-    if (decoder_.HasKey() && (!noticeFor_ || decoder_.NextKey() == KeyPress::Break())) {
-      return decoder_.TakeKey();
-    }
+    if (KeyReady()) return decoder_.TakeKey();
     WaitForInput();
   }
+}
+
+std::optional<KeyPress> TerminalDevice::PollKeyPress(const ScreenMemoryRecord& screen) {
+  if (state_ != State::Active) return std::nullopt;
+  bool drained = false;
+  for (;;) {
+    HandleSignals();
+    Present(screen);  // only what changed: nothing when nothing did
+    repaint_ = false;
+    if (TakeStopKey()) {
+      StopForJobControl();
+      continue;
+    }
+    if (KeyReady()) return decoder_.TakeKey();
+    // The look that finds nothing more also lets the decoder's deadline
+    // pass, so a lone ESC typed before the last look comes out now.
+    if (drained) return std::nullopt;
+    drained = !TakeInput(port_.Wait(port_.Now()));
+  }
+}
+
+// Keys typed while the screen cannot be shown (the size notice is up) wait in
+// the decoder until it can: none is lost, and none acts on a menu the user
+// cannot see. The Break key does not wait; it always stands first, as it
+// empties the keys before it.
+bool TerminalDevice::KeyReady() const {
+  return decoder_.HasKey() && (!noticeFor_ || decoder_.NextKey() == KeyPress::Break());
 }
 
 // Ctrl-Z, where the program may stop itself, is not a key for the program:

@@ -19,6 +19,10 @@
 // signal, without a closing text; a terminal that goes away (end of input)
 // ends it as SIGHUP would.
 //
+// PollKeyPress shows the screen and takes a key that is there as
+// ReadKeyPress would, without waiting for one; a lone ESC becomes a key once
+// its escape delay has passed on a later look.
+//
 // While the program is busy, BreakArrived looks for an ending signal or the
 // Break key among what arrived, without waiting and without showing a frame.
 //
@@ -51,6 +55,7 @@ class TerminalDevice final : public ConsoleDevice {
   bool Start();
 
   KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override;
+  std::optional<KeyPress> PollKeyPress(const ScreenMemoryRecord& screen) override;
   bool BreakArrived() override;
   void Suspend() override;
   void Resume() override;
@@ -63,6 +68,7 @@ class TerminalDevice final : public ConsoleDevice {
   void GiveBack(bool held, std::string_view closingText = {});
   void HandleSignals();
   void Repaint();
+  bool KeyReady() const;
   bool TakeStopKey();
   void StopForJobControl();
   void Present(const ScreenMemoryRecord& screen);

@@ -173,6 +173,29 @@ TEST_F(Console, CtrlBreakWritesCaretCAndEndsWithStatus255) {
   EXPECT_EQ(ConsoleClosingText(), "^C\r\n");  // what stays on the user's screen
 }
 
+// KeyPressed takes a look without waiting; what it saw stays for ReadKey,
+// the scan code of an extended key too, and the Break key ends the program.
+TEST_F(Console, KeyPressedKeepsTheKeyForReadKey) {
+  ScriptedKeys keys{keys::F(10), keys::Char('q'), KeyPress::Break()};
+  AttachConsoleDevice(&keys);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(keys.KeysRead(), 1u) << "a second look takes no second key";
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_TRUE(KeyPressed()) << "the scan code is still to come";
+  EXPECT_EQ(ReadKey(), 68);
+  EXPECT_EQ(ReadKey(), 'q');
+  try {
+    KeyPressed();
+    FAIL() << "Ctrl-Break did not end the program";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 255);
+  }
+  EXPECT_FALSE(KeyPressed()) << "the script ran out: no key, and no end";
+  AttachConsoleDevice(nullptr);
+  EXPECT_FALSE(KeyPressed());
+}
+
 // What the user sees of the cursor's shape: hidden, then shown again where
 // the console left it, on a terminal sent the frames.
 TEST_F(Console, CursorShapeHidesAndShowsTheTerminalsCursor) {

@@ -9,6 +9,7 @@
 #include "dos/heap_arena.h"
 #include "dos/program_execution.h"
 #include "launch/command_line.h"
+#include "launch/ipx_join.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
 #include "match/network_settings.h"
@@ -26,4 +27,5 @@ void ResetProgramState() {
   ResetNetworkSettings();
   DryRun = false;
   SimulateCaseInsensitiveLookUp(false);
+  SetIpxJoinPatience(kIpxJoinPatience);
 }

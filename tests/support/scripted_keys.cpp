@@ -13,6 +13,11 @@ KeyPress ScriptedKeys::ReadKeyPress(const ScreenMemoryRecord& screen) {
   return script_[next_++];
 }
 
+std::optional<KeyPress> ScriptedKeys::PollKeyPress(const ScreenMemoryRecord& screen) {
+  if (next_ >= script_.size()) return std::nullopt;
+  return ReadKeyPress(screen);
+}
+
 void ScriptedKeys::Close(std::string_view closingText) {
   closed_ = true;
   closingText_ = closingText;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ class ScriptedKeys : public ConsoleDevice {
   void Type(std::string_view text);  // each character as a typed key
 
   KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override;
+  // The next key of the script, read as ReadKeyPress reads it; none, rather
+  // than the end, once the script has run out.
+  std::optional<KeyPress> PollKeyPress(const ScreenMemoryRecord& screen) override;
   void Close(std::string_view closingText) override;
 
   std::size_t KeysRead() const { return next_; }

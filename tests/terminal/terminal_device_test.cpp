@@ -230,4 +230,19 @@ TEST(TerminalDevice, EscapeWaitsForTheDelayOnThePortsClock) {
   }
 }
 
+// A look without waiting shows the screen and takes a key that is there; a
+// lone ESC stays in the decoder until its delay has passed, and is not lost.
+TEST(TerminalDevice, PollTakesAKeyThatIsThereWithoutWaiting) {
+  Rig rig;
+  rig.port.Type("q");
+  rig.port.Type("\x1b", 10);
+  rig.port.Type("z", 100);
+  EXPECT_EQ(rig.device.PollKeyPress(rig.screen), Char('q'));
+  EXPECT_TRUE(ShowsWholeScreen(rig.port.Writes().back(), rig.screen)) << "the first look shows it";
+  EXPECT_EQ(rig.device.PollKeyPress(rig.screen), std::nullopt) << "nothing typed yet";
+  EXPECT_EQ(rig.port.Now(), 0) << "a look does not wait";
+  EXPECT_EQ(rig.Read(), Char('\x1b'));
+  EXPECT_EQ(rig.Read(), Char('z'));
+}
+
 }  // namespace

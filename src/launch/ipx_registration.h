@@ -1,0 +1,37 @@
+// DOSBox's IPX tunnel: the registration exchange a client starts with.
+//
+// DOSBox carries IPX over UDP. A client announces itself to the server with
+// an IPX header alone, aimed at the echo socket (2) of the null node; the
+// server takes a slot for the sender's UDP address and answers with a header
+// of its own that names that address as the client's IPX node. The header
+// holds a node as the IPv4 address and UDP port, both in network order.
+//
+// Layout (30 bytes, big-endian fields): checksum (FFFF), length, transport
+// control, packet type, then destination and source, each a network (4),
+// a node (4 + 2) and a socket (2).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+inline constexpr std::size_t kIpxHeaderBytes = 30;
+
+// The registration request: destination and source the null node on
+// network 0, socket 2 for both.
+std::array<std::uint8_t, kIpxHeaderBytes> IpxRegistrationRequest();
+
+// The client's address as the server saw it and assigned it as its node.
+struct IpxAssignedNode {
+  std::array<std::uint8_t, 4> address;
+  std::uint16_t port;
+};
+
+// The node a registration answer assigns, or none when `datagram` is not one:
+// exactly a header, checksum FFFF, length 30, sent from socket 2 on network 1
+// to socket 2 on network 0, with an assigned node that is not the null one.
+// An echo of the request fails on the network and the node; the packet type,
+// which the server does not set, is not looked at.
+std::optional<IpxAssignedNode> ParseIpxRegistrationReply(std::span<const std::uint8_t> datagram);

@@ -1,0 +1,57 @@
+// DOSBox for tests, with no window and no sound (SDL's dummy drivers): a
+// process of its own, started with DOS commands, ended with the object.
+//
+//   HeadlessIpxServer host;                   // `ipxnet startserver` on a free port
+//   if (!host.Listening()) ...                // DOSBox did not come up
+//   ... fstarter --join 127.0.0.1:<host.Port()> ...
+//
+// OnPath("dosbox") is the caller's to check first (support/required_tool.h).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class HeadlessDosBox {
+ public:
+  // Runs `dosbox -c COMMAND ...` in `directory` (the current one when empty),
+  // its output into `directory`/dosbox.log or, without a directory, nowhere.
+  explicit HeadlessDosBox(const std::vector<std::string>& commands,
+                          const std::string& directory = {});
+  ~HeadlessDosBox();  // ends it (SIGKILL) if still running, and waits for it
+  HeadlessDosBox(const HeadlessDosBox&) = delete;
+  HeadlessDosBox& operator=(const HeadlessDosBox&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // Waits for it to end by itself; false when it has not within `limit`.
+  bool WaitForExit(std::chrono::milliseconds limit);
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A UDP port no one holds just now, for a server to take.
+int FreeUdpPort();
+
+// Whether some process holds UDP `port` on every address, as DOSBox's
+// server does once it listens: binding it ourselves fails.
+bool UdpPortTaken(int port);
+
+// DOSBox with IPX on and `ipxnet startserver PORT`: the host of a network
+// match. The constructor waits (up to 20 s) until the server listens.
+class HeadlessIpxServer {
+ public:
+  explicit HeadlessIpxServer(int port = FreeUdpPort());
+  int Port() const { return port_; }
+  bool Listening() const { return listening_; }
+
+ private:
+  int port_;
+  HeadlessDosBox dosbox_;
+  bool listening_ = false;
+};
+
+// The DOS commands that turn IPX on in DOSBox 0.74 at run time.
+std::string DosBoxIpxOn();
