@@ -43,8 +43,11 @@ class Projection {
   }
 
  private:
+  // Clamped while still a double: a hostile map's coordinates may lie
+  // beyond what an int holds.
   static int Clamp(double dot, int count) {
-    return std::clamp(static_cast<int>(std::lround(dot)), 0, count - 1);
+    if (!(dot > 0)) return 0;  // NaN too
+    return static_cast<int>(std::lround(std::min(dot, static_cast<double>(count - 1))));
   }
   MapPoint low_;
   int across_;
@@ -112,8 +115,10 @@ int OutlineRows(const MapFacts& facts, int columns, int mostRows, OutlineGlyphs 
   const double width = static_cast<double>(Extent(facts.lowest.x, facts.highest.x));
   const double height = static_cast<double>(Extent(facts.lowest.y, facts.highest.y));
   const double dotsDown = height * (columns * dots.across - 1) / width + 1;
-  const int rows = static_cast<int>(std::ceil(dotsDown / dots.down));
-  return std::clamp(rows, 1, std::max(1, mostRows));
+  const double rows = std::ceil(dotsDown / dots.down);
+  const int most = std::max(1, mostRows);
+  if (!(rows >= 1)) return 1;  // NaN too
+  return rows >= most ? most : static_cast<int>(rows);
 }
 
 MapOutline DrawOutline(const MapFacts& facts, int columns, int rows, OutlineGlyphs glyphs) {
