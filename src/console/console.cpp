@@ -218,6 +218,10 @@ std::string_view ConsoleClosingText() {
   return console.closingText;
 }
 
+PanelRoom SidePanelRoomNow() {
+  return attachedDevice != nullptr ? attachedDevice->SidePanelRoom() : PanelRoom{};
+}
+
 void SuspendConsole() {
   if (attachedDevice != nullptr) attachedDevice->Suspend();
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/side_panel.h"
 
 // Makes the console ready: the window is the whole screen, the colours those
 // of the cell under the cursor, blink off, no pending scan code.
@@ -82,6 +83,16 @@ void ShowCursor();  // SetCursorShape(6, 7): the underline cursor
 // What was written since the screen was last cleared (at most a few KB): the
 // text a device leaves on the normal screen when the program ends.
 std::string_view ConsoleClosingText();
+
+// The side panel beside the screen (console/side_panel.h). PanelRoom asks
+// the device how much room there is now; OpenSidePanel lays the panel out
+// for that room, blank, and shows it (nothing when there is no room);
+// WritePanelText writes Unicode text from (column, row), from 1, cut at the
+// panel's edge; HideSidePanel shows nothing beside the screen again.
+PanelRoom SidePanelRoomNow();
+void OpenSidePanel(const PanelRoom& room);
+void WritePanelText(int column, int row, std::uint8_t attribute, std::u32string_view text);
+void HideSidePanel();
 
 // Hands the screen and keyboard to another program (the launcher) and takes
 // them back: the user's own terminal state stands in between.

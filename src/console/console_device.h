@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/screen_memory.h"
+#include "console/side_panel.h"
 
 // One key as the PC keyboard reports it.
 struct KeyPress {
@@ -34,7 +35,8 @@ class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
 
-  // Shows `screen` and waits for the next key.
+  // Shows `screen` and waits for the next key. A device with room beside the
+  // screen shows the global SidePanel there too (console/side_panel.h).
   virtual KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) = 0;
 
   // Shows `screen` and takes the next key if one is there, without waiting:
@@ -50,6 +52,11 @@ class ConsoleDevice {
   // launcher): an ending signal ends it here as the key wait would; true when
   // the Break key is among what arrived. Keys typed ahead stay for later.
   virtual bool BreakArrived() { return false; }
+
+  // The room beside the screen for the side panel, as the device knows it
+  // now (a terminal's size changes); none for a device that shows only the
+  // screen.
+  virtual PanelRoom SidePanelRoom() { return {}; }
 
   // Hands the terminal to another program: the user's own terminal state comes
   // back and the signal handlers are the default ones ("interrupt vectors

@@ -3,6 +3,7 @@
 #include "app/run_fstarter.h"
 #include "console/console.h"
 #include "console/screen_memory.h"
+#include "console/side_panel.h"
 #include "dos/directory_search.h"
 #include "dos/entry_lookup.h"
 #include "dos/fault_injection.h"
@@ -22,6 +23,7 @@ void ResetProgramState() {
   EndDirectorySearch();
   ResetConsole();
   ResetScreenMemory();
+  ResetSidePanel();
   ClearInjectedFaults();
   DosBoxCommand.clear();
   ResetNetworkSettings();

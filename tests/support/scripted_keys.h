@@ -46,6 +46,9 @@ class ScriptedKeys : public ConsoleDevice {
   void Type(std::string_view text);  // each character as a typed key
 
   KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override;
+  // The room beside the screen this device claims (none unless a test sets it).
+  PanelRoom SidePanelRoom() override { return panelRoom_; }
+  void SetPanelRoom(PanelRoom room) { panelRoom_ = room; }
   // The next key of the script, read as ReadKeyPress reads it; none, rather
   // than the end, once the script has run out.
   std::optional<KeyPress> PollKeyPress(const ScreenMemoryRecord& screen) override;
@@ -63,6 +66,7 @@ class ScriptedKeys : public ConsoleDevice {
 
  private:
   std::vector<KeyPress> script_;
+  PanelRoom panelRoom_;
   std::size_t next_ = 0;
   std::vector<std::uint64_t> writesAtRead_;
   bool keepScreens_ = false;
