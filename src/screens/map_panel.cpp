@@ -71,7 +71,7 @@ void Wrap(const std::vector<Piece>& pieces, std::size_t gap, int width, std::vec
   bool open = false;
   for (const Piece& piece : pieces) {
     if (open && used + gap + piece.text.size() <= static_cast<std::size_t>(width)) {
-      lines.back().pieces.push_back({std::string(gap, ' '), kFactColour});
+      lines.back().pieces.push_back({std::string(gap, ' '), piece.attribute});
       lines.back().pieces.push_back(piece);
       used += gap + piece.text.size();
       continue;
@@ -121,7 +121,8 @@ std::vector<Piece> StartsPieces(const char* kind, std::size_t starts, bool count
 std::vector<Line> FactLines(const MapFacts& facts, int width) {
   std::vector<Line> lines;
   const std::uint8_t verdictColour = facts.Usable() ? kUsableColour : kProblemColour;
-  if (facts.verdict == MapVerdict::Gone || facts.verdict == MapVerdict::Unreadable) {
+  // Gone, unreadable, or a board of another version: nothing was counted.
+  if (!facts.sectors) {
     Wrap(Words(facts.words, verdictColour), 1, width, lines);
     return lines;
   }
