@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,11 +14,13 @@
 #include "console/console.h"
 #include "console/side_panel.h"
 #include "dos/failure.h"
+#include "dos/fault_injection.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
 #include "screens/main_menu.h"
 #include "screens/map_picker.h"
 #include "support/map_builder.h"
+#include "support/program_state.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 
@@ -190,6 +193,125 @@ TEST_F(MapPanel, NothingWithoutRoom) {
   ShowMapPanel("ROOM.MAP");
   EXPECT_EQ(SidePanel.columns, 40);
   EXPECT_EQ(PanelRow(SidePanel, 1), "ROOM.MAP");
+}
+
+// Row 1 of the panel at each key read; "" where none was shown.
+std::vector<std::string> NamesAtEachRead(const ScriptedKeys& keys) {
+  std::vector<std::string> names;
+  for (const SidePanelRecord& panel : keys.PanelsAtEachRead()) {
+    names.push_back(panel.shown ? PanelRow(panel, 1) : "");
+  }
+  return names;
+}
+
+TEST_F(MapPanel, ThePickersPanelFollowsTheHighlight) {
+  using namespace keys;
+  const std::string room = MapWithStarts(1, 0);
+  dir.WriteFile("A.MAP", room);
+  dir.WriteFile("B.MAP", TwoRooms().Bytes());
+  dir.WriteFile("C.MAP", room.substr(0, 30));
+  BuildMapList();
+  device.SetPanelRoom({30, 25, true});
+  device.KeepScreens();
+  device.Add({kUp, kDown, kDown, kDown, kPgUp, kPgDn, Char('x'), kUp, kEscape});
+  // The second map file opened fails: had a key that changes nothing read
+  // A.MAP again, A's panel would turn unreadable; it is B's that does.
+  InjectFault(FileOp::Open, EACCES, 1);
+  PickMap();
+  const std::vector<std::string> expected = {"A.MAP", "A.MAP", "B.MAP", "C.MAP", "C.MAP",
+                                             "A.MAP", "C.MAP", "C.MAP", "B.MAP"};
+  EXPECT_EQ(NamesAtEachRead(device), expected);
+  const auto& panels = device.PanelsAtEachRead();
+  ASSERT_EQ(panels.size(), expected.size());
+  for (const std::size_t same : {1u, 4u, 7u}) {  // Up at the top, Down at the end, a letter
+    EXPECT_EQ(panels[same].writeCount, panels[same - 1].writeCount) << "read " << same;
+  }
+  EXPECT_EQ(PanelRow(panels[1], RowStarting(panels[1], "usable")), "usable");
+  EXPECT_GT(RowStarting(panels[2], "unreadable"), 0);
+  EXPECT_GT(RowStarting(panels[3], "truncated"), 0);
+  EXPECT_FALSE(SidePanel.shown);  // the picker has returned
+
+  // With only the sentinel: no panel, not even the one shown before.
+  for (const char* name : {"A.MAP", "B.MAP", "C.MAP"}) std::remove(name);
+  ResetMapList();
+  BuildMapList();
+  ShowMapPanel("A.MAP");
+  ScriptedKeys empty{kEscape};
+  empty.SetPanelRoom({30, 25, true});
+  empty.KeepScreens();
+  AttachConsoleDevice(&empty);
+  PickMap();
+  EXPECT_EQ(NamesAtEachRead(empty), std::vector<std::string>{""});
+}
+
+// The screen memory at every key of one script, with and without room for
+// the panel: cell for cell, cursor for cursor, write for write the same.
+TEST_F(MapPanel, TheScreenIsTheSameAtEveryRoom) {
+  using namespace keys;
+  dir.WriteFile("duke3d.cfg", SampleGameConfig());
+  dir.WriteFile("ALPHA.MAP", MapWithStarts(3, 1));
+  dir.WriteFile("BETA.MAP", TwoRooms().Bytes());
+  dir.WriteFile("GAMMA.MAP", "short");
+  const std::vector<PanelRoom> rooms = {{}, {30, 25, true}, {30, 25, false}, {45, 60, true}};
+  std::vector<std::vector<ScreenMemoryRecord>> screens;
+  for (const PanelRoom& room : rooms) {
+    ResetProgramState();
+    ScriptedKeys keys{F(2), kDown,   kDown, kUp,   kPgDn, kPgUp,  kDown, kEnter, kRight, kDown,
+                      F(1), kEscape, F(2),  kDown, kDown, kEnter, kLeft, F(2),   kEscape};
+    keys.SetPanelRoom(room);
+    keys.KeepScreens();
+    AttachConsoleDevice(&keys);
+    StartUp();
+    EXPECT_THROW(MainMenuLoop(), ProgramEnd);
+    screens.push_back(keys.ScreensAtEachRead());
+    bool panelShown = false;
+    for (const SidePanelRecord& panel : keys.PanelsAtEachRead()) panelShown |= panel.shown;
+    EXPECT_EQ(panelShown, room.columns > 0);
+  }
+  for (std::size_t i = 1; i < rooms.size(); ++i) {
+    ASSERT_EQ(screens[i].size(), screens[0].size()) << "room " << i;
+    for (std::size_t read = 0; read < screens[0].size(); ++read) {
+      const ScreenMemoryRecord& a = screens[0][read];
+      const ScreenMemoryRecord& b = screens[i][read];
+      EXPECT_TRUE(a.cells == b.cells && a.cursorColumn == b.cursorColumn &&
+                  a.cursorRow == b.cursorRow && a.cursorStart == b.cursorStart &&
+                  a.writeCount == b.writeCount)
+          << "room " << i << ", read " << read;
+    }
+  }
+  AttachConsoleDevice(&device);
+}
+
+TEST_F(MapPanel, TheMainScreenShowsTheChosenMap) {
+  using namespace keys;
+  dir.WriteFile("duke3d.cfg", SampleGameConfig());
+  dir.WriteFile("ALPHA.MAP", MapWithStarts(1, 0));
+  dir.WriteFile("BETA.MAP", TwoRooms().Bytes());
+  device.SetPanelRoom({30, 25, true});
+  device.KeepScreens();
+  // Choose BETA, then ALPHA; then one player more than ALPHA has starts for.
+  device.Add({F(2), kDown, kEnter, F(2), kEnter, kRight, F(1), kEscape});
+  StartUp();
+  EXPECT_THROW(MainMenuLoop(), ProgramEnd);
+  const std::vector<std::string> expected = {
+      "",           // at start-up, with no map chosen: none opened
+      "ALPHA.MAP",  // the picker's, on its first entry
+      "BETA.MAP",   // after Down
+      "BETA.MAP",   // the main screen's, for the map chosen
+      "ALPHA.MAP",  // the picker's again
+      "ALPHA.MAP",  // chosen
+      "ALPHA.MAP",  // three players
+      "",           // the macro editor shows no map
+      "ALPHA.MAP",  // back on the main screen
+  };
+  EXPECT_EQ(NamesAtEachRead(device), expected);
+  const auto& panels = device.PanelsAtEachRead();
+  ASSERT_EQ(panels.size(), expected.size());
+  const int two = RowStarting(panels[5], "(enough");
+  EXPECT_EQ(PanelRow(panels[5], two), "(enough for 2 players)");
+  const int three = RowStarting(panels[6], "(enough");
+  EXPECT_EQ(PanelRow(panels[6], three), "(enough for 2 players, not 3)");
+  EXPECT_EQ(panels[6].At(1, three).attribute, 0x0E);  // yellow: too few for the match
 }
 
 }  // namespace
