@@ -133,11 +133,12 @@ std::vector<Line> FactLines(const MapFacts& facts, int width) {
   const bool cooperative = CountsCooperativeStarts();
   Wrap(StartsPieces("DM", facts.deathmatchStarts.size(), !cooperative), 1, width, lines);
   Wrap(StartsPieces("Co-op", facts.cooperativeStarts.size(), cooperative), 1, width, lines);
-  std::vector<Piece> verdict = Words(facts.words, verdictColour);
-  if (facts.Usable() && facts.extraBytes > 0) {
-    verdict.push_back({"(" + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) +
-                       (facts.extraBytes == 1 ? " byte" : " bytes") + " never read)"});
-  }
+  // As --list-maps words it: "usable, 12 extra bytes".
+  const std::string words =
+      facts.Usable() && facts.extraBytes > 0
+          ? "usable, " + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) + " extra bytes"
+          : facts.words;
+  const std::vector<Piece> verdict = Words(words, verdictColour);
   Wrap(verdict, 1, width, lines);
   return lines;
 }
@@ -162,11 +163,11 @@ std::uint8_t CellColour(const OutlineCell& cell) {
   }
 }
 
-// The rows the outline took, from `firstRow`: none for a map with nothing to draw.
+// The rows the outline took, from `firstRow`: none for a map without walls.
 int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, int mostRows) {
-  const bool anything = !facts.outline.empty() || facts.headerStart ||
-                        !facts.deathmatchStarts.empty() || !facts.cooperativeStarts.empty();
-  if (!anything || mostRows < 1) return 0;
+  // Starts without walls (a board cut short before them) would float in an
+  // empty box: no outline then.
+  if (facts.outline.empty() || mostRows < 1) return 0;
   const OutlineGlyphs glyphs = room.unicode ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
   const int rows = OutlineRows(facts, room.columns, mostRows, glyphs);
   const MapOutline outline = DrawOutline(facts, room.columns, rows, glyphs);
