@@ -5,6 +5,16 @@
 #include "match/map_path.h"
 #include "match/match_settings.h"
 
+bool CountsCooperativeStarts() {
+  return MatchSettings.OptionValue[kCoOperativeItem] == 1;
+}
+
+StartsFit FitOfStarts(std::size_t starts, int players) {
+  const int allowed = PlayersAllowed(starts);
+  if (allowed > map_limit::kMostPlayers) return StartsFit::TooMany;
+  return allowed < players ? StartsFit::TooFew : StartsFit::Enough;
+}
+
 std::string ChosenMapProblem() {
   if (MatchSettings.SelectedMap.empty()) return {};
   const std::string name = MatchSettings.SelectedMap.str();
@@ -12,7 +22,7 @@ std::string ChosenMapProblem() {
   const std::string opening = "fstarter: warning: " + name;
   if (!facts.Usable()) return opening + ": " + facts.words + "; the game may not load it\n";
 
-  const bool cooperative = MatchSettings.OptionValue[kCoOperativeItem] == 1;
+  const bool cooperative = CountsCooperativeStarts();
   const auto& starts = cooperative ? facts.cooperativeStarts : facts.deathmatchStarts;
   const std::string kind = cooperative ? " co-operative" : " deathmatch";
   const int players = MatchSettings.OptionValue[kPlayersItem];
@@ -20,11 +30,12 @@ std::string ChosenMapProblem() {
   const std::string counted = opening + " has " +
                               GroupedNumber(static_cast<std::int64_t>(starts.size())) + kind +
                               (starts.size() == 1 ? " start" : " starts");
-  if (allowed > map_limit::kMostPlayers) {
+  const StartsFit fit = FitOfStarts(starts.size(), players);
+  if (fit == StartsFit::TooMany) {
     return counted + ": with the header's, more than the game's " +
            std::to_string(map_limit::kMostPlayers) + "\n";
   }
-  if (allowed < players) {
+  if (fit == StartsFit::TooFew) {
     return counted + ": enough for " + std::to_string(allowed) + " players, not " +
            std::to_string(players) + "\n";
   }

@@ -4,7 +4,19 @@
 // map with a damaged sprite may still load).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+
+// Whether the match counts the co-operative starts (a co-operative match)
+// rather than the deathmatch ones (every other game type).
+bool CountsCooperativeStarts();
+
+// How `starts` starts of the kind the match counts suit a match of
+// `players`: the game refuses more than its 16 players in all, and each
+// player but the first needs a start of his own.
+enum class StartsFit : std::uint8_t { Enough, TooFew, TooMany };
+StartsFit FitOfStarts(std::size_t starts, int players);
 
 // The line for the chosen map (MatchSettings.SelectedMap in the folder of
 // MapPath), ending in a newline; empty when no map is chosen or the map

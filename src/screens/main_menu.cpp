@@ -8,6 +8,7 @@
 #include "screens/line_editor.h"
 #include "screens/macro_editor.h"
 #include "screens/main_screen.h"
+#include "screens/map_panel.h"
 #include "screens/map_picker.h"
 
 namespace {
@@ -89,6 +90,7 @@ void MainMenuLoop() {
       if (lastKey == kUp && MatchSettings.CurrentItem > kPlayersItem) --MatchSettings.CurrentItem;
       if (lastKey == kF1) {
         ClearScreen();
+        HideMapPanel();  // the macros are no map's; DrawValues shows it again after
         MacroEditor();
         ClearScreen();
         DrawMainScreen();

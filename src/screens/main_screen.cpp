@@ -7,6 +7,7 @@
 #include "console/key_codes.h"
 #include "match/match_settings.h"
 #include "match/version.h"
+#include "screens/map_panel.h"
 
 namespace {
 
@@ -99,4 +100,10 @@ void DrawValues() {
   const std::string_view map = MatchSettings.SelectedMap.empty() ? std::string_view("Not Selected")
                                                                  : MatchSettings.SelectedMap.view();
   WriteGlyphsAt(47, ItemRow[kUserMapLine], kBlue, kLightCyan, map);
+  // No map is opened while none is chosen, at start-up or after.
+  if (MatchSettings.SelectedMap.empty()) {
+    HideMapPanel();
+  } else {
+    ShowMapPanel(MatchSettings.SelectedMap.view());
+  }
 }

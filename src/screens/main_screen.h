@@ -2,7 +2,9 @@
 // and the values of the match settings inside it (DrawValues).
 //
 // Draws: the frame at columns 18..62, rows 1..24, with its title and key
-// legend; the values inside it, the current item highlighted. Neither clears
+// legend; the values inside it, the current item highlighted, and beside the
+// screen, when the device has room, the panel of the chosen map
+// (screens/map_panel.h), nothing when none is chosen. Neither clears
 // anything beyond what it writes.
 // Reads: no keys.
 // Leaves: LastKey as it was.

@@ -7,6 +7,7 @@
 #include "console/key_codes.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
+#include "screens/map_panel.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void ShowNoMaps() {
   WriteAt(2, 12, kBlue, kLightRed, "Available!");
   SetWholeScreen();
   WriteAt(33, 24, kBlue, kLightRed, kBackLegend);
+  HideMapPanel();  // the sentinel is no map to show
   MatchSettings.LastKey = ReadKey();
   // The main menu tests LastKey for its ways out after the picker returns;
   // the key pressed here is not meant for it.
@@ -163,12 +165,14 @@ void PickMap() {
   do {
     DrawPageFrom(page);
     WriteCursorName(page, kMagenta);
+    ShowMapPanel(MapList.MapCursor->Name.view());
     code = ReadKey();
     if (code == 0) {
       code = ReadKey();
       MoveByScanCode(code, page);
     }
   } while (code != kEnter && code != kEscape);
+  HideMapPanel();  // the screen the picker returns to shows its own
   SetWholeScreen();
   if (code == kEnter) MatchSettings.SelectedMap = MapList.MapCursor->Name;
 }

@@ -9,7 +9,10 @@
 // Select legend (the caller clears the screen first); before every key, the
 // page of names in the list window (34, 4)..(48, 23), the highlighted one
 // on magenta. With only the sentinel in the list: "No Maps Available!" and the
-// Back legend in place of the page.
+// Back legend in place of the page. Beside the screen, when the device has
+// room, the panel of the highlighted map (screens/map_panel.h), read again
+// only when the highlight moves to another map; none with no maps, and none
+// once the picker returns.
 // Reads: keys until Enter or ESC, typed or after a 0; Up, Down, PgUp and PgDn move, every other
 // key only draws the page again. With no maps, one code: the scan code of an
 // extended key stays pending for the main menu.

@@ -14,6 +14,7 @@
 #include "maps/map_list.h"
 #include "match/match_settings.h"
 #include "match/network_settings.h"
+#include "screens/map_panel.h"
 
 void ResetProgramState() {
   ResetMatchSettings();
@@ -24,6 +25,7 @@ void ResetProgramState() {
   ResetConsole();
   ResetScreenMemory();
   ResetSidePanel();
+  ResetMapPanel();
   ClearInjectedFaults();
   DosBoxCommand.clear();
   ResetNetworkSettings();

@@ -8,7 +8,10 @@ void ScriptedKeys::Type(std::string_view text) {
 
 KeyPress ScriptedKeys::ReadKeyPress(const ScreenMemoryRecord& screen) {
   writesAtRead_.push_back(screen.writeCount);
-  if (keepScreens_) screens_.push_back(screen);
+  if (keepScreens_) {
+    screens_.push_back(screen);
+    panels_.push_back(SidePanel);
+  }
   if (next_ >= script_.size()) throw ProgramEnd{kScriptExhaustedStatus};
   return script_[next_++];
 }

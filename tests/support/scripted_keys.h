@@ -58,9 +58,11 @@ class ScriptedKeys : public ConsoleDevice {
   std::size_t KeysLeft() const { return script_.size() - next_; }
   // The screen's write count when each key was asked for.
   const std::vector<std::uint64_t>& WritesAtEachRead() const { return writesAtRead_; }
-  // With KeepScreens(), a copy of the screen memory as it was at each read.
+  // With KeepScreens(), a copy of the screen memory and of the side panel as
+  // they were at each read.
   void KeepScreens() { keepScreens_ = true; }
   const std::vector<ScreenMemoryRecord>& ScreensAtEachRead() const { return screens_; }
+  const std::vector<SidePanelRecord>& PanelsAtEachRead() const { return panels_; }
   bool Closed() const { return closed_; }
   const std::string& ClosingText() const { return closingText_; }
 
@@ -71,6 +73,7 @@ class ScriptedKeys : public ConsoleDevice {
   std::vector<std::uint64_t> writesAtRead_;
   bool keepScreens_ = false;
   std::vector<ScreenMemoryRecord> screens_;
+  std::vector<SidePanelRecord> panels_;
   bool closed_ = false;
   std::string closingText_;
 };

@@ -1,0 +1,236 @@
+#include "screens/map_panel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "maps/map_check.h"
+#include "maps/map_file.h"
+#include "maps/map_outline.h"
+#include "match/map_path.h"
+#include "match/match_settings.h"
+
+namespace {
+
+// PC attributes: the colour in the low four bits, on black.
+constexpr std::uint8_t kNameColour = 0x0E;         // yellow
+constexpr std::uint8_t kOneSidedColour = 0x0F;     // white: the map's edge, its solid walls
+constexpr std::uint8_t kTwoSidedColour = 0x03;     // cyan: where one sector opens into another
+constexpr std::uint8_t kPlayerOneColour = 0x0E;    // yellow
+constexpr std::uint8_t kDeathmatchColour = 0x0A;   // light green
+constexpr std::uint8_t kCooperativeColour = 0x0D;  // light magenta
+constexpr std::uint8_t kFactColour = 0x07;         // light grey
+constexpr std::uint8_t kUsableColour = 0x0A;       // light green
+constexpr std::uint8_t kWarningColour = 0x0E;      // yellow
+constexpr std::uint8_t kProblemColour = 0x0C;      // light red
+
+// What the panel shows now, so that a key that changes nothing writes nothing.
+struct Shown {
+  std::string name;
+  bool read = false;  // `facts` are those of `name`
+  MapFacts facts;
+  PanelRoom room;
+  int players = 0;
+  bool cooperative = false;
+  std::uint64_t panelWrites = 0;  // SidePanel.writeCount after the drawing
+};
+Shown shown;
+
+std::u32string Wide(std::string_view ascii) {
+  return {ascii.begin(), ascii.end()};
+}
+
+// A name from the disk is CP437; a device without Unicode gets '?' for
+// every glyph beyond ASCII.
+std::u32string NameText(std::string_view name, bool unicode) {
+  std::u32string text;
+  for (const char c : name) {
+    const char32_t glyph = cp437::kGlyphs[static_cast<std::uint8_t>(c)];
+    text += unicode || (glyph >= U' ' && glyph <= U'~') ? glyph : U'?';
+  }
+  return text;
+}
+
+struct Piece {
+  std::string text;
+  std::uint8_t attribute = kFactColour;
+};
+
+struct Line {
+  std::vector<Piece> pieces;
+};
+
+// The pieces of one fact, as many on a line as the width holds, joined by
+// `gap` blanks; a piece wider than the panel is cut at its edge.
+void Wrap(const std::vector<Piece>& pieces, std::size_t gap, int width, std::vector<Line>& lines) {
+  std::size_t used = 0;
+  bool open = false;
+  for (const Piece& piece : pieces) {
+    if (open && used + gap + piece.text.size() <= static_cast<std::size_t>(width)) {
+      lines.back().pieces.push_back({std::string(gap, ' '), piece.attribute});
+      lines.back().pieces.push_back(piece);
+      used += gap + piece.text.size();
+      continue;
+    }
+    lines.push_back({{piece}});
+    used = piece.text.size();
+    open = true;
+  }
+}
+
+std::vector<Piece> Words(std::string_view text, std::uint8_t attribute) {
+  std::vector<Piece> words;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find(' ', begin);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > begin) words.push_back({std::string(text.substr(begin, end - begin)), attribute});
+    begin = end + 1;
+  }
+  return words;
+}
+
+std::string CountText(const char* label, const std::optional<int>& count) {
+  return std::string(label) + " " + (count ? GroupedNumber(*count) : std::string("?"));
+}
+
+// "DM starts 7 (enough for 8 players)", coloured when the match counts this
+// kind and it does not suit the players chosen.
+std::vector<Piece> StartsPieces(const char* kind, std::size_t starts, bool counted) {
+  const int allowed = PlayersAllowed(starts);
+  const int players = MatchSettings.OptionValue[kPlayersItem];
+  std::vector<Piece> pieces = {
+      {std::string(kind) + " starts " + GroupedNumber(static_cast<std::int64_t>(starts))}};
+  const StartsFit fit = counted ? FitOfStarts(starts, players) : StartsFit::Enough;
+  if (fit == StartsFit::TooMany) {
+    pieces.push_back({"(over the game's " + std::to_string(map_limit::kMostPlayers) + " players)",
+                      kProblemColour});
+    return pieces;
+  }
+  std::string note =
+      "(enough for " + std::to_string(allowed) + (allowed == 1 ? " player" : " players");
+  if (fit == StartsFit::TooFew) note += ", not " + std::to_string(players);
+  pieces.push_back({note + ")", fit == StartsFit::TooFew ? kWarningColour : kFactColour});
+  return pieces;
+}
+
+std::vector<Line> FactLines(const MapFacts& facts, int width) {
+  std::vector<Line> lines;
+  const std::uint8_t verdictColour = facts.Usable() ? kUsableColour : kProblemColour;
+  // Gone, unreadable, or a board of another version: nothing was counted.
+  if (!facts.sectors) {
+    Wrap(Words(facts.words, verdictColour), 1, width, lines);
+    return lines;
+  }
+  Wrap({{CountText("Sectors", facts.sectors)},
+        {CountText("Walls", facts.walls)},
+        {CountText("Sprites", facts.sprites)}},
+       2, width, lines);
+  const bool cooperative = CountsCooperativeStarts();
+  Wrap(StartsPieces("DM", facts.deathmatchStarts.size(), !cooperative), 1, width, lines);
+  Wrap(StartsPieces("Co-op", facts.cooperativeStarts.size(), cooperative), 1, width, lines);
+  // As --list-maps words it: "usable, 12 extra bytes".
+  const std::string words =
+      facts.Usable() && facts.extraBytes > 0
+          ? "usable, " + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) + " extra bytes"
+          : facts.words;
+  const std::vector<Piece> verdict = Words(words, verdictColour);
+  Wrap(verdict, 1, width, lines);
+  return lines;
+}
+
+char32_t CellGlyph(const OutlineCell& cell, OutlineGlyphs glyphs) {
+  if (cell.start != 0) return static_cast<char32_t>(cell.start);
+  const unsigned bits = cell.oneSided | cell.twoSided;
+  if (glyphs == OutlineGlyphs::Braille) return bits == 0 ? U' ' : U'\u2800' + bits;
+  return static_cast<char32_t>(static_cast<unsigned char>(CellText(cell, glyphs).front()));
+}
+
+std::uint8_t CellColour(const OutlineCell& cell) {
+  switch (cell.start) {
+    case 'P':
+      return kPlayerOneColour;
+    case 'D':
+      return kDeathmatchColour;
+    case 'C':
+      return kCooperativeColour;
+    default:
+      return cell.oneSided != 0 ? kOneSidedColour : kTwoSidedColour;
+  }
+}
+
+// The rows the outline took, from `firstRow`: none for a map without walls.
+int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, int mostRows) {
+  // Starts without walls (a board cut short before them) would float in an
+  // empty box: no outline then.
+  if (facts.outline.empty() || mostRows < 1) return 0;
+  const OutlineGlyphs glyphs = room.unicode ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
+  const int rows = OutlineRows(facts, room.columns, mostRows, glyphs);
+  const MapOutline outline = DrawOutline(facts, room.columns, rows, glyphs);
+  for (int row = 0; row < outline.rows; ++row) {
+    for (int column = 0; column < outline.columns; ++column) {
+      const OutlineCell& cell = outline.At(column, row);
+      if (cell.start == 0 && (cell.oneSided | cell.twoSided) == 0) continue;
+      WritePanelText(column + 1, firstRow + row, CellColour(cell),
+                     std::u32string(1, CellGlyph(cell, glyphs)));
+    }
+  }
+  return outline.rows;
+}
+
+void DrawPanel(const std::string& name, const MapFacts& facts, const PanelRoom& room) {
+  OpenSidePanel(room);
+  WritePanelText(1, 1, kNameColour, NameText(name, room.unicode));
+  const std::vector<Line> lines = FactLines(facts, room.columns);
+  const int factRows = static_cast<int>(lines.size());
+  // Name, outline, a blank row, the facts; the outline takes what is left.
+  const int outlineRows = DrawOutlineRows(facts, room, 2, room.rows - 2 - factRows);
+  int row = std::max(2, std::min(3 + outlineRows, room.rows - factRows + 1));
+  for (const Line& line : lines) {
+    int column = 1;
+    for (const Piece& piece : line.pieces) {
+      WritePanelText(column, row, piece.attribute, Wide(piece.text));
+      column += static_cast<int>(piece.text.size());
+    }
+    ++row;
+  }
+}
+
+}  // namespace
+
+void ShowMapPanel(std::string_view name) {
+  const PanelRoom room = SidePanelRoomNow();
+  if (room.columns <= 0 || room.rows <= 0) {
+    HideMapPanel();
+    return;
+  }
+  const bool sameMap = shown.read && shown.name == name;
+  const int players = MatchSettings.OptionValue[kPlayersItem];
+  const bool cooperative = CountsCooperativeStarts();
+  if (sameMap && SidePanel.shown && shown.room == room && shown.players == players &&
+      shown.cooperative == cooperative && SidePanel.writeCount == shown.panelWrites) {
+    return;
+  }
+  if (!sameMap) {
+    shown.name = std::string(name);
+    shown.facts = ReadMapFile(UserMapFile(name));
+    shown.read = true;
+  }
+  DrawPanel(shown.name, shown.facts, room);
+  shown.room = room;
+  shown.players = players;
+  shown.cooperative = cooperative;
+  shown.panelWrites = SidePanel.writeCount;
+}
+
+void HideMapPanel() {
+  HideSidePanel();
+}
+
+void ResetMapPanel() {
+  shown = Shown{};
+}
