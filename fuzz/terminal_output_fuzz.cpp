@@ -4,13 +4,17 @@
 // property: the terminal shows the screen memory (the check of
 // support/terminal_shows.h: glyphs, colours, cursor, no unknown sequence),
 // one bell per beep (at most three a frame), and a frame of an unchanged
-// screen sends nothing.
+// screen sends nothing. With a side panel the terminal also shows the
+// panel's cells right of the screen, cut to the room, and blanks elsewhere
+// there (FirstPanelDifference).
 //
 // The input: one byte of set-up (the output style in the low three bits:
 // colours, bold, line drawing in G0, ASCII, line drawing in G1 with enacs,
-// monochrome; the terminal's width in the fourth),
-// then operations: runs of cells written, blanks, cursor moves and shapes,
-// beeps, the terminal written over by someone else, and frames.
+// monochrome; the terminal's width in the fourth; a side panel in the
+// fifth), then operations: runs of cells written, blanks, cursor moves and
+// shapes, beeps, the terminal written over by someone else, and frames; with
+// a panel also runs of panel cells (any code point) and the panel laid out
+// anew, larger or smaller than the room, or hidden.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -66,6 +70,23 @@ OutputStyle StyleNumber(int n) {
   return style;
 }
 
+// ASCII (controls too), braille, box drawing, or any code point at all.
+char32_t PanelGlyphFrom(Input& input) {
+  switch (input.Next() % 4) {
+    case 0:
+      return input.Next() % 0x80;
+    case 1:
+      return char32_t{0x2800} + input.Next();
+    case 2:
+      return char32_t{0x2500} + input.Next() % 0xA0;
+    default: {
+      const char32_t high = input.Next();
+      const char32_t middle = input.Next();
+      return ((high << 16) | (middle << 8) | input.Next()) % 0x110000;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,8 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t setUp = input.Next();
   const OutputStyle style = StyleNumber(setUp & 7);
   const Colours colours = style.monochrome ? Colours::Monochrome : Colours::Pc;
-  const int width = (setUp & 8) != 0 ? 100 : kScreenColumns;
+  const bool withPanel = (setUp & 16) != 0;
+  const int width = withPanel ? 116 : (setUp & 8) != 0 ? 100 : kScreenColumns;
+  const bool utf8 = style.glyphs[0xC4].length > 1;  // the box drawing as UTF-8
+  const PanelRoom room = withPanel
+                             ? PanelRoom{width - kScreenColumns - kPanelGap, kScreenRows + 5, utf8}
+                             : PanelRoom{};
   ScreenMemoryRecord screen;
+  SidePanelRecord panel;
   SentFrame sent;
   VtScreen terminal(width, kScreenRows + 5);
   int bellsExpected = 0;
@@ -84,20 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto frame = [&] {
     ++frames;
     std::string out;
-    AppendFrame(screen, style, sent, out);
+    AppendFrame(screen, panel, room, style, sent, out);
     terminal.Play(out);
-    const std::string difference =
+    std::string difference =
         FirstDifference(terminal, screen, style.glyphs, CursorCompared::Yes, colours);
+    if (difference.empty()) difference = FirstPanelDifference(terminal, panel, room, colours);
     FuzzCheck(difference.empty(), difference.c_str());
     out.clear();
-    AppendFrame(screen, style, sent, out);
+    AppendFrame(screen, panel, room, style, sent, out);
     FuzzCheck(out.empty(), "a frame of an unchanged screen sends nothing");
   };
 
   // A bounded number of frames keeps each run short; long inputs add edits.
   constexpr int kMostFrames = 32;
   while (!input.Done() && frames < kMostFrames) {
-    switch (input.Next() % 8) {
+    switch (input.Next() % (withPanel ? 10 : 8)) {
       case 0:
       case 1:
       case 2: {  // a run of cells in one colour
@@ -138,6 +166,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sent.Invalidate();
         terminal.Play("\x1b[0m\x1b[3;7H\x1b[31;42mSCRIBBLE\x1b[?25h\x1b(0q\x1b(B\x1b)B\x1b[5;7m");
         break;
+      case 8: {  // a run of panel cells in one colour
+        if (!panel.shown) break;
+        const int column = 1 + input.Next() % panel.columns;
+        const int row = 1 + input.Next() % panel.rows;
+        const int length = 1 + input.Next() % 16;
+        const std::uint8_t attribute = input.Next();
+        for (int c = column; c < column + length && c <= panel.columns; ++c) {
+          panel.cells[static_cast<std::size_t>((row - 1) * panel.columns + c - 1)] = {
+              PanelGlyphFrom(input), attribute};
+        }
+        ++panel.writeCount;
+        break;
+      }
+      case 9: {  // laid out anew, blank, for a room it may not fit; or hidden
+        const int columns = input.Next() % (room.columns + 6);
+        const int rows = input.Next() % (room.rows + 6);
+        panel.shown = columns > 0 && rows > 0;
+        panel.columns = panel.shown ? columns : 0;
+        panel.rows = panel.shown ? rows : 0;
+        panel.cells.assign(static_cast<std::size_t>(panel.columns * panel.rows), PanelCell{});
+        ++panel.writeCount;
+        break;
+      }
       default:
         frame();
         break;

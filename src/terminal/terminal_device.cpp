@@ -100,6 +100,13 @@ bool TerminalDevice::BreakArrived() {
   return false;
 }
 
+PanelRoom TerminalDevice::SidePanelRoom() {
+  const TerminalSize size = port_.Size();
+  const int columns = size.columns - kScreenColumns - kPanelGap;
+  if (columns < kLeastPanelColumns - kPanelGap || size.rows < kScreenRows) return {};
+  return {columns, size.rows, capabilities_.utf8};
+}
+
 void TerminalDevice::Suspend() {
   if (state_ != State::Active) return;
   GiveBack(true);
@@ -198,7 +205,7 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
   } else {
     if (noticeFor_) sent_.Invalidate();
     noticeFor_.reset();
-    AppendFrame(screen, style_, sent_, out_);
+    AppendFrame(screen, SidePanel, SidePanelRoom(), style_, sent_, out_);
   }
   if (out_.empty()) return;
   if (!port_.Write(out_)) {

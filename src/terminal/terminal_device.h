@@ -23,6 +23,9 @@
 // ReadKeyPress would, without waiting for one; a lone ESC becomes a key once
 // its escape delay has passed on a later look.
 //
+// A terminal wide enough shows the console's side panel to the right of the
+// screen with every frame (terminal_output.h).
+//
 // While the program is busy, BreakArrived looks for an ending signal or the
 // Break key among what arrived, without waiting and without showing a frame.
 //
@@ -57,6 +60,9 @@ class TerminalDevice final : public ConsoleDevice {
   KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override;
   std::optional<KeyPress> PollKeyPress(const ScreenMemoryRecord& screen) override;
   bool BreakArrived() override;
+  // Beside the screen when the terminal is at least 80 + kLeastPanelColumns
+  // wide and the screen fits: the columns after the gap, all the rows.
+  PanelRoom SidePanelRoom() override;
   void Suspend() override;
   void Resume() override;
   void Close(std::string_view closingText) override;

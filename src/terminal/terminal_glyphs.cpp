@@ -70,7 +70,40 @@ char TerminalLineDrawing(std::string_view acsc, char vt100) {
   return 0;
 }
 
+struct GlyphRange {
+  char32_t first, last;
+};
+constexpr std::array<GlyphRange, 14> kNarrowGlyphs = {{
+    {0x0020, 0x007E},
+    {0x00A0, 0x02FF},
+    {0x0370, 0x04FF},
+    {0x2010, 0x2027},
+    {0x2030, 0x205E},
+    {0x2070, 0x20BF},
+    {0x2100, 0x21FF},
+    {0x2200, 0x22FF},
+    {0x2300, 0x2319},  // not 231A-231B, 2329-232A: watch, hourglass and angle brackets are wide
+    {0x231C, 0x2328},
+    {0x232B, 0x23CF},
+    {0x2500, 0x259F},
+    {0x25A0, 0x25FC},  // not 25FD-25FE, wide squares
+    {0x2800, 0x28FF},
+}};
+
+bool Narrow(char32_t glyph) {
+  for (const auto& [first, last] : kNarrowGlyphs) {
+    if (glyph >= first && glyph <= last) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+GlyphCode PanelGlyph(char32_t glyph, bool utf8) {
+  if (glyph == 0) return Single(' ');
+  if (glyph < 0x7F && glyph >= 0x20) return Single(static_cast<char>(glyph));
+  return utf8 && Narrow(glyph) ? Utf8Code(glyph) : Single('?');
+}
 
 char AsciiGlyph(std::uint8_t byte) {
   if (byte < 32) return kAsciiLow[byte];

@@ -34,6 +34,14 @@ GlyphTable FallbackGlyphs(std::string_view acsc);
 // '-' '=' '|' for lines, '#' for blocks, letters without their accents.
 char AsciiGlyph(std::uint8_t byte);
 
+// A side panel's glyph (Unicode) as the terminal is sent it. The frame
+// writer counts one column a glyph, so with UTF-8 only the blocks whose
+// glyphs take one column go out as they are (Latin, Greek, Cyrillic,
+// punctuation, arrows, mathematics, box drawing, blocks, shapes, braille);
+// without UTF-8 only printable ASCII. Anything else (controls, combining
+// marks, wide and emoji glyphs) shows as '?'; U+0000 as a blank.
+GlyphCode PanelGlyph(char32_t glyph, bool utf8);
+
 // A CP437 text as the terminal is sent it on the normal screen, where the
 // line-drawing set is not switched on: line-drawing glyphs become ASCII.
 // Bytes 7, 8, 10 and 13 stay the controls they are.

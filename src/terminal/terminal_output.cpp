@@ -150,7 +150,8 @@ bool RewriteGap(const ScreenMemoryRecord& screen, const OutputStyle& style, cons
   return true;
 }
 
-void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+// `screen` null: the move is to the panel, where no gap is rewritten.
+void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, SentFrame& sent,
                 int column, int row, bool lineDrawing, std::string& out) {
   if (sent.column == column && sent.row == row) return;
   std::string best = AbsoluteMove(column, row);
@@ -166,8 +167,9 @@ void AppendMove(const ScreenMemoryRecord& screen, const OutputStyle& style, Sent
     if (row == sent.row && column > sent.column) {
       consider(RelativeMove(column - sent.column, 'C'));
       std::string gap;
-      if (sent.penKnown && column - sent.column <= static_cast<int>(best.size()) &&
-          RewriteGap(screen, style, sent, column, row, lineDrawing, gap)) {
+      if (screen != nullptr && sent.penKnown &&
+          column - sent.column <= static_cast<int>(best.size()) &&
+          RewriteGap(*screen, style, sent, column, row, lineDrawing, gap)) {
         consider(std::move(gap));
       }
     } else if (row == sent.row) {
@@ -191,9 +193,95 @@ void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, Se
   if (!screen.CursorVisible()) return;
   const int column = std::clamp(screen.cursorColumn, 1, kScreenColumns);
   const int row = std::clamp(screen.cursorRow, 1, kScreenRows);
-  AppendMove(screen, style, sent, column, row, false, out);
+  AppendMove(&screen, style, sent, column, row, false, out);
   if (sent.cursorShown != 1) out += "\x1b[?25h";
   sent.cursorShown = 1;
+}
+
+constexpr int kPanelLeft = kScreenColumns + kPanelGap + 1;  // the terminal's column
+
+bool IsBlankGlyph(char32_t glyph) {
+  return glyph == U' ' || glyph == 0;
+}
+
+// A stand-in screen cell with the panel cell's colours, blank where it is.
+ScreenCell PenCell(const PanelCell& cell) {
+  return {static_cast<std::uint8_t>(IsBlankGlyph(cell.glyph) ? ' ' : 'x'), cell.attribute};
+}
+
+PanelCell ShownPanelCell(const PanelCell& cell, const OutputStyle& style) {
+  return {IsBlankGlyph(cell.glyph) ? U' ' : cell.glyph, ShownCell(PenCell(cell), style).attribute};
+}
+
+bool PanelLooksAlike(const PanelCell& a, const PanelCell& b) {
+  return a.glyph == b.glyph && LooksAlike(PenCell(a), PenCell(b));
+}
+
+// The panel's changed cells, then the erasure of those no longer in it.
+void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const OutputStyle& style,
+                      SentFrame& sent, std::string& out) {
+  const bool visible = panel.shown && room.columns > 0 && room.rows > 0;
+  const int columns = visible ? std::min(panel.columns, room.columns) : 0;
+  const int rows = visible && columns > 0 ? std::min(panel.rows, room.rows) : 0;
+  const int lastColumn = kPanelLeft - 1 + room.columns;
+  std::vector<PanelCell> shown(static_cast<std::size_t>(columns * rows));
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const PanelCell cell = ShownPanelCell(panel.At(column, row), style);
+      shown[static_cast<std::size_t>((row - 1) * columns + column - 1)] = cell;
+      if (row <= sent.panelRows && column <= sent.panelColumns &&
+          PanelLooksAlike(
+              sent.panelCells[static_cast<std::size_t>((row - 1) * sent.panelColumns + column - 1)],
+              cell)) {
+        continue;
+      }
+      const int at = kPanelLeft + column - 1;
+      AppendMove(nullptr, style, sent, at, row, false, out);
+      AppendPen(PenFor(PenCell(cell), style, sent), style, sent, out);
+      out.append(PanelGlyph(cell.glyph, room.unicode).view());
+      sent.column = at < lastColumn ? at + 1 : 0;
+    }
+  }
+  // A terminal narrower than the old panel was resized, and so cleared.
+  const bool erasable = room.columns >= sent.panelColumns && room.rows >= sent.panelRows;
+  for (int row = 1; erasable && row <= sent.panelRows; ++row) {
+    const int from = row > rows ? 1 : columns + 1;
+    if (from > sent.panelColumns) continue;
+    AppendMove(nullptr, style, sent, kPanelLeft + from - 1, row, false, out);
+    if (sent.penKnown) out += "\x1b[0m";
+    sent.penKnown = false;
+    out += "\x1b[K";  // to the end of the line, which the panel reaches
+  }
+  sent.panelColumns = columns;
+  sent.panelRows = rows;
+  sent.panelCells = std::move(shown);
+  sent.panelWriteCount = panel.writeCount;
+}
+
+// The panel's bytes between a save and a restore of the cursor, so that the
+// screen's bytes of this frame and the next are what they are without it.
+void AppendPanel(const SidePanelRecord& panel, const PanelRoom& room, const OutputStyle& style,
+                 SentFrame& sent, std::string& out) {
+  const bool unchanged = panel.writeCount == sent.panelWriteCount;
+  const bool sameRoom = (panel.shown && room.columns > 0 && room.rows > 0
+                             ? std::min(panel.columns, room.columns) == sent.panelColumns &&
+                                   std::min(panel.rows, room.rows) == sent.panelRows
+                             : sent.panelColumns == 0);
+  if (unchanged && sameRoom) return;
+  const int column = sent.column;
+  const int row = sent.row;
+  const std::uint8_t pen = sent.pen;
+  const bool penKnown = sent.penKnown;
+  std::string bytes;
+  AppendPanelCells(panel, room, style, sent, bytes);
+  if (bytes.empty()) return;
+  out += "\x1b\x37";  // ESC 7, DECSC
+  out += bytes;
+  out += "\x1b\x38";  // ESC 8, DECRC
+  sent.column = column;
+  sent.row = row;
+  sent.pen = pen;
+  sent.penKnown = penKnown;
 }
 
 }  // namespace
@@ -204,9 +292,18 @@ void SentFrame::Invalidate() {
   row = 0;
   penKnown = false;
   cursorShown = -1;
+  panelColumns = 0;  // the repaint's clear takes the panel too
+  panelRows = 0;
+  panelCells.clear();
 }
 
 void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                 std::string& out) {
+  AppendFrame(screen, SidePanelRecord{}, PanelRoom{}, style, sent, out);
+}
+
+void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
+                 const PanelRoom& room, const OutputStyle& style, SentFrame& sent,
                  std::string& out) {
   if (!screen.CursorVisible() && sent.cursorShown != 0) {
     out += "\x1b[?25l";  // before drawing, so it does not wander across the frame
@@ -230,7 +327,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
         continue;
       }
       const GlyphCode& glyph = style.glyphs[cell.character];
-      AppendMove(screen, style, sent, column, row, lineDrawing, out);
+      AppendMove(&screen, style, sent, column, row, lineDrawing, out);
       if (glyph.lineDrawing != lineDrawing) {
         out += glyph.lineDrawing ? style.enterLineDrawing : style.leaveLineDrawing;
         lineDrawing = glyph.lineDrawing;
@@ -242,6 +339,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
     }
   }
   if (lineDrawing) out += style.leaveLineDrawing;
+  AppendPanel(panel, room, style, sent, out);
   sent.valid = true;
   if (screen.beepCount > sent.beepCount) {
     const auto beeps =

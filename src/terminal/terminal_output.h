@@ -16,6 +16,15 @@
 // Without colours (NO_COLOR) a cell is either plain or, where the PC shows a
 // highlight, reverse video (DrawnReversed); blink stays.
 //
+// The side panel (console/side_panel.h) stands at the terminal's column
+// 80 + kPanelGap + 1, cut to the room the terminal has. Its changed cells go
+// after the screen's between a save and a restore of the cursor (DECSC,
+// DECRC), which bring the cursor and the colours back to where the screen's
+// cells left them: the screen's bytes of every frame are then the same with a
+// panel as without. A frame whose panel was not written since the last one
+// does no panel work at all. Cells that are no longer in the panel are erased
+// to the terminal's own colours, as a repaint's clear leaves them.
+//
 // A repaint starts with the sequence that enables the line-drawing set
 // (terminfo enacs): until it is sent, a terminal whose smacs is SO draws the
 // frames as the letters lqqk. Sending it with every repaint covers the first
@@ -27,7 +36,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "console/screen_memory.h"
+#include "console/side_panel.h"
 #include "terminal/terminal_glyphs.h"
 
 struct OutputStyle {
@@ -49,6 +61,12 @@ struct SentFrame {
   std::uint8_t pen = 0;   // as a PC attribute
   int cursorShown = -1;   // 1 shown, 0 hidden, -1 not known
   std::uint64_t beepCount = 0;
+  // The panel as shown: its size on the terminal, its cells row by row (as
+  // shown: in monochrome with their reverse video), and the write it showed.
+  int panelColumns = 0;
+  int panelRows = 0;
+  std::vector<PanelCell> panelCells;
+  std::uint64_t panelWriteCount = 0;
 
   // After anything else has written to the terminal (a resize, a suspend).
   void Invalidate();
@@ -58,6 +76,13 @@ struct SentFrame {
 // a BEL for each beep since the last frame (at most three), and the cursor,
 // hidden or shown at (cursorColumn, cursorRow) as the screen memory says.
 void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                 std::string& out);
+
+// The same with `panel` beside the screen, in `room` (its glyphs as
+// PanelGlyph encodes them with room.unicode); no room, or a panel not shown,
+// leaves nothing beside the screen.
+void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
+                 const PanelRoom& room, const OutputStyle& style, SentFrame& sent,
                  std::string& out);
 
 // Clears the terminal and puts the one-line notice for a terminal smaller

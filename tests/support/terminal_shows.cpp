@@ -74,3 +74,37 @@ std::string FirstDifference(const VtScreen& terminal, const ScreenMemoryRecord& 
   if (!terminal.Unknown().empty()) return "an unknown sequence: " + terminal.Unknown().front();
   return "";
 }
+
+std::string FirstPanelDifference(const VtScreen& terminal, const SidePanelRecord& panel,
+                                 const PanelRoom& room, Colours colours) {
+  const int left = kScreenColumns + kPanelGap + 1;
+  const bool visible = panel.shown && room.columns > 0 && room.rows > 0;
+  const int columns = visible ? std::min(panel.columns, room.columns) : 0;
+  const int rows = visible ? std::min(panel.rows, room.rows) : 0;
+  for (int row = 1; row <= terminal.Rows(); ++row) {
+    for (int column = kScreenColumns + 1; column <= terminal.Columns(); ++column) {
+      const VtCell& shown = terminal.At(column, row);
+      const int inPanel = column - left + 1;
+      std::string difference;
+      if (inPanel >= 1 && inPanel <= columns && row <= rows) {
+        const PanelCell& cell = panel.At(inPanel, row);
+        const bool blank = cell.glyph == U' ' || cell.glyph == 0;
+        difference =
+            CellDifference(shown, {static_cast<std::uint8_t>(blank ? ' ' : 'x'), cell.attribute},
+                           PanelGlyph(cell.glyph, room.unicode), colours);
+      } else if (!IsBlank(shown.glyph) || shown.back != -1 || shown.reverse) {
+        difference =
+            "shown " +
+            Looks(shown.glyph, VtScreen::PcColour(shown.fore), VtScreen::PcColour(shown.back),
+                  shown.blink, shown.reverse, shown.lineDrawing) +
+            ", expected a blank in the terminal's colours";
+      }
+      if (!difference.empty()) {
+        return "beside the screen, cell " + std::to_string(column) + "," + std::to_string(row) +
+               ": " + difference;
+      }
+    }
+  }
+  if (!terminal.Unknown().empty()) return "an unknown sequence: " + terminal.Unknown().front();
+  return "";
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/screen_memory.h"
+#include "console/side_panel.h"
 #include "support/vt_screen.h"
 #include "terminal/terminal_glyphs.h"
 
@@ -26,3 +27,10 @@ enum class Colours { Pc, Monochrome };
 std::string FirstDifference(const VtScreen& terminal, const ScreenMemoryRecord& screen,
                             const GlyphTable& glyphs, CursorCompared cursor = CursorCompared::Yes,
                             Colours colours = Colours::Pc);
+
+// The same for what stands right of the screen, from column 81 to the
+// terminal's last, on every row: `panel`'s cells (as PanelGlyph encodes them)
+// at column 80 + kPanelGap + 1 on, cut to `room`, and blanks in the
+// terminal's own colours everywhere else there.
+std::string FirstPanelDifference(const VtScreen& terminal, const SidePanelRecord& panel,
+                                 const PanelRoom& room, Colours colours = Colours::Pc);

@@ -49,9 +49,11 @@ void VtScreen::Play(std::string_view bytes) {
     } else if (c == '\x1b' && i + 1 < bytes.size() &&
                (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
       if (bytes[i + 1] == '7') {
-        savedColumn_ = column_, savedRow_ = row_;
+        saved_ = {column_, row_, fore_, back_, bold_, blink_, reverse_, g0_, g1_, shifted_};
       } else {
-        column_ = savedColumn_, row_ = savedRow_, wrapPending_ = false;
+        column_ = saved_.column, row_ = saved_.row, wrapPending_ = false;
+        fore_ = saved_.fore, back_ = saved_.back, bold_ = saved_.bold, blink_ = saved_.blink;
+        reverse_ = saved_.reverse, g0_ = saved_.g0, g1_ = saved_.g1, shifted_ = saved_.shifted;
       }
       i += 2;
     } else if (c == '\x1b') {
@@ -128,6 +130,15 @@ void VtScreen::Control(std::string_view params, char final) {
     case 'J':
       if (params == "2")
         std::fill(cells_.begin(), cells_.end(), VtCell{U' ', -1, back_, false, false, false});
+      break;
+    case 'K':
+      if (params.empty() || params == "0") {
+        const auto start = cells_.begin() + (row_ - 1) * columns_ + column_ - 1;
+        std::fill(start, cells_.begin() + row_ * columns_,
+                  VtCell{U' ', -1, back_, false, false, false});
+      } else {
+        unknown_.push_back("CSI " + std::string(params) + final);
+      }
       break;
     case 'm':
       Select(params);

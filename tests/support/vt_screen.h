@@ -5,7 +5,9 @@
 // Character sets as a VT100 has them: G0 and G1 both ASCII at first, set by
 // ESC ( and ESC ), shifted by SI and SO; a character drawn while the set in
 // use is the line-drawing one (ESC ( 0) is kept as sent, with a mark. A byte
-// that is no UTF-8 shows as U+FFFD, as in a UTF-8 terminal.
+// that is no UTF-8 shows as U+FFFD, as in a UTF-8 terminal. ESC 7 and ESC 8
+// save and restore the cursor with its colours and character sets, as DECSC
+// and DECRC do; CSI K erases to the end of the line in the background set.
 #pragma once
 
 #include <array>
@@ -30,6 +32,8 @@ class VtScreen {
   void Play(std::string_view bytes);
 
   const VtCell& At(int column, int row) const;  // from 1
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
   bool CursorShown() const { return cursorShown_; }
@@ -55,6 +59,12 @@ class VtScreen {
   bool bold_ = false, blink_ = false, reverse_ = false;
   char g0_ = 'B', g1_ = 'B';  // the character sets designated
   bool shifted_ = false;      // SO: G1 in use
-  int savedColumn_ = 1, savedRow_ = 1;
+  struct Saved {
+    int column = 1, row = 1;
+    int fore = -1, back = -1;
+    bool bold = false, blink = false, reverse = false;
+    char g0 = 'B', g1 = 'B';
+    bool shifted = false;
+  } saved_;
   std::vector<std::string> unknown_;
 };
