@@ -8,9 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "end_to_end_test.h"
@@ -21,21 +19,6 @@
 namespace {
 
 using e2e::TmuxTerminal;
-
-std::string IpxFixture() {
-#ifdef FSTARTER_IPX_FIXTURE
-  return FSTARTER_IPX_FIXTURE;
-#else
-  return {};
-#endif
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::map<std::string, std::string> GameFiles(const std::string& launcher) {
   return {{"duke3d.cfg", SampleGameConfig("Tester")},
@@ -71,7 +54,7 @@ class NetworkMatch : public e2e::EndToEndTest {
   void SetUp() override {
     EndToEndTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    const std::string fixture = IpxFixture();
+    const std::string fixture = IpxDumpFixture();
     if (fixture.empty() || !std::filesystem::exists(fixture)) {
       return MissingTool("nasm (the DOS program of this test is assembled with it)",
                          "scripts/install-deps, Debian package nasm, then configure again");
@@ -79,7 +62,7 @@ class NetworkMatch : public e2e::EndToEndTest {
     if (!OnPath("dosbox"))
       return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
     if (!OnPath("bash")) return MissingTool("bash", "Debian package bash");
-    launcher = ReadAll(fixture);
+    launcher = FileContents(fixture);
     // Inherited by the tmux servers, so by both runs and their DOSBoxes.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

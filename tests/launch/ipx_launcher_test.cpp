@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,23 +15,8 @@
 
 namespace {
 
-std::string IpxFixture() {
-#ifdef FSTARTER_IPX_FIXTURE
-  return FSTARTER_IPX_FIXTURE;
-#else
-  return {};
-#endif
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 TEST(IpxLauncher, RecordsWhetherIpxIsThereAndItsTail) {
-  const std::string fixture = IpxFixture();
+  const std::string fixture = IpxDumpFixture();
   if (fixture.empty() || !std::filesystem::exists(fixture)) {
     return MissingTool("nasm (the DOS program of this test is assembled with it)",
                        "scripts/install-deps, Debian package nasm, then configure again");
@@ -67,11 +50,12 @@ TEST(IpxLauncher, RecordsWhetherIpxIsThereAndItsTail) {
     ASSERT_TRUE(dosbox.WaitForExit(std::chrono::seconds(30))) << c.what;
     const auto record = FindEntryIgnoringCase("IPXDUMP.TXT");
     ASSERT_TRUE(record.has_value()) << c.what << ": the launcher did not run";
-    EXPECT_EQ(ReadAll(*record), c.record) << c.what;
+    EXPECT_EQ(FileContents(*record), c.record) << c.what;
     if (*c.said != '\0') {
       const auto said = FindEntryIgnoringCase("IPXNET.TXT");
       ASSERT_TRUE(said.has_value()) << c.what;
-      EXPECT_NE(ReadAll(*said).find(c.said), std::string::npos) << c.what << ": " << ReadAll(*said);
+      EXPECT_NE(FileContents(*said).find(c.said), std::string::npos)
+          << c.what << ": " << FileContents(*said);
     }
   }
 }

@@ -55,3 +55,17 @@ class HeadlessIpxServer {
 
 // The DOS commands that turn IPX on in DOSBox 0.74 at run time.
 std::string DosBoxIpxOn();
+
+// IPXDUMP.EXE, the DOS launcher that records whether an IPX driver answers
+// and its command tail (tests/launch/fixtures/ipx_dump.asm), as the build
+// names it to the test targets; empty where nasm was missing.
+inline std::string IpxDumpFixture() {
+#ifdef FSTARTER_IPX_FIXTURE
+  return FSTARTER_IPX_FIXTURE;
+#else
+  return {};
+#endif
+}
+
+// The whole of a file a DOS program wrote, or "" when there is none.
+std::string FileContents(const std::string& path);
