@@ -3,10 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <langinfo.h>
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <cstdlib>
 #include <vector>
 
@@ -19,6 +17,8 @@
 #include "maps/map_outline.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_glyphs.h"
 
 namespace {
 
@@ -62,32 +62,35 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string Padded(std::string text, std::size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string fill(width - text.size(), ' ');
-  return right ? fill + text : text + fill;
+// The columns a UTF-8 text takes: one for each character.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
-// The locale's character set, as the terminal is told it; the locale itself
-// is left as it was.
-bool LocaleIsUtf8() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current != nullptr ? current : "C";
-  std::string codeset;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    codeset = nl_langinfo(CODESET);
-  } else {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-      const char* value = std::getenv(variable);
-      if (value != nullptr && *value != '\0') {
-        codeset = value;
-        break;
-      }
+// A name from the disk as the user's terminal is to show it: each CP437 byte
+// as its glyph, in UTF-8 or as the nearest ASCII, so that no byte of a name
+// (0x9B is a control on some terminals) reaches the terminal as it stands.
+std::string ShownName(std::string_view name, bool utf8) {
+  static const GlyphTable kUtf8 = Utf8Glyphs();
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (utf8) {
+      shown += kUtf8[byte].view();
+    } else {
+      shown += AsciiGlyph(byte);
     }
   }
-  std::setlocale(LC_CTYPE, previous.c_str());
-  const std::string lower = Upper(codeset);
-  return lower.find("UTF-8") != std::string::npos || lower.find("UTF8") != std::string::npos;
+  return shown;
+}
+
+std::string Padded(std::string text, std::size_t width, bool right) {
+  const std::size_t columns = Columns(text);
+  if (columns >= width) return text;
+  const std::string fill(width - columns, ' ');
+  return right ? fill + text : text + fill;
 }
 
 int TerminalColumns() {
@@ -110,16 +113,18 @@ std::string MapListing(bool aligned) {
   };
   std::vector<Row> rows;
   if (aligned) rows.push_back({{"NAME", "VERDICT", "SECTORS", "WALLS", "SPRITES", "DM", "CO-OP"}});
+  const bool utf8 = LocaleIsUtf8();
   for (const std::string& name : CatalogueNames()) {
     const MapFacts facts = ReadMapFile(UserMapFile(name));
     rows.push_back(
-        {{name, Verdict(facts), Count(facts.sectors), Count(facts.walls), Count(facts.sprites),
-          Starts(facts, facts.deathmatchStarts), Starts(facts, facts.cooperativeStarts)}});
+        {{ShownName(name, utf8), Verdict(facts), Count(facts.sectors), Count(facts.walls),
+          Count(facts.sprites), Starts(facts, facts.deathmatchStarts),
+          Starts(facts, facts.cooperativeStarts)}});
   }
   if (rows.size() <= (aligned ? 1u : 0u)) return {};
   std::vector<std::size_t> widths(7, 0);
   for (const Row& row : rows) {
-    for (std::size_t i = 0; i < 7; ++i) widths[i] = std::max(widths[i], row.fields[i].size());
+    for (std::size_t i = 0; i < 7; ++i) widths[i] = std::max(widths[i], Columns(row.fields[i]));
   }
   std::string text;
   for (const Row& row : rows) {
@@ -149,7 +154,7 @@ std::optional<std::string> MapReport(const std::string& name, int columns, bool 
       }
       text += "\n";
     }
-    text += listed + ": " + Verdict(facts) + "\n";
+    text += ShownName(listed, utf8) + ": " + Verdict(facts) + "\n";
     if (facts.sectors) {
       text += "sectors " + Count(facts.sectors) + ", walls " + Count(facts.walls) + ", sprites " +
               Count(facts.sprites) + "\n";

@@ -1,5 +1,7 @@
 #include "console/side_panel.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 
 SidePanelRecord SidePanel;
@@ -10,9 +12,11 @@ void ResetSidePanel() {
 
 void OpenSidePanel(const PanelRoom& room) {
   SidePanel.shown = room.columns > 0 && room.rows > 0;
-  SidePanel.columns = SidePanel.shown ? room.columns : 0;
-  SidePanel.rows = SidePanel.shown ? room.rows : 0;
-  SidePanel.cells.assign(static_cast<std::size_t>(SidePanel.columns * SidePanel.rows), PanelCell{});
+  SidePanel.columns = SidePanel.shown ? std::min(room.columns, kMostPanelColumns) : 0;
+  SidePanel.rows = SidePanel.shown ? std::min(room.rows, kMostPanelRows) : 0;
+  SidePanel.cells.assign(
+      static_cast<std::size_t>(SidePanel.columns) * static_cast<std::size_t>(SidePanel.rows),
+      PanelCell{});
   ++SidePanel.writeCount;
 }
 

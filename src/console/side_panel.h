@@ -28,6 +28,10 @@ struct PanelRoom {
 
 inline constexpr int kLeastPanelColumns = 30;  // beyond the 80, gap included
 inline constexpr int kPanelGap = 1;            // blank column between screen and panel
+// The most a panel takes: a terminal may claim 65,535 x 65,535, and a map
+// is no clearer drawn bigger than this.
+inline constexpr int kMostPanelColumns = 200;
+inline constexpr int kMostPanelRows = 100;
 
 struct SidePanelRecord {
   bool shown = false;  // false: the device shows nothing beside the screen

@@ -77,8 +77,15 @@ void ReadTerminfo(int fd, TerminalCapabilities& capabilities) {
   del_curterm(cur_term);
 }
 
-// The locale's character set, looked up without leaving the locale changed:
-// the rest of the program runs in the "C" locale.
+std::string Lowered(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
 bool LocaleIsUtf8() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current != nullptr ? current : "C";
@@ -98,15 +105,6 @@ bool LocaleIsUtf8() {
   std::setlocale(LC_CTYPE, previous.c_str());
   return utf8;
 }
-
-std::string Lowered(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
-}  // namespace
 
 TerminalCapabilities ReadTerminalCapabilities(int fd) {
   TerminalCapabilities capabilities;

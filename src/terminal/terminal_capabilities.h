@@ -48,6 +48,10 @@ bool UsesBrightColourCodes(std::string_view term, int colours);
 // Whether a character set or locale name ("UTF-8", "en_US.utf8") is UTF-8.
 bool NamesUtf8(std::string_view name);
 
+// Whether the user's locale is UTF-8, looked up without leaving the locale
+// changed (the rest of the program runs in the "C" locale).
+bool LocaleIsUtf8();
+
 // A capability string without terminfo's padding ("$<2>", "$<100/>", "$<5*>"):
 // on a terminal of today padding only delays, and sent as it stands it shows
 // as text. A "$<" that is not padding stays.

@@ -1,5 +1,6 @@
 #include "terminal/terminal_device.h"
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -104,7 +105,8 @@ PanelRoom TerminalDevice::SidePanelRoom() {
   const TerminalSize size = port_.Size();
   const int columns = size.columns - kScreenColumns - kPanelGap;
   if (columns < kLeastPanelColumns - kPanelGap || size.rows < kScreenRows) return {};
-  return {columns, size.rows, capabilities_.utf8};
+  return {std::min(columns, kMostPanelColumns), std::min(size.rows, kMostPanelRows),
+          capabilities_.utf8};
 }
 
 void TerminalDevice::Suspend() {

@@ -122,7 +122,11 @@ bool TerminalSession::Write(std::string_view bytes) {
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && errno == EAGAIN) {
-      WaitForOutputRoom(fd_);
+      const WaitOutcome outcome = WaitForOutputRoom(fd_);
+      if (outcome.kind == WaitOutcome::Kind::Failed) {
+        errno = outcome.error;  // a wait that cannot be made would spin here
+        return false;
+      }
     } else if (written == 0 || errno != EINTR) {
       return false;  // a terminal that takes nothing is as good as gone
     }

@@ -88,6 +88,7 @@ TEST(SidePanelOnTerminal, RoomIsWhatIsLeftRightOfTheScreenAndTheGap) {
       {{109, 25}, true, {}},
       {{80, 25}, true, {}},
       {{200, 24}, true, {}},  // the screen itself does not fit
+      {{65535, 65535}, true, {kMostPanelColumns, kMostPanelRows, true}},  // what a pty may claim
   };
   for (const Case& c : cases) {
     Rig rig(c.size, c.utf8);

@@ -1,0 +1,57 @@
+// --list-maps and --show-map without the menu: the catalogue's maps with
+// their verdicts, as a table for people or tabs for scripts, and names from
+// the disk never sent to the terminal as raw bytes.
+#include "app/map_commands.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "support/map_builder.h"
+#include "support/temp_game_dir.h"
+
+namespace {
+
+class MapCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteFile("FSTARTER.INF", "MapPath = \"maps\"\r\n");
+    dir.MakeDirectory("maps");
+    dir.WriteFile("maps/ROOM.MAP", SquareRoom().Bytes());
+    dir.WriteFile("maps/CUT.MAP", SquareRoom().Bytes().substr(0, 40));
+    dir.WriteFile(
+        "maps/\x9b"
+        "50.MAP",
+        SquareRoom().Bytes());  // 0x9B: CSI on 8-bit terminals
+  }
+  void TearDown() override { unsetenv("LC_ALL"); }
+  TempGameDir dir;
+};
+
+TEST_F(MapCommands, ListingForScriptsAndForPeople) {
+  setenv("LC_ALL", "C", 1);
+  const std::string tabs = MapListing(false);
+  EXPECT_EQ(tabs.find("NAME"), std::string::npos);  // no header for a script
+  EXPECT_NE(tabs.find("CUT.MAP\ttruncated"), std::string::npos) << tabs;
+  EXPECT_NE(tabs.find("ROOM.MAP\tusable"), std::string::npos) << tabs;
+  const std::string table = MapListing(true);
+  EXPECT_EQ(table.rfind("NAME", 0), 0u) << table;
+  EXPECT_FALSE(dir.Exists("FSTARTER.$$$"));
+}
+
+TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {
+  for (const auto& [locale, shown] :
+       {std::pair<const char*, std::string>{"C", "c50.MAP"}, {"C.UTF-8", "\u00a250.MAP"}}) {
+    setenv("LC_ALL", locale, 1);
+    const std::string listing = MapListing(false);
+    EXPECT_EQ(listing.find('\x9b'), std::string::npos) << locale;
+    EXPECT_NE(listing.find(shown + "\t"), std::string::npos) << locale << ": " << listing;
+    const auto report = MapReport(std::string("\x9b") + "50", 40, std::string(locale) != "C");
+    ASSERT_TRUE(report.has_value());
+    EXPECT_NE(report->find(shown + ": usable"), std::string::npos) << *report;
+  }
+  EXPECT_FALSE(MapReport("NOSUCH", 40, false).has_value());
+}
+
+}  // namespace
