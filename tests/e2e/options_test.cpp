@@ -57,6 +57,19 @@ class CommandLine : public e2e::EndToEndTest {
     return outcome;
   }
 
+  // Each command line is refused with status 2, nothing on standard output,
+  // exactly its words on standard error, and the directory left alone.
+  void ExpectRefused(const std::vector<std::pair<std::string, std::string>>& cases,
+                     const std::string& after = {}) const {
+    for (const auto& [arguments, line] : cases) {
+      const Outcome outcome = RunWithoutTerminal(arguments);
+      EXPECT_EQ(outcome.status, 2) << arguments;
+      EXPECT_EQ(outcome.output, "") << arguments;
+      EXPECT_EQ(outcome.error, line + after) << arguments;
+    }
+    EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+  }
+
   TempGameDir scratch;
 };
 
@@ -97,13 +110,7 @@ TEST_F(CommandLine, WrongCommandLinesEndWithStatusTwoAndTwoLines) {
       {"--d", "fstarter: option '--d' is ambiguous\n"},
       {"menu", "fstarter: unexpected argument 'menu'\n"},
   };
-  for (const auto& [arguments, line] : cases) {
-    const Outcome outcome = RunWithoutTerminal(arguments);
-    EXPECT_EQ(outcome.status, 2) << arguments;
-    EXPECT_EQ(outcome.output, "") << arguments;
-    EXPECT_EQ(outcome.error, line + kTryHelp) << arguments;
-  }
-  EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+  ExpectRefused(cases, kTryHelp);
 }
 
 TEST_F(CommandLine, DirectoryThatCannotBeEnteredIsOneLineAndStatusTwo) {
@@ -112,13 +119,7 @@ TEST_F(CommandLine, DirectoryThatCannotBeEnteredIsOneLineAndStatusTwo) {
       {"--directory=a-file", "fstarter: cannot change to directory 'a-file': Not a directory\n"},
       {"-C ''", "fstarter: cannot change to directory '': No such file or directory\n"},
   };
-  for (const auto& [arguments, line] : cases) {
-    const Outcome outcome = RunWithoutTerminal(arguments);
-    EXPECT_EQ(outcome.status, 2) << arguments;
-    EXPECT_EQ(outcome.output, "") << arguments;
-    EXPECT_EQ(outcome.error, line) << arguments;
-  }
-  EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+  ExpectRefused(cases);
 }
 
 // Each is one line on standard error and status 2, before the terminal is
@@ -139,13 +140,7 @@ TEST_F(CommandLine, WrongNetworkOptionsEndWithStatusTwoAndOneLine) {
       {"--join 'a;b'", "fstarter: 'a;b' is not a host name or an IPv4 address\n"},
       {"--port 30000", "fstarter: --port goes with --host or --join\n"},
   };
-  for (const auto& [arguments, line] : cases) {
-    const Outcome outcome = RunWithoutTerminal(arguments);
-    EXPECT_EQ(outcome.status, 2) << arguments;
-    EXPECT_EQ(outcome.output, "") << arguments;
-    EXPECT_EQ(outcome.error, line) << arguments;
-  }
-  EXPECT_EQ(Listing(scratch.Path() + "/cwd"), std::vector<std::string>{"a-file"});
+  ExpectRefused(cases);
 }
 
 // The network runs inside DOSBox, so a launcher that is not a DOS program is
