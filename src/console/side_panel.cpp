@@ -6,8 +6,21 @@
 
 SidePanelRecord SidePanel;
 
+namespace {
+void (*panelLayout)() = nullptr;
+}  // namespace
+
 void ResetSidePanel() {
   SidePanel = SidePanelRecord{};
+  panelLayout = nullptr;
+}
+
+void SetSidePanelLayout(void (*layout)()) {
+  panelLayout = layout;
+}
+
+void LayOutSidePanelAgain() {
+  if (panelLayout != nullptr) panelLayout();
 }
 
 void OpenSidePanel(const PanelRoom& room) {

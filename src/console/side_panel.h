@@ -47,5 +47,13 @@ struct SidePanelRecord {
 
 extern SidePanelRecord SidePanel;
 
-// Back to the state of a fresh start: nothing shown, no cells.
+// Back to the state of a fresh start: nothing shown, no cells, no layout.
 void ResetSidePanel();
+
+// The procedure of the screen whose panel stands now, which lays it out
+// again for the room the device has now; none (nullptr) when no screen's
+// panel stands. The device calls LayOutSidePanelAgain from inside a key
+// wait when the terminal's size may have changed, so the panel follows a
+// resize at once rather than at the next key; no key comes of it.
+void SetSidePanelLayout(void (*layout)());
+void LayOutSidePanelAgain();

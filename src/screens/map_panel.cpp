@@ -200,12 +200,22 @@ void DrawPanel(const std::string& name, const MapFacts& facts, const PanelRoom& 
   }
 }
 
+// The map the standing panel is for, to be laid out again after a resize.
+std::string wanted;
+
+void ShowWantedMapPanel() {
+  ShowMapPanel(std::string(wanted));
+}
+
 }  // namespace
 
 void ShowMapPanel(std::string_view name) {
+  wanted = std::string(name);
+  SetSidePanelLayout(&ShowWantedMapPanel);
   const PanelRoom room = SidePanelRoomNow();
   if (room.columns <= 0 || room.rows <= 0) {
-    HideMapPanel();
+    HideSidePanel();  // the map is still wanted: a terminal grown wide shows it
+    shown.room = room;
     return;
   }
   const bool sameMap = shown.read && shown.name == name;
@@ -228,9 +238,12 @@ void ShowMapPanel(std::string_view name) {
 }
 
 void HideMapPanel() {
+  SetSidePanelLayout(nullptr);
   HideSidePanel();
 }
 
 void ResetMapPanel() {
   shown = Shown{};
+  wanted.clear();
+  SetSidePanelLayout(nullptr);
 }

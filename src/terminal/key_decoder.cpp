@@ -49,8 +49,11 @@ KeyDecoder::KeyDecoder(const std::vector<KeySequence>& termKeys, bool utf8, int 
   table_.shrink_to_fit();
 }
 
+// Bytes that arrive never settle what waits before them, however late the
+// reader looked: they may be the rest of it, read late because the program
+// was busy drawing (a read of held keys can end on an ESC whose "[B" is
+// already in the terminal's buffer). Only a wait that found nothing settles.
 void KeyDecoder::Feed(std::string_view bytes, Milliseconds now) {
-  Expire(now);
   now_ = now;
   pending_.append(bytes);
   Process(false);

@@ -1,10 +1,11 @@
 // Turns the bytes a terminal sends into PC key presses.
 //
 // Escape sequences are matched longest first against the table of what real
-// terminals send (key_table.h) and the $TERM entry's own key strings. A
+// terminals send (key_sequences.h) and the $TERM entry's own key strings. A
 // sequence that could still grow into a longer one waits for more bytes, but
-// not past the escape delay: then the longest complete match is taken, and a
-// lone ESC is the ESC key. ESC followed at once by a key is Alt with that
+// not past the escape delay, counted from the last byte that arrived: when a
+// wait for input has timed out with nothing to read, the longest complete
+// match is taken, and a lone ESC is the ESC key. ESC followed at once by a key is Alt with that
 // key. An unknown sequence is dropped whole, so its bytes never arrive as
 // stray characters.
 //
@@ -42,11 +43,12 @@ class KeyDecoder {
   KeyDecoder(const std::vector<KeySequence>& termKeys, bool utf8,
              int escapeDelay = kDefaultEscapeDelay);
 
-  // Bytes read from the terminal at `now`. A sequence left waiting from
-  // before whose delay has passed by `now` is settled first, on its own.
+  // Bytes read from the terminal at `now`, after what waits before them,
+  // whose delay may have passed meanwhile: the reader may have looked late.
   void Feed(std::string_view bytes, Milliseconds now);
 
-  // Settles a waiting sequence whose delay has passed by `now`.
+  // Settles a waiting sequence whose delay has passed by `now`. Called only
+  // when a wait for input timed out and nothing was there to read.
   void Expire(Milliseconds now);
 
   // When the waiting sequence's delay ends; nothing when none waits.

@@ -37,7 +37,14 @@ KeyPress TerminalDevice::ReadKeyPress(const ScreenMemoryRecord& screen) {
   bool shown = false;
   for (;;) {
     HandleSignals();
+    if (relayOut_) {
+      // The screen lays its panel out for the new room; no key comes of it.
+      relayOut_ = false;
+      LayOutSidePanelAgain();
+    }
     if (!shown || repaint_) {
+      // Whether more keys wait decides whether the panel is drawn now.
+      if (!decoder_.HasKey() && SidePanel.writeCount != sent_.panelWriteCount) DrainReadable();
       Present(screen);
       shown = true;
       repaint_ = false;
@@ -56,6 +63,10 @@ std::optional<KeyPress> TerminalDevice::PollKeyPress(const ScreenMemoryRecord& s
   bool drained = false;
   for (;;) {
     HandleSignals();
+    if (relayOut_) {
+      relayOut_ = false;
+      LayOutSidePanelAgain();
+    }
     Present(screen);  // only what changed: nothing when nothing did
     repaint_ = false;
     if (TakeStopKey()) {
@@ -173,6 +184,8 @@ void TerminalDevice::HandleSignals() {
     Repaint();
   }
   if (pending.resized) Repaint();
+  // A stop may have come with a resize too: the room is asked again.
+  if (pending.resized || pending.continued) relayOut_ = true;
 }
 
 void TerminalDevice::Repaint() {
@@ -207,13 +220,29 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
   } else {
     if (noticeFor_) sent_.Invalidate();
     noticeFor_.reset();
-    AppendFrame(screen, SidePanel, SidePanelRoom(), style_, sent_, out_);
+    // While more keys wait, the panel is left as it stands: each of them
+    // would change it again (a held Down in the picker moves it map by map),
+    // so only the last one's is drawn. The screen follows every key.
+    AppendFrame(screen, SidePanel, SidePanelRoom(), style_, sent_, out_, decoder_.HasKey());
   }
   if (out_.empty()) return;
   if (!port_.Write(out_)) {
     const int err = errno;
     if (TerminalGone(err)) EndBySignal(SIGHUP);
     RaiseSystemError(err, true, kWriteTerminal, "cannot write to the terminal");
+  }
+}
+
+// Whatever the terminal holds already, read without waiting: keys typed
+// ahead, or the rest of a sequence a read broke off. Whether more keys wait
+// is then known before a frame is drawn.
+void TerminalDevice::DrainReadable() {
+  for (;;) {
+    const PortInput input = port_.Wait(port_.Now());
+    if (input.kind == PortInput::Kind::TimedOut) return;
+    const bool bytes = input.kind == PortInput::Kind::Bytes;
+    TakeInput(input);
+    if (!bytes) return;  // a signal: handled before the frame
   }
 }
 

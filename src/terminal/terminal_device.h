@@ -75,6 +75,7 @@ class TerminalDevice final : public ConsoleDevice {
   void HandleSignals();
   void Repaint();
   bool KeyReady() const;
+  void DrainReadable();
   bool TakeStopKey();
   void StopForJobControl();
   void Present(const ScreenMemoryRecord& screen);
@@ -90,5 +91,6 @@ class TerminalDevice final : public ConsoleDevice {
   std::optional<TerminalSize> noticeFor_;  // the size the notice was shown for
   State state_ = State::Active;
   bool repaint_ = false;
+  bool relayOut_ = false;  // the room beside the screen may have changed
   bool endedBySignal_ = false;
 };

@@ -303,8 +303,8 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
 }
 
 void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
-                 const PanelRoom& room, const OutputStyle& style, SentFrame& sent,
-                 std::string& out) {
+                 const PanelRoom& room, const OutputStyle& style, SentFrame& sent, std::string& out,
+                 bool keepPanel) {
   if (!screen.CursorVisible() && sent.cursorShown != 0) {
     out += "\x1b[?25l";  // before drawing, so it does not wander across the frame
     sent.cursorShown = 0;
@@ -339,7 +339,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
     }
   }
   if (lineDrawing) out += style.leaveLineDrawing;
-  AppendPanel(panel, room, style, sent, out);
+  if (!keepPanel) AppendPanel(panel, room, style, sent, out);
   sent.valid = true;
   if (screen.beepCount > sent.beepCount) {
     const auto beeps =

@@ -80,10 +80,12 @@ void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, Sen
 
 // The same with `panel` beside the screen, in `room` (its glyphs as
 // PanelGlyph encodes them with room.unicode); no room, or a panel not shown,
-// leaves nothing beside the screen.
+// leaves nothing beside the screen. With `keepPanel`, what the terminal
+// shows beside the screen is left as it is, to be brought up to date by a
+// later frame.
 void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
-                 const PanelRoom& room, const OutputStyle& style, SentFrame& sent,
-                 std::string& out);
+                 const PanelRoom& room, const OutputStyle& style, SentFrame& sent, std::string& out,
+                 bool keepPanel = false);
 
 // Clears the terminal and puts the one-line notice for a terminal smaller
 // than the screen; in a narrow one a shorter form, cut to the width.

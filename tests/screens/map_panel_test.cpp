@@ -314,4 +314,41 @@ TEST_F(MapPanel, TheMainScreenShowsTheChosenMap) {
   EXPECT_EQ(panels[6].At(1, three).attribute, 0x0E);  // yellow: too few for the match
 }
 
+// A resize while a screen waits for a key lays its panel out again at once,
+// for the new room, without a key: the picker's for the highlighted map,
+// the main screen's for the chosen one; the keys act as they would without.
+TEST_F(MapPanel, ThePanelFollowsAResizeWithoutAKey) {
+  using namespace keys;
+  dir.WriteFile("duke3d.cfg", SampleGameConfig());
+  dir.WriteFile("ALPHA.MAP", MapWithStarts(1, 0));
+  dir.WriteFile("BETA.MAP", TwoRooms().Bytes());
+  const std::vector<PanelRoom> rooms = {{30, 25, true}, {}, {45, 30, false}, {120, 50, true}};
+  const std::vector<std::string> names = {"BETA.MAP", "", "BETA.MAP", "ALPHA.MAP"};
+  device.SetPanelRoom({60, 40, true});
+  device.KeepScreens();
+  device.Add({F(2), kDown});
+  device.AddResize(rooms[0]);  // in the picker, on BETA: smaller
+  device.AddResize(rooms[1]);  // too narrow for any panel
+  device.AddResize(rooms[2]);  // wide again
+  device.Add({kUp, kEnter});
+  device.AddResize(rooms[3]);  // on the main screen, ALPHA chosen
+  device.Add({kRight, kEscape});
+  StartUp();
+  MainMenuLoop();
+  const auto& resized = device.PanelsAfterEachResize();
+  ASSERT_EQ(resized.size(), rooms.size());
+  for (std::size_t i = 0; i < rooms.size(); ++i) {
+    EXPECT_EQ(resized[i].shown, !names[i].empty()) << "resize " << i;
+    EXPECT_EQ(resized[i].columns, rooms[i].columns) << "resize " << i;
+    EXPECT_EQ(resized[i].rows, rooms[i].rows) << "resize " << i;
+    if (resized[i].shown) {
+      EXPECT_EQ(PanelRow(resized[i], 1), names[i]) << "resize " << i;
+    }
+  }
+  // The keys after the resizes acted as keys: ALPHA chosen, three players.
+  EXPECT_EQ(MatchSettings.SelectedMap.view(), "ALPHA.MAP");
+  EXPECT_EQ(MatchSettings.OptionValue[kPlayersItem], 3);
+  EXPECT_EQ(MatchSettings.LastKey, key_code::kEscape);
+}
+
 }  // namespace

@@ -51,9 +51,13 @@ PortInput MemoryTerminal::Wait(std::optional<Milliseconds> deadline) {
     Raise(raiseSignal_);
     return {PortInput::Kind::Woken};
   }
-  if (events_.empty()) return {PortInput::Kind::Ended};
+  // A look without waiting finds nothing yet; a wait finds the hang-up.
+  const bool look = deadline && *deadline <= now_;
+  if (events_.empty()) return {look ? PortInput::Kind::TimedOut : PortInput::Kind::Ended};
   const Event next = events_.front();
-  if (deadline && next.at > *deadline) {
+  // What arrived while the program was busy is there to read, however late
+  // it looks, as bytes in a terminal's buffer are.
+  if (deadline && next.at > std::max(*deadline, now_)) {
     now_ = std::max(now_, *deadline);
     return {PortInput::Kind::TimedOut};
   }
@@ -74,6 +78,7 @@ bool MemoryTerminal::Write(std::string_view bytes) {
     errno = writeError_;
     return false;
   }
+  now_ += writeTime_;
   writes_.emplace_back(bytes);
   return true;
 }

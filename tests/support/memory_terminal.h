@@ -5,9 +5,11 @@
 // sleeping: a delay is a step of the clock.
 //
 // The device takes one queued event per wait, so a key typed in the queue
-// arrives only when the device waits for it; Raise() is a signal arriving
-// while the program is busy. When the queue runs out the terminal hangs up,
-// as a closed terminal window does (end of input).
+// arrives only when the device waits for it, or looks without waiting once
+// its time has come; Raise() is a signal arriving while the program is busy.
+// When the queue runs out the terminal hangs up, as a closed terminal window
+// does (end of input), at the next wait; a look without waiting finds
+// nothing.
 #pragma once
 
 #include <deque>
@@ -35,6 +37,9 @@ class MemoryTerminal final : public TerminalPort {
   }
   // From now on every write fails with `err`.
   void FailWrites(int err) { writeError_ = err; }
+  // From now on every write takes `time` on the clock, as over a slow link
+  // whose buffer is full: what is typed meanwhile waits to be read.
+  void SlowWrites(Milliseconds time) { writeTime_ = time; }
 
   // Every write the device made, one entry per write.
   const std::vector<std::string>& Writes() const { return writes_; }
@@ -79,6 +84,7 @@ class MemoryTerminal final : public TerminalPort {
   PendingSignals pending_;
   std::vector<std::string> writes_;
   int writeError_ = 0;
+  Milliseconds writeTime_ = 0;
   int looks_ = 0;
   int raiseAtLook_ = 0;
   int raiseSignal_ = 0;

@@ -12,6 +12,12 @@ KeyPress ScriptedKeys::ReadKeyPress(const ScreenMemoryRecord& screen) {
     screens_.push_back(screen);
     panels_.push_back(SidePanel);
   }
+  for (const Resize& resize : resizes_) {
+    if (resize.beforeKey != next_) continue;
+    panelRoom_ = resize.room;
+    LayOutSidePanelAgain();
+    if (keepScreens_) resized_.push_back(SidePanel);
+  }
   if (next_ >= script_.size()) throw ProgramEnd{kScriptExhaustedStatus};
   return script_[next_++];
 }

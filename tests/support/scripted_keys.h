@@ -12,6 +12,7 @@
 
 #include "console/console_device.h"
 #include "console/key_codes.h"
+#include "console/side_panel.h"
 
 inline constexpr int kScriptExhaustedStatus = 199;
 
@@ -49,6 +50,12 @@ class ScriptedKeys : public ConsoleDevice {
   // The room beside the screen this device claims (none unless a test sets it).
   PanelRoom SidePanelRoom() override { return panelRoom_; }
   void SetPanelRoom(PanelRoom room) { panelRoom_ = room; }
+  // A resize while the program waits for the next key of the script (added
+  // after this call): the room becomes `room` and the panel is laid out
+  // again from inside the wait, as the terminal device does; no key comes
+  // of it. With KeepScreens(), the panel after each is kept.
+  void AddResize(PanelRoom room) { resizes_.push_back({script_.size(), room}); }
+  const std::vector<SidePanelRecord>& PanelsAfterEachResize() const { return resized_; }
   // The next key of the script, read as ReadKeyPress reads it; none, rather
   // than the end, once the script has run out.
   std::optional<KeyPress> PollKeyPress(const ScreenMemoryRecord& screen) override;
@@ -67,7 +74,13 @@ class ScriptedKeys : public ConsoleDevice {
   const std::string& ClosingText() const { return closingText_; }
 
  private:
+  struct Resize {
+    std::size_t beforeKey;
+    PanelRoom room;
+  };
   std::vector<KeyPress> script_;
+  std::vector<Resize> resizes_;
+  std::vector<SidePanelRecord> resized_;
   PanelRoom panelRoom_;
   std::size_t next_ = 0;
   std::vector<std::uint64_t> writesAtRead_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/key_sequences.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace {
@@ -35,15 +36,39 @@ std::string Names(const std::vector<KeyPress>& keys) {
   return names;
 }
 
+// Bytes for a failure message: ESC and other controls as ^[ and the like.
+std::string Shown(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) < 32) {
+      text += '^';
+      text += static_cast<char>(c + 64);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 struct Arrival {
   std::string bytes;
-  Milliseconds at = 0;
+  Milliseconds at = 0;      // when the bytes reached the terminal's buffer
+  Milliseconds readAt = 0;  // when the busy reader took them, if later
 };
 
-// Feeds the arrivals, then lets the clock run to `settle` and takes every key.
+// Plays the arrivals as the terminal device meets them: between two reads
+// it waits for input until the decoder's deadline, and a wait that times
+// out with nothing to read expires what waits; bytes that arrived before the
+// reader looked again are read at once, however late. Then the clock runs to
+// `settle` with nothing more typed, and every key is taken.
 std::vector<KeyPress> Decode(KeyDecoder& decoder, const std::vector<Arrival>& arrivals,
                              Milliseconds settle) {
-  for (const Arrival& arrival : arrivals) decoder.Feed(arrival.bytes, arrival.at);
+  for (const Arrival& arrival : arrivals) {
+    const bool busy = arrival.readAt > arrival.at;
+    const auto deadline = decoder.Deadline();
+    if (!busy && deadline && *deadline < arrival.at) decoder.Expire(*deadline);
+    decoder.Feed(arrival.bytes, busy ? arrival.readAt : arrival.at);
+  }
   decoder.Expire(settle);
   std::vector<KeyPress> keys;
   while (decoder.HasKey()) keys.push_back(decoder.TakeKey());
@@ -228,9 +253,51 @@ TEST(KeyDecoder, EscapeAndTime) {
        {{"\x1b[A\x1b", 0}, {"[B", 10}},
        100,
        {Ext(72), Ext(80)}},
+      // A read of held keys that ends on an ESC: the rest was in the buffer
+      // while the program drew the frames of the keys before it.
+      {"the rest read after a frame that took 100 ms",
+       {{"\x1b[B\x1b", 0}, {"[B", 1, 100}},
+       1000,
+       {Ext(80), Ext(80)}},
+      {"the rest arrived after the deadline, before the next look",
+       {{"\x1b", 0}, {"[D", 35, 100}},
+       1000,
+       {Ext(75)}},
+      {"a lone ESC read late is still Alt with the next key",
+       {{"\x1b", 0}, {"x", 1, 100}},
+       1000,
+       {Ext(45)}},
   };
   for (const TimedCase& c : cases) {
     EXPECT_EQ(Names(Decode(c.arrivals, c.settle)), Names(c.keys)) << c.what;
+  }
+}
+
+// Every sequence the decoder knows, and its Alt form, split at each point
+// into two reads: the key is the same as when the bytes come in one read,
+// whether the rest comes in time or is read long after the delay because
+// the reader was busy; and so it is byte by byte with short gaps.
+TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
+  for (const KeySequence& sequence : StandardKeySequences()) {
+    const std::string plain(sequence.view());
+    for (const std::string& bytes : {plain, "\x1b" + plain}) {
+      const std::string whole = Names(Decode({{bytes, 0}}));
+      // The PC has no Alt form of some keys (Shift+Tab): nothing comes of them.
+      if (whole.empty() && bytes != plain) continue;
+      ASSERT_FALSE(whole.empty()) << Shown(bytes);
+      for (std::size_t split = 1; split < bytes.size(); ++split) {
+        const std::string head = bytes.substr(0, split);
+        const std::string rest = bytes.substr(split);
+        EXPECT_EQ(Names(Decode({{head, 0}, {rest, 10}})), whole) << Shown(bytes) << " " << split;
+        EXPECT_EQ(Names(Decode({{head, 0}, {rest, 1, 200}})), whole)
+            << Shown(bytes) << " read late at " << split;
+      }
+      std::vector<Arrival> byteByByte;
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        byteByByte.push_back({bytes.substr(i, 1), static_cast<Milliseconds>(20 * i)});
+      }
+      EXPECT_EQ(Names(Decode(byteByByte)), whole) << Shown(bytes) << " byte by byte";
+    }
   }
 }
 

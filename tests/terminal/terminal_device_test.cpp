@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/side_panel.h"
 #include "dos/failure.h"
 #include "support/memory_terminal.h"
 #include "support/vt_screen.h"
@@ -243,6 +245,67 @@ TEST(TerminalDevice, PollTakesAKeyThatIsThereWithoutWaiting) {
   EXPECT_EQ(rig.port.Now(), 0) << "a look does not wait";
   EXPECT_EQ(rig.Read(), Char('\x1b'));
   EXPECT_EQ(rig.Read(), Char('z'));
+}
+
+// Held keys over a slow link: a read ends on the ESC of a sequence whose
+// rest is already in the terminal's buffer while the frames for the keys
+// before it take 100 ms each. The rest is read at the next look, however
+// late, and the key is whole: never a lone ESC (the program's end) and
+// typed characters (a "D" launches the game).
+TEST(TerminalDevice, HeldKeysReadLateStayWholeKeys) {
+  const KeyPress down = KeyPress::Extended(80);
+  struct Case {
+    const char* what;
+    Milliseconds restAfter;  // after the first read's bytes
+  };
+  const std::vector<Case> cases = {
+      {"the rest in the buffer at once", 1},
+      {"the rest 10 ms after the deadline, before the next look", 135},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.port.SlowWrites(100);
+    rig.port.Type("a\x1b[B\x1b");
+    rig.port.Type("[B", c.restAfter);
+    rig.port.Type("x", 1000);
+    std::vector<KeyPress> keys;
+    for (int i = 0; i < 4; ++i) {
+      ++rig.screen.At(1, 1).character;  // each key changes the screen: a frame each
+      keys.push_back(rig.Read());
+    }
+    EXPECT_EQ(keys, (std::vector<KeyPress>{Char('a'), down, down, Char('x')})) << c.what;
+  }
+}
+
+// The screen lays its panel out again from inside the key wait when the
+// terminal is resized: the new layout is drawn at the resize, and the wait
+// goes on to the next real key.
+TEST(TerminalDevice, AResizeLaysThePanelOutAgainInsideTheWait) {
+  static MemoryTerminal* port = nullptr;
+  static std::vector<Milliseconds> laidOut;
+  laidOut.clear();
+  Rig rig({200, 50});
+  port = &rig.port;
+  AttachConsoleDevice(&rig.device);
+  SetSidePanelLayout([] {
+    laidOut.push_back(port->Now());
+    const PanelRoom room = SidePanelRoomNow();
+    OpenSidePanel(room);
+    const std::string size = std::to_string(room.columns) + "x" + std::to_string(room.rows);
+    WritePanelText(1, 1, 0x0E, std::u32string(size.begin(), size.end()));
+  });
+  LayOutSidePanelAgain();
+  rig.port.Resize(111, 25, 10);
+  rig.port.Type("x", 1000);
+  EXPECT_EQ(rig.Read(), Char('x'));
+  EXPECT_EQ(laidOut, (std::vector<Milliseconds>{0, 10}));
+  VtScreen shown(111, 25);
+  for (const std::string& write : rig.port.Writes()) shown.Play(write);
+  std::string row;
+  for (int column = 82; column <= 86; ++column) row += static_cast<char>(shown.At(column, 1).glyph);
+  EXPECT_EQ(row, "30x25");
+  AttachConsoleDevice(nullptr);
+  ResetSidePanel();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
 #include <vector>
+#include "console/console.h"
 
 #include "support/memory_terminal.h"
 #include "support/terminal_shows.h"
@@ -100,7 +102,7 @@ TEST(SidePanelOnTerminal, WideTerminalShowsThePanelRightOfTheScreen) {
   for (const bool utf8 : {true, false}) {
     Rig rig({120, 40}, utf8);
     SidePanel = LetteredPanel(39, 40);
-    rig.port.Type("x");
+    rig.port.Type("x", 10);  // after the first frame: a key typed ahead defers the panel
     rig.Read();
     const PanelRoom room = rig.device.SidePanelRoom();
     VtScreen terminal = rig.Played({120, 40});
@@ -231,6 +233,34 @@ TEST(SidePanelOnTerminal, GlyphsGoOutAsTheTerminalCanShowThem) {
     EXPECT_EQ(PanelGlyph(c.glyph, c.utf8).view(), c.sent)
         << static_cast<unsigned>(c.glyph) << " utf8 " << c.utf8;
   }
+}
+
+// Keys typed ahead (a held Down in the picker) change the panel with each
+// key: the frames drawn while more keys wait leave it alone, and the frame
+// after the last one draws it, once. The screen follows every key.
+TEST(SidePanelOnTerminal, ThePanelIsDrawnOnceForKeysTypedAhead) {
+  Rig rig({120, 40});
+  SidePanel = LetteredPanel(39, 40);
+  rig.port.Type("abc", 10);
+  rig.port.Type("d", 1000);
+  rig.Read();
+  const std::size_t before = rig.port.Writes().size();
+  const std::u32string marks = U"#%&";  // no letter of the screen, no byte of a sequence
+  for (const char32_t mark : marks) {
+    WritePanelText(1, 1, 0x0E, std::u32string(1, mark));  // as the picker's highlight moves
+    ++rig.screen.At(1, 1).character;
+    rig.Read();
+    EXPECT_EQ(FirstDifference(rig.Played({120, 40}), rig.screen, Utf8Glyphs()), "");
+  }
+  const auto& writes = rig.port.Writes();
+  ASSERT_EQ(writes.size(), before + 3);
+  const auto drawn = [](const std::string& bytes, const char* mark) {
+    return bytes.find(mark) != std::string::npos;
+  };
+  EXPECT_FALSE(drawn(writes[before], "#")) << "drawn while two keys waited";
+  EXPECT_FALSE(drawn(writes[before + 1], "%")) << "drawn while a key waited";
+  EXPECT_TRUE(drawn(writes[before + 2], "&"));
+  EXPECT_EQ(Shows(rig.Played({120, 40}), rig.screen, SidePanel, {39, 40, true}), "");
 }
 
 }  // namespace
