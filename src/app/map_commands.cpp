@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "config/settings_file.h"
+#include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
@@ -54,12 +54,6 @@ std::string Verdict(const MapFacts& facts) {
     return "usable, " + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) + " extra bytes";
   }
   return facts.words;
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
 }
 
 // The columns a UTF-8 text takes: one for each character.
@@ -140,10 +134,16 @@ std::string MapListing(bool aligned) {
 }
 
 std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8) {
-  std::string wanted = Upper(name);
-  if (wanted.find('.') == std::string::npos) wanted += ".MAP";
-  for (const std::string& listed : CatalogueNames()) {
-    if (Upper(listed) != wanted) continue;
+  // The extension in the case of the name, so that "lobby" is lobby.map.
+  std::string wanted = name;
+  if (wanted.find('.') == std::string::npos) {
+    wanted += DosUpperCased(name) == name ? ".MAP" : ".map";
+  }
+  // Maps that differ only in case can stand side by side here: the exact name wins.
+  const std::vector<std::string> names = CatalogueNames();
+  const std::optional<std::string> chosen = ChosenDosName(wanted, names);
+  for (const std::string& listed : names) {
+    if (listed != chosen) continue;
     const MapFacts facts = ReadMapFile(UserMapFile(listed));
     std::string text;
     if (!facts.outline.empty() || facts.headerStart) {

@@ -13,9 +13,10 @@
 // separated by tabs, for a script. Empty for a directory without maps.
 std::string MapListing(bool aligned);
 
-// The outline of the map `name` (found regardless of letter case, ".MAP"
-// optional) `columns` wide, and its facts; none when the catalogue has no
-// such map.
+// The outline of the map `name` `columns` wide, and its facts; none when the
+// catalogue has no such map. The name is found regardless of letter case, as
+// asked first where maps differ only in case (ChosenDosName); without an
+// extension it gets ".MAP", or ".map" when it has small letters.
 std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8);
 
 // The commands themselves: the text on standard output and the exit status

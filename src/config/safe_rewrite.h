@@ -5,7 +5,8 @@
 // line feed. A Ctrl-Z ends the text, as it does for every DOS reader, but not
 // the file: the Ctrl-Z and everything after it are copied as they stand. The
 // new contents are written under a temporary name beside the file, flushed
-// to the disk, given the file's owner, group and permission bits, and
+// to the disk, given the file's owner, group and permission bits (and on
+// Linux its ACL and user attributes: dos/extended_attributes.h), and
 // renamed over the file in one step, so at every instant the file holds
 // either its complete old or its complete new contents. On a failure the
 // temporary file is removed, the file is left as it was, and the runtime

@@ -37,6 +37,18 @@ bool SameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<std::string> ChosenDosName(std::string_view dosName,
+                                         std::span<const std::string> names) {
+  for (std::string form : {std::string(dosName), DosUpperCased(dosName), DosLowerCased(dosName)}) {
+    if (std::find(names.begin(), names.end(), form) != names.end()) return form;
+  }
+  const auto same = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+    return SameDosName(name, dosName);
+  });
+  if (same == names.end()) return std::nullopt;
+  return *same;
+}
+
 bool DosNameBefore(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
     const auto ca = static_cast<unsigned char>(DosUpper(a[i]));

@@ -23,6 +23,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ std::string DosLowerCased(std::string_view text);
 
 // Whether `a` and `b` are the same name to DOS: equal regardless of case.
 bool SameDosName(std::string_view a, std::string_view b);
+
+// Of `names`, the one the look-up below would take for `dosName`: the name
+// as asked, else in capitals, else in small letters, else the first that is
+// the same name to DOS; none when none is. For a list already made (the map
+// catalogue), where names that differ only in case may stand side by side.
+std::optional<std::string> ChosenDosName(std::string_view dosName,
+                                         std::span<const std::string> names);
 
 // Orders names regardless of letter case; names that differ only in case
 // (possible here, not on DOS) keep a fixed order by their bytes.

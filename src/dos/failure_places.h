@@ -42,7 +42,7 @@ enum RewriteStep : std::uint16_t {
   kCreateTemp = 0x30,
   kReadOld = 0x40,
   kWriteTemp = 0x50,
-  kSetPermissions = 0x60,  // the new file gets the old one's owner, group and permission bits
+  kSetPermissions = 0x60,  // the new file gets the old one's owner, group, bits and ACL
   kCloseOld = 0x70,
   kSyncTemp = 0x80,
   kCloseTemp = 0x90,
@@ -122,8 +122,8 @@ inline constexpr std::array kFailurePlaceTable = {
                                 "writing `commit.in` (101: the disk is full; `commit.dat` is "
                                 "unchanged)"),
     failure_place::LauncherStep(failure_place::kSetPermissions,
-                                "giving `commit.in` the owner, group and permissions of "
-                                "`commit.dat`"),
+                                "giving `commit.in` the owner, group, permissions, ACL and "
+                                "user attributes of `commit.dat`"),
     failure_place::LauncherStep(failure_place::kCloseOld, "closing `commit.dat` after reading"),
     failure_place::LauncherStep(failure_place::kSyncTemp, "flushing `commit.in` to the disk"),
     failure_place::LauncherStep(failure_place::kCloseTemp, "closing `commit.in`"),

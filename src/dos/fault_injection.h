@@ -24,6 +24,8 @@ enum class FileOp : std::uint8_t {
   ListDirectory,
   // Asking whether this user may write a file (the read-only test).
   Access,
+  // Copying a file's access list and user attributes to its replacement.
+  Attributes,
 };
 
 // In place of an errno: the process is killed (SIGKILL) at that call, to

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/extended_attributes.h"
 #include "dos/fault_injection.h"
 
 namespace {
@@ -191,10 +192,17 @@ void CopyOwnerAndPermissions(const DosFile& model, DosFile& file, FailurePlace p
       !GiveIds(file.fd, static_cast<uid_t>(-1), want.st_gid, err)) {
     mode = (mode & ~static_cast<mode_t>(S_ISGID | 070)) | ((mode & 07) << 3);
   }
-  if (err == 0 && mode != (have.st_mode & kPermissionBits) && fchmod(file.fd, mode) != 0) {
-    err = errno;
-  }
   if (err != 0) RaiseFileError(err, true, place, "set the owner and permissions of", file.name);
+  // The access list before the bits: setting it sets the group bits to its
+  // mask, and the bits then narrow that mask when the group was not given.
+  err = CopyAccessListAndUserAttributes(model.fd, file.fd);
+  if (err == 0 && fstat(file.fd, &have) != 0) err = errno;
+  if (err != 0) {
+    RaiseFileError(err, true, place, "copy the access list and attributes to", file.name);
+  }
+  if (mode != (have.st_mode & kPermissionBits) && fchmod(file.fd, mode) != 0) {
+    RaiseFileError(errno, true, place, "set the owner and permissions of", file.name);
+  }
 }
 
 void SyncFile(DosFile& file, FailurePlace place) {

@@ -71,11 +71,12 @@ void CloseFile(DosFile& file, FailurePlace place);
 DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned permissions = 0600);
 
 // Gives `file` the owner, the group and all the permission bits (setuid,
-// setgid and sticky too) that `model` has. An owner the system will not give
-// is left as it is, as editors do; a group it will not give is left too, and
-// the group's bits then become those of others, so no stranger's group gains
-// access. Nothing is changed where they agree already, so a file system that
-// fixes owner or bits for all its files is never asked.
+// setgid and sticky too) that `model` has, and on Linux its access list and
+// user attributes (dos/extended_attributes.h). An owner the system will not
+// give is left as it is, as editors do; a group it will not give is left too,
+// and the group's bits then become those of others, so no stranger's group
+// gains access. Nothing is changed where they agree already, so a file system
+// that fixes owner or bits for all its files is never asked to change them.
 void CopyOwnerAndPermissions(const DosFile& model, DosFile& file, FailurePlace place);
 
 // Waits until the file's contents are on the disk (fsync; F_FULLFSYNC where

@@ -34,7 +34,7 @@ void LaunchGame() {
   if (tunnel.mode == IpxTunnel::Mode::StartServer) {
     WriteStandardOutput(HostNotice(LocalIpv4Addresses(), NetworkSettings.port));
   }
-  WarnAboutChosenMap();
+  WarnAboutChosenMap(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
   const ProgramRun run = RunProgram(LauncherPath, launcher, CommandLine, tunnel);
   ResumeConsole();
 

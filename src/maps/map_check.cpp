@@ -1,5 +1,8 @@
 #include "maps/map_check.h"
 
+#include <vector>
+
+#include "dos/directory_search.h"
 #include "dos/standard_streams.h"
 #include "maps/map_file.h"
 #include "match/map_path.h"
@@ -15,9 +18,9 @@ StartsFit FitOfStarts(std::size_t starts, int players) {
   return allowed < players ? StartsFit::TooFew : StartsFit::Enough;
 }
 
-std::string ChosenMapProblem() {
-  if (MatchSettings.SelectedMap.empty()) return {};
-  const std::string name = MatchSettings.SelectedMap.str();
+namespace {
+
+std::string FitProblem(const std::string& name) {
   const MapFacts facts = ReadMapFile(UserMapFile(name));
   const std::string opening = "fstarter: warning: " + name;
   if (!facts.Usable()) return opening + ": " + facts.words + "; the game may not load it\n";
@@ -42,7 +45,44 @@ std::string ChosenMapProblem() {
   return {};
 }
 
-void WarnAboutChosenMap() {
-  const std::string line = ChosenMapProblem();
-  if (!line.empty()) WriteStandardError(line);
+// "A", "A and B", "A, B and C".
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// The game opens the map by the name it is given, which DOSBox matches
+// against the folder without letter case: which of the twins it opens is
+// DOSBox's choice, not the user's.
+std::string TwinsProblem(const std::string& name) {
+  std::vector<std::string> twins;
+  const std::string pattern = UserMapFile(name);  // no wildcard: every case of the name
+  FindFileRecord record;
+  for (int found = FindFirst(pattern.c_str(), file_attribute::kAll, record); found == 0;
+       found = FindNext(record)) {
+    if (record.name.data() != name) twins.emplace_back(record.name.data());
+  }
+  if (twins.empty()) return {};
+  return "fstarter: warning: " + name + ": the map folder also holds " + Joined(twins) +
+         "; DOSBox ignores letter case, so the game may load " +
+         (twins.size() == 1 ? "that one" : "one of them") + " instead\n";
+}
+
+}  // namespace
+
+std::string ChosenMapProblem(MapPathForm launcher) {
+  if (MatchSettings.SelectedMap.empty()) return {};
+  const std::string name = MatchSettings.SelectedMap.str();
+  std::string lines = FitProblem(name);
+  if (launcher == MapPathForm::Dos) lines += TwinsProblem(name);
+  return lines;
+}
+
+void WarnAboutChosenMap(MapPathForm launcher) {
+  const std::string lines = ChosenMapProblem(launcher);
+  if (!lines.empty()) WriteStandardError(lines);
 }

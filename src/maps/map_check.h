@@ -1,12 +1,17 @@
 // The check of the chosen user map before the launch: a map the game cannot
 // load, or one with too few starts for the players of the match, is named in
 // one line, and the launch goes on (the user may know better: a version-7
-// map with a damaged sprite may still load).
+// map with a damaged sprite may still load). Inside DOSBox, which finds
+// names regardless of letter case, a map whose folder also holds names that
+// differ from it only in case (possible on this disk, never on DOS) gets a
+// line of its own: the game may open one of those instead.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "match/map_path.h"
 
 // Whether the match counts the co-operative starts (a co-operative match)
 // rather than the deathmatch ones (every other game type).
@@ -18,12 +23,14 @@ bool CountsCooperativeStarts();
 enum class StartsFit : std::uint8_t { Enough, TooFew, TooMany };
 StartsFit FitOfStarts(std::size_t starts, int players);
 
-// The line for the chosen map (MatchSettings.SelectedMap in the folder of
-// MapPath), ending in a newline; empty when no map is chosen or the map
-// suits the match. A co-operative match counts the co-operative starts,
-// every other game type the deathmatch ones.
-std::string ChosenMapProblem();
+// The lines for the chosen map (MatchSettings.SelectedMap in the folder of
+// MapPath), each ending in a newline: what keeps it from suiting the match,
+// then, for the DOS launcher (`launcher` Dos), its twins in letter case.
+// Empty when no map is chosen or there is nothing to say. A co-operative
+// match counts the co-operative starts, every other game type the
+// deathmatch ones.
+std::string ChosenMapProblem(MapPathForm launcher);
 
-// Writes ChosenMapProblem() to standard error, on the terminal as the user
-// had it, before the launcher's own output.
-void WarnAboutChosenMap();
+// Writes ChosenMapProblem(launcher) to standard error, on the terminal as the
+// user had it, before the launcher's own output.
+void WarnAboutChosenMap(MapPathForm launcher);

@@ -17,7 +17,9 @@ std::string_view FolderPart(std::string_view mapPath) {
 }  // namespace
 
 BoundedText<12> MapPathFromSetting(std::string_view value) {
-  BoundedText<12> path(value);
+  // MapPath is used as a text here and as a C string by the directory search
+  // and the system: cut at a NUL, both read the same path.
+  BoundedText<12> path(value.substr(0, value.find('\0')));
   // A value written for DOS ("MAPS\") already ends in its separator.
   const bool namesFolderOnly = !path.empty() && path.view().find('/') == std::string_view::npos &&
                                path.view().back() != '\\';

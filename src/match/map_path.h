@@ -19,11 +19,12 @@
 
 #include "console/bounded_text.h"
 
-// MapPath from the value of the settings file: its first 12 characters; a
-// value that neither holds a "/" nor ends in a "\" names a directory and
-// gets a "/" appended when there is room ("maps" becomes "maps/"). Any other
-// value stands as it is, so what follows its last separator is a name
-// prefix. An empty value stays empty: the game directory.
+// MapPath from the value of the settings file: its first 12 characters
+// before any NUL (the settings file has no way to refuse one); a value that
+// neither holds a "/" nor ends in a "\" names a directory and gets a "/"
+// appended when there is room ("maps" becomes "maps/"). Any other value
+// stands as it is, so what follows its last separator is a name prefix. An
+// empty value stays empty: the game directory.
 BoundedText<12> MapPathFromSetting(std::string_view value);
 
 // The pattern the map catalogue searches: MapPath followed by "*.map".

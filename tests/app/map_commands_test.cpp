@@ -54,4 +54,25 @@ TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {
   EXPECT_FALSE(MapReport("NOSUCH", 40, false).has_value());
 }
 
+// Names that differ only in case, side by side on a disk where case counts:
+// each can be shown, by its exact name, as the configuration files are found.
+TEST_F(MapCommands, TheExactNameWinsAmongNamesThatDifferInCase) {
+  for (const char* twin : {"maps/LOBBY.MAP", "maps/Lobby.Map", "maps/lobby.map"}) {
+    dir.WriteFile(twin, SquareRoom().Bytes());
+  }
+  dir.WriteFile("maps/Arena.Map", SquareRoom().Bytes());
+  const std::pair<const char*, const char*> cases[] = {
+      {"LOBBY.MAP", "LOBBY.MAP"}, {"Lobby.Map", "Lobby.Map"}, {"lobby.map", "lobby.map"},
+      {"LOBBY", "LOBBY.MAP"},     {"lobby", "lobby.map"},     {"lObBy.MaP", "LOBBY.MAP"},
+      {"ARENA", "Arena.Map"},     {"arena.map", "Arena.Map"},
+  };
+  for (const auto& [asked, shown] : cases) {
+    const auto report = MapReport(asked, 40, false);
+    ASSERT_TRUE(report.has_value()) << asked;
+    EXPECT_NE(report->find(std::string("\n") + shown + ": usable"), std::string::npos)
+        << asked << ":\n"
+        << *report;
+  }
+}
+
 }  // namespace

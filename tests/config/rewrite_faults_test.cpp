@@ -46,6 +46,8 @@ const FaultCase kFaultCases[] = {
     {"WriteDiskFull", FileOp::Write, ENOSPC, 0, kCommitDat, 101, 0x0050},
     {"WriteQuotaExceeded", FileOp::Write, EDQUOT, 1, kDuke3dCfg, 101, 0x0150},
     {"PermissionsRefused", FileOp::Chmod, EPERM, 0, kCommitDat, 5, 0x0060},
+    // A refusal of the access list is no failure (rewrite_attributes_test.cpp); this is.
+    {"AttributesDiskFailure", FileOp::Attributes, EIO, 1, kDuke3dCfg, 101, 0x0160},
     {"CloseOfTheOldFile", FileOp::Close, EIO, 2, kDuke3dCfg, 162, 0x0170},
     {"SyncDiskFailure", FileOp::Sync, EIO, 0, kCommitDat, 101, 0x0080},
     {"SyncDiskFull", FileOp::Sync, ENOSPC, 2, kDuke3dCfg, 101, 0x0180},

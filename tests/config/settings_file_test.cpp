@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MapPathCase{"MapPath = \"a\"\r\nMapPath = \"\"\r\n", ""},
                       MapPathCase{"MapPath = \"a\"\r\nMapPath = \"b\r\n", ""},
                       MapPathCase{"MapPath = \"\x8e\x99\"", "\x8e\x99/"},
-                      MapPathCase{"MapPath = \"a\"\x1aMapPath = \"b\"", "a/"}));
+                      MapPathCase{"MapPath = \"a\"\x1aMapPath = \"b\"", "a/"},
+                      // A NUL ends the value, as it ends the name the system is given.
+                      MapPathCase{std::string("MapPath = \"maps\0x\"", 18), "maps/"},
+                      MapPathCase{std::string("MapPath = \"maps/\0\"", 18), "maps/"},
+                      MapPathCase{std::string("MapPath = \"\0maps\"", 17), ""}));
 
 TEST(SettingsFile, OutsideAGameDirectoryItIsCreatedAndTheProgramStops) {
   TempGameDir dir;

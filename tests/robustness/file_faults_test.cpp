@@ -39,6 +39,7 @@ const std::vector<OpErrors> kRealErrors = {
     {FileOp::Stat, {EACCES, EIO}},
     {FileOp::Spawn, {ENOENT, EACCES, ENOEXEC, ENOMEM}},
     {FileOp::Access, {EACCES, EIO}},
+    {FileOp::Attributes, {EIO, ENOSPC}},
 };
 
 struct GameFiles {
