@@ -75,9 +75,19 @@ TEST(IpxRegistration, OnlyARegistrationAnswerIsTakenForOne) {
     reply[b.at] = b.value;
     EXPECT_FALSE(ParseIpxRegistrationReply(reply).has_value()) << b.what;
   }
-  Bytes nullNode = kServerAnswer;
-  std::fill(nullNode.begin() + 10, nullNode.begin() + 16, 0);
-  EXPECT_FALSE(ParseIpxRegistrationReply(nullNode).has_value()) << "no node assigned";
+  // The node the server assigns is its view of the client's address and
+  // port; either one null means none was assigned. Each alone, so neither
+  // check can hide behind the other.
+  struct Unassigned {
+    const char* what;
+    std::size_t from, to;  // the bytes zeroed
+  };
+  for (const Unassigned& u : {Unassigned{"null address", 10, 14}, Unassigned{"port 0", 14, 16},
+                              Unassigned{"address and port", 10, 16}}) {
+    Bytes reply = kServerAnswer;
+    std::fill(reply.begin() + static_cast<long>(u.from), reply.begin() + static_cast<long>(u.to), 0);
+    EXPECT_FALSE(ParseIpxRegistrationReply(reply).has_value()) << u.what;
+  }
   const auto request = IpxRegistrationRequest();
   EXPECT_FALSE(ParseIpxRegistrationReply(request).has_value()) << "an echo of the request";
   Bytes longer = kServerAnswer;
