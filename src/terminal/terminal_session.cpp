@@ -18,6 +18,7 @@ constexpr std::string_view kMetaSendsEscape = "\x1b[?1036h";
 constexpr std::string_view kRestoreMetaMode = "\x1b[?1036r";
 constexpr std::string_view kResetColours = "\x1b[0m";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
 constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
 constexpr int kLateInputWait = 200;  // milliseconds
 
@@ -99,6 +100,11 @@ std::string TerminalSession::EnterFullScreen(const TerminalCapabilities& capabil
   leaveBytes_ =
       std::string(kResetColours) + capabilities.leaveLineDrawing + std::string(kShowCursor);
   if (hasAltScreen_) {
+    // A terminal may take the switch and stay on its one screen (GNU screen
+    // with altscreen off, as Debian sets it): the menu would stay under the
+    // farewell, the launcher's output or the shell's prompt. In the colours
+    // just reset, so the cleared screen is the terminal's own.
+    leaveBytes_ += kHomeAndClear;
     leaveBytes_ += capabilities.leaveAltScreen;
   } else {
     leaveBytes_ += "\x1b[" + std::to_string(kScreenRows) + "H\r\n";

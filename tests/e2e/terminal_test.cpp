@@ -99,6 +99,30 @@ TEST_F(Terminal, FarewellAfterTheMapPanelUnderAnEntryThatSavesTheCursor) {
   ExpectGivenBack(terminal);
 }
 
+// GNU screen with altscreen off, as Debian's screenrc has it, takes the
+// entry's switch to the alternate screen and stays on its one screen: the
+// menu must be gone before a stopped program's shell or the farewell write.
+TEST_F(Terminal, GnuScreenWithoutItsAlternateScreenKeepsNothingOfTheMenu) {
+  if (!OnPath("screen"))
+    return MissingTool("GNU screen", "scripts/install-deps, Debian package screen");
+  std::map<std::string, std::string> files = GameFiles();
+  files["screenrc"] = "altscreen off\nstartup_message off\nautodetach off\n";
+  const std::string screen =
+      "env -u STY sh -c 'mkdir -m 700 -p screens && SCREENDIR=\"$PWD/screens\" exec screen -c "
+      "game/screenrc \"$@\"' screen";
+  TmuxTerminal terminal(80, 25, files, e2e::JobControl::On, "", "", screen);
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("C-z");
+  ASSERT_TRUE(terminal.WaitForStop()) << terminal.Describe();
+  EXPECT_EQ(terminal.Text().find("F10 GO!"), std::string::npos) << terminal.Text();
+  terminal.ResumeJob();
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("Escape");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Describe();
+  EXPECT_EQ(terminal.Row(1), Farewell()) << terminal.Text();
+  EXPECT_EQ(terminal.Text().find("F10 GO!"), std::string::npos) << terminal.Text();
+}
+
 TEST_F(Terminal, MissingConfigurationMessageStays) {
   TmuxTerminal terminal(80, 25, {});
   ASSERT_EQ(terminal.WaitForExit(), 0);

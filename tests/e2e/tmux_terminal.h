@@ -73,10 +73,12 @@ class TmuxTerminal {
  public:
   // `files` are written into the game directory before the program starts;
   // `arguments` (shell words) follow the program's name; `term` is the TERM
-  // the program runs under, "" for tmux's own.
+  // the program runs under, "" for tmux's own; `inside` is a command line
+  // that the shell around the program runs under in the pane (GNU screen,
+  // say), started in the run's directory.
   TmuxTerminal(int columns, int rows, const std::map<std::string, std::string>& files,
                JobControl jobControl = JobControl::Off, const std::string& arguments = "",
-               const std::string& term = "") {
+               const std::string& term = "", const std::string& inside = "") {
     static int serial = 0;
     socket_ = "fstarter-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     std::string pattern = (std::filesystem::temp_directory_path() / "fstarter-e2e-XXXXXX").string();
@@ -114,9 +116,9 @@ class TmuxTerminal {
                         "stty -g > ../stty.after\n"
                         "echo $status > ../status.tmp && mv ../status.tmp ../status.txt\n"
                         "exec sleep 600\n");
-    Tmux("-f " + Quoted(dir_ + "/tmux.conf") + " new-session -d -s fs -x " +
+    Tmux("-f " + Quoted(dir_ + "/tmux.conf") + " new-session -d -s fs -c " + Quoted(dir_) + " -x " +
          std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-         Quoted("sh " + Quoted(dir_ + "/run.sh")));
+         Quoted((inside.empty() ? "" : inside + " ") + "sh " + Quoted(dir_ + "/run.sh")));
   }
 
   ~TmuxTerminal() {

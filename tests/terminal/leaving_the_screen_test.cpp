@@ -46,6 +46,19 @@ int Farewell() {
   return 100;
 }
 
+int LauncherThenFarewell() {
+  DrawScreenAndPanel();
+  ReadKey();
+  SuspendConsole();
+  const int tty = open("/dev/tty", O_WRONLY);
+  const bool written = tty >= 0 && write(tty, "LAUNCHER\r\n", 10) == 10;
+  if (tty >= 0) close(tty);
+  ResumeConsole();
+  WriteText("bye\r\n");
+  CloseConsole(true);
+  return written ? 100 : 101;
+}
+
 // The model's rows, without trailing blanks, up to the last with a glyph.
 std::string Rows(const VtScreen& terminal) {
   std::string rows;
@@ -106,6 +119,49 @@ TEST(LeavingTheScreen, TheFarewellFollowsTheShellUnderEntriesThatSaveTheCursor) 
     EXPECT_EQ(FirstColouredCell(terminal), "") << term;
     EXPECT_EQ(terminal.CursorRow(), 3) << term;
     EXPECT_EQ(terminal.CursorColumn(), 1) << term;
+  }
+}
+
+// GNU screen with altscreen off (Debian's screenrc) takes the entry's switch
+// and stays on the one screen: the menu must be gone before the shell, the
+// launcher or a stopped program's prompt write over it.
+TEST(LeavingTheScreen, NothingOfTheMenuStaysOnATerminalWithoutAnAlternateScreen) {
+  struct Case {
+    const char* what;
+    int (*program)();
+    std::string_view typed;
+    std::string_view until;  // what the model plays up to; "" for everything
+    std::string_view rows;
+  };
+  const Case cases[] = {
+      {"the farewell", Farewell, "x", "", "bye"},
+      // The test's child is no job of a shell, so the kernel drops the stop:
+      // the program lets go of the terminal and takes it back at once.
+      {"Ctrl-Z", Farewell, "\x1ax", "\x1b[?1049l", ""},
+      {"the launcher", LauncherThenFarewell, "x", "", "LAUNCHER\nbye"},
+  };
+  if (!HasEntry("screen")) {
+    return MissingTool("the terminfo entry screen", "apt-get install ncurses-base");
+  }
+  for (const Case& c : cases) {
+    PtyTerminal pty;
+    pty.term = "screen";
+    pty.typed = c.typed;
+    pty.columns = 130;
+    pty.rows = 40;
+    const PtyRun run = RunOnPty(c.program, pty);
+    EXPECT_EQ(run.status, 100) << c.what << ": " << run.error;
+    std::string_view played = run.terminal;
+    if (!c.until.empty()) {
+      const auto at = played.find(c.until);
+      ASSERT_NE(at, std::string::npos) << c.what;
+      played = played.substr(0, at + c.until.size());
+    }
+    VtScreen terminal(130, 40);
+    terminal.Play(kShellLine);
+    terminal.Play(played);
+    EXPECT_EQ(Rows(terminal), c.rows) << c.what;
+    EXPECT_EQ(FirstColouredCell(terminal), "") << c.what;
   }
 }
 
