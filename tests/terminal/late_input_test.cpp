@@ -80,7 +80,7 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
     const char* what;
     std::vector<Piece> pieces;
     bool answered;
-    int leastMs, mostMs;  // how long the drain is to take
+    int leastMs, mostMs;  // how long the drain is to take (the clock counts whole ms)
     int patienceMs = kLateInputPatience;
   };
   const Case cases[] = {
@@ -88,8 +88,8 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
       {"after 400 ms, over a long link", {{400, "\x1b[30;1R\x1b[?62;22c"}}, true, 400, 900},
       {"keys typed during the exit first", {{50, "jk\x1b[B\x1b[30;1R\x1b[?6c"}}, true, 50, 500},
       {"the answer cut in two", {{50, "\x1b[30;1R\x1b[?1;"}, {100, "2c"}}, true, 150, 600},
-      {"a position without the attributes", {{50, "\x1b[30;1R"}}, false, 300, 800, 300},
-      {"no answer", {}, false, 1000, 1600},
+      {"a position without the attributes", {{50, "\x1b[30;1R"}}, false, 290, 800, 300},
+      {"no answer", {}, false, 990, 1600},
   };
   for (const Case& c : cases) {
     Pty pty;
