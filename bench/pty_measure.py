@@ -5,7 +5,7 @@ Runs fstarter in a fresh scratch game directory (duke3d.cfg, commit.dat,
 FSTARTER.INF with MapPath "maps/" and the map files, all written here), and
 `whiptail --menu` and `dialog --menu` with a 4-item menu, each on a pty of
 the same size. The driver plays the terminal: it answers cursor-position
-queries, sends keys as an xterm does (application cursor keys when asked
+and device-attributes queries, sends keys as an xterm does (application cursor keys when asked
 for), and counts what the program writes.
 
 A step's output is everything the program writes after the key until it has
@@ -121,7 +121,10 @@ def make_game_dir(parent, maps):
 class PtyRun:
     """One program on a pty of columns x rows; the driver is its terminal."""
 
-    QUERY = re.compile(rb"\x1b\[(\?)?(6)n|\x1b\[\??1([hl])")
+    # The cursor position and device attributes, which fstarter asks before
+    # it gives the terminal back and waits (up to a second) for the second;
+    # and the cursor keys' mode.
+    QUERY = re.compile(rb"\x1b\[\??(6)n|\x1b\[0?(c)|\x1b\[\??1([hl])")
 
     def __init__(self, argv, cwd, columns=80, rows=25, env=None):
         self.started = time.monotonic()
@@ -160,8 +163,10 @@ class PtyRun:
         for m in self.QUERY.finditer(seen):
             if m.end() <= start:
                 continue
-            if m.group(2):
+            if m.group(1):
                 os.write(self.fd, b"\x1b[1;1R")
+            elif m.group(2):
+                os.write(self.fd, b"\x1b[?1;2c")  # a VT100 with advanced video, as tmux says
             else:
                 self.application_cursor = m.group(3) == b"h"
         self.tail = seen[-8:]

@@ -258,8 +258,34 @@ void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const
   sent.panelWriteCount = panel.writeCount;
 }
 
-// The panel's bytes between a save and a restore of the cursor, so that the
-// screen's bytes of this frame and the next are what they are without it.
+// Back from the panel to where the screen's cells left the cursor, with their
+// colours. Not by a restore of a saved cursor (DECRC): the terminal has one
+// saved cursor, and the entries whose alternate screen saves the cursor on
+// the way in (xterm-color, rxvt, konsole, ...) restore it on the way out, so
+// a save of the panel's would put the farewell, in the screen's colours,
+// where the panel last returned from.
+void ReturnFromPanel(int column, int row, std::uint8_t pen, bool penKnown, const OutputStyle& style,
+                     SentFrame& sent, std::string& out) {
+  if (row == 0) {
+    sent.column = 0;  // not known before either: the next move is absolute
+    sent.row = 0;
+  } else {
+    // Past the last column only the row is known; any column of it will do,
+    // as the next move begins with a carriage return.
+    out += AbsoluteMove(column == 0 ? 1 : column, row);
+    sent.column = column;
+    sent.row = row;
+  }
+  if (penKnown) {
+    AppendPen(pen, style, sent, out);
+  } else {
+    sent.penKnown = false;
+  }
+}
+
+// The panel's bytes, then the cursor and colours as the screen's cells left
+// them, so that the screen's bytes of this frame and the next are what they
+// are without it.
 void AppendPanel(const SidePanelRecord& panel, const PanelRoom& room, const OutputStyle& style,
                  SentFrame& sent, std::string& out) {
   const bool unchanged = panel.writeCount == sent.panelWriteCount;
@@ -275,13 +301,8 @@ void AppendPanel(const SidePanelRecord& panel, const PanelRoom& room, const Outp
   std::string bytes;
   AppendPanelCells(panel, room, style, sent, bytes);
   if (bytes.empty()) return;
-  out += "\x1b\x37";  // ESC 7, DECSC
   out += bytes;
-  out += "\x1b\x38";  // ESC 8, DECRC
-  sent.column = column;
-  sent.row = row;
-  sent.pen = pen;
-  sent.penKnown = penKnown;
+  ReturnFromPanel(column, row, pen, penKnown, style, sent, out);
 }
 
 }  // namespace

@@ -18,12 +18,14 @@
 //
 // The side panel (console/side_panel.h) stands at the terminal's column
 // 80 + kPanelGap + 1, cut to the room the terminal has. Its changed cells go
-// after the screen's between a save and a restore of the cursor (DECSC,
-// DECRC), which bring the cursor and the colours back to where the screen's
-// cells left them: the screen's bytes of every frame are then the same with a
-// panel as without. A frame whose panel was not written since the last one
-// does no panel work at all. Cells that are no longer in the panel are erased
-// to the terminal's own colours, as a repaint's clear leaves them.
+// after the screen's, then an absolute move and the colours bring the cursor
+// and the pen back to where the screen's cells left them: the screen's bytes
+// of every frame are then the same with a panel as without. The terminal's
+// saved cursor (DECSC) is never used: the alternate screen of several
+// terminfo entries keeps the shell's cursor in it. A frame whose panel was
+// not written since the last one does no panel work at all. Cells that are no
+// longer in the panel are erased to the terminal's own colours, as a
+// repaint's clear leaves them.
 //
 // A repaint starts with the sequence that enables the line-drawing set
 // (terminfo enacs): until it is sent, a terminal whose smacs is SO draws the

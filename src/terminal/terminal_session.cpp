@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "console/screen_memory.h"
-#include "terminal/monotonic_clock.h"
+#include "terminal/late_input.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_wait.h"
 
@@ -18,8 +18,7 @@ constexpr std::string_view kMetaSendsEscape = "\x1b[?1036h";
 constexpr std::string_view kRestoreMetaMode = "\x1b[?1036r";
 constexpr std::string_view kResetColours = "\x1b[0m";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
-constexpr int kLateInputWait = 200;  // milliseconds
+constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
 
 void SetAttributes(int fd, int when, const termios& settings) {
   while (tcsetattr(fd, when, &settings) != 0 && errno == EINTR) {
@@ -60,34 +59,10 @@ void TerminalSession::TakeSettings() {
 
 void TerminalSession::GiveBackSettings() {
   if (!raw_) return;
-  DrainLateInput();
+  DrainLateInput(fd_);
   ForgetCrashRestore();
   SetAttributes(fd_, TCSAFLUSH, found_);
   raw_ = false;
-}
-
-// Whatever the terminal still sends (answers to queries, keys typed during
-// the exit) must not reach the shell: ask for the cursor position and read
-// until the answer arrives, then throw the input away.
-void TerminalSession::DrainLateInput() {
-  if (!Write(kCursorPositionQuery)) return;
-  const Milliseconds end = MonotonicNow() + kLateInputWait;
-  std::string seen;
-  for (;;) {
-    const Milliseconds left = end - MonotonicNow();
-    if (left <= 0) break;
-    const WaitOutcome outcome = WaitForInput(fd_, -1, static_cast<int>(left));
-    if (outcome.kind == WaitOutcome::Kind::Interrupted) continue;
-    if (outcome.kind != WaitOutcome::Kind::Terminal) break;
-    char bytes[256];
-    const ssize_t got = read(fd_, bytes, sizeof bytes);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    seen.append(bytes, static_cast<std::size_t>(got));
-    const auto start = seen.rfind("\x1b[");
-    if (start != std::string::npos && seen.find('R', start) != std::string::npos) break;
-  }
-  tcflush(fd_, TCIFLUSH);
 }
 
 std::string TerminalSession::EnterFullScreen(const TerminalCapabilities& capabilities) {
@@ -99,6 +74,11 @@ std::string TerminalSession::EnterFullScreen(const TerminalCapabilities& capabil
   leaveBytes_ =
       std::string(kResetColours) + capabilities.leaveLineDrawing + std::string(kShowCursor);
   if (hasAltScreen_) {
+    // A terminal may take the switch and stay on its one screen (GNU screen
+    // with altscreen off, as Debian sets it): the menu would stay under the
+    // farewell, the launcher's output or the shell's prompt. In the colours
+    // just reset, so the cleared screen is the terminal's own.
+    leaveBytes_ += kHomeAndClear;
     leaveBytes_ += capabilities.leaveAltScreen;
   } else {
     leaveBytes_ += "\x1b[" + std::to_string(kScreenRows) + "H\r\n";

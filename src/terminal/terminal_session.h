@@ -5,9 +5,10 @@
 // Ctrl-C and Ctrl-Z arrive as bytes, no output processing). Entering the full
 // screen: xterm's "meta sends escape" (saved first, so Alt+key arrives as ESC
 // and the key) and the alternate screen. Giving it back undoes each exactly:
-// colours reset, cursor shown, alternate screen left, the mode put back as
-// saved, late input drained (the answer to a cursor position query, or at
-// most 200 ms), and the settings as found. A crash signal on the way gets
+// colours reset, the screen cleared (for a terminal that ignores the switch
+// to the alternate screen), cursor shown, alternate screen left, the mode put
+// back as saved, late input drained (terminal/late_input.h), and the
+// settings as found. A crash signal on the way gets
 // the same bytes and settings through the signal module.
 #pragma once
 
@@ -49,8 +50,6 @@ class TerminalSession {
   TerminalSize Size() const;
 
  private:
-  void DrainLateInput();
-
   int fd_ = -1;
   bool raw_ = false;
   termios found_{};

@@ -71,6 +71,58 @@ TEST_F(Terminal, EscapeLeavesTheFarewellOnTheNormalScreen) {
   EXPECT_EQ(terminal.Read("stdout.txt") + terminal.Read("stderr.txt"), "");
 }
 
+// xterm-color's alternate screen saves the shell's cursor on the way in
+// (smcup ESC 7) and restores it on the way out: the map panel beside the
+// picker must not have saved one of its own, or the farewell lands where the
+// panel was drawn, in the screen's colours.
+TEST_F(Terminal, FarewellAfterTheMapPanelUnderAnEntryThatSavesTheCursor) {
+  if (e2e::Run("infocmp xterm-color >/dev/null 2>&1 && echo yes") != "yes\n") {
+    return MissingTool("the terminfo entry xterm-color", "apt-get install ncurses-base");
+  }
+  std::map<std::string, std::string> files = GameFiles();
+  files["FSTARTER.INF"] = "MapPath = \"maps\"\r\n";
+  files["maps/DM1.MAP"] = "";
+  files["maps/DM2.MAP"] = "";
+  TmuxTerminal terminal(130, 40, files, e2e::JobControl::Off, "", "xterm-color");
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("F2");
+  ASSERT_TRUE(terminal.WaitForText("DM2.MAP")) << terminal.Describe();
+  terminal.SendKeys("Down");
+  terminal.SendKeys("Escape");
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("Escape");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Describe();
+  EXPECT_EQ(terminal.Row(2), Farewell()) << terminal.Text();
+  const VtScreen shown = terminal.Cells(130, 40);
+  EXPECT_EQ(shown.At(1, 2).fore, -1);
+  EXPECT_EQ(shown.At(1, 2).back, -1);
+  ExpectGivenBack(terminal);
+}
+
+// GNU screen with altscreen off, as Debian's screenrc has it, takes the
+// entry's switch to the alternate screen and stays on its one screen: the
+// menu must be gone before a stopped program's shell or the farewell write.
+TEST_F(Terminal, GnuScreenWithoutItsAlternateScreenKeepsNothingOfTheMenu) {
+  if (!OnPath("screen"))
+    return MissingTool("GNU screen", "scripts/install-deps, Debian package screen");
+  std::map<std::string, std::string> files = GameFiles();
+  files["screenrc"] = "altscreen off\nstartup_message off\nautodetach off\n";
+  const std::string screen =
+      "env -u STY sh -c 'mkdir -m 700 -p screens && SCREENDIR=\"$PWD/screens\" exec screen -c "
+      "game/screenrc \"$@\"' screen";
+  TmuxTerminal terminal(80, 25, files, e2e::JobControl::On, "", "", screen);
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("C-z");
+  ASSERT_TRUE(terminal.WaitForStop()) << terminal.Describe();
+  EXPECT_EQ(terminal.Text().find("F10 GO!"), std::string::npos) << terminal.Text();
+  terminal.ResumeJob();
+  ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
+  terminal.SendKeys("Escape");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Describe();
+  EXPECT_EQ(terminal.Row(1), Farewell()) << terminal.Text();
+  EXPECT_EQ(terminal.Text().find("F10 GO!"), std::string::npos) << terminal.Text();
+}
+
 TEST_F(Terminal, MissingConfigurationMessageStays) {
   TmuxTerminal terminal(80, 25, {});
   ASSERT_EQ(terminal.WaitForExit(), 0);

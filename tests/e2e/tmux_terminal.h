@@ -72,9 +72,13 @@ enum class JobControl { Off, On };
 class TmuxTerminal {
  public:
   // `files` are written into the game directory before the program starts;
-  // `arguments` (shell words) follow the program's name.
+  // `arguments` (shell words) follow the program's name; `term` is the TERM
+  // the program runs under, "" for tmux's own; `inside` is a command line
+  // that the shell around the program runs under in the pane (GNU screen,
+  // say), started in the run's directory.
   TmuxTerminal(int columns, int rows, const std::map<std::string, std::string>& files,
-               JobControl jobControl = JobControl::Off, const std::string& arguments = "") {
+               JobControl jobControl = JobControl::Off, const std::string& arguments = "",
+               const std::string& term = "", const std::string& inside = "") {
     static int serial = 0;
     socket_ = "fstarter-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     std::string pattern = (std::filesystem::temp_directory_path() / "fstarter-e2e-XXXXXX").string();
@@ -84,8 +88,8 @@ class TmuxTerminal {
     for (const auto& [name, contents] : files) Write("game/" + name, contents);
     Write("tmux.conf", "set -g status off\nset -g default-terminal " + TermName() + "\n");
     const std::string program =
-        "sh -c 'echo $$ > ../program.pid; exec env -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 "
-        "\"$0\" \"$@\"' " +
+        "sh -c 'echo $$ > ../program.pid; exec env -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+        (term.empty() ? std::string() : "TERM=" + term + " ") + "\"$0\" \"$@\"' " +
         Quoted(ProgramPath()) + " " + arguments + " > ../stdout.txt 2> ../stderr.txt";
     // With job control the program runs as a job of its own that can stop:
     // while it is stopped the shell records the settings it finds and waits
@@ -112,9 +116,9 @@ class TmuxTerminal {
                         "stty -g > ../stty.after\n"
                         "echo $status > ../status.tmp && mv ../status.tmp ../status.txt\n"
                         "exec sleep 600\n");
-    Tmux("-f " + Quoted(dir_ + "/tmux.conf") + " new-session -d -s fs -x " +
+    Tmux("-f " + Quoted(dir_ + "/tmux.conf") + " new-session -d -s fs -c " + Quoted(dir_) + " -x " +
          std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-         Quoted("sh " + Quoted(dir_ + "/run.sh")));
+         Quoted((inside.empty() ? "" : inside + " ") + "sh " + Quoted(dir_ + "/run.sh")));
   }
 
   ~TmuxTerminal() {

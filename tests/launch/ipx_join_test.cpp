@@ -85,7 +85,8 @@ TEST(IpxRegistration, OnlyARegistrationAnswerIsTakenForOne) {
   for (const Unassigned& u : {Unassigned{"null address", 10, 14}, Unassigned{"port 0", 14, 16},
                               Unassigned{"address and port", 10, 16}}) {
     Bytes reply = kServerAnswer;
-    std::fill(reply.begin() + static_cast<long>(u.from), reply.begin() + static_cast<long>(u.to), 0);
+    std::fill(reply.begin() + static_cast<long>(u.from), reply.begin() + static_cast<long>(u.to),
+              0);
     EXPECT_FALSE(ParseIpxRegistrationReply(reply).has_value()) << u.what;
   }
   const auto request = IpxRegistrationRequest();

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "support/required_tool.h"
+#include "support/terminal_answers.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_modes.h"
 
@@ -94,11 +95,11 @@ int CatchingWhatEscapes(int (*program)()) {
   _exit(program == ThrowingProgram ? CatchingWhatEscapes(program) : RunOnTerminal(program));
 }
 
-// Plays the terminal's part: answers cursor position queries, presses x
+// Plays the terminal's part: answers its questions, presses x
 // once the first frame is there, and collects everything the child sends.
 std::string PlayTerminal(int master) {
   std::string seen;
-  std::size_t queriesAnswered = 0;
+  TerminalAnswers answers;
   bool keySent = false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < end) {
@@ -112,12 +113,8 @@ std::string PlayTerminal(int master) {
         seen.find('A') != std::string::npos) {
       keySent = write(master, "x", 1) == 1;
     }
-    std::size_t queries = 0;
-    for (auto at = seen.find("\x1b[6n"); at != std::string::npos;
-         at = seen.find("\x1b[6n", at + 1)) {
-      ++queries;
-    }
-    for (; queriesAnswered < queries; ++queriesAnswered) (void)!write(master, "\x1b[5;1R", 6);
+    const std::string answer = answers.To({bytes, static_cast<std::size_t>(got)});
+    (void)!write(master, answer.data(), answer.size());
   }
   return seen;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
+#include <string_view>
 #include <vector>
 #include "console/console.h"
 
@@ -47,11 +47,14 @@ std::string Shows(const VtScreen& terminal, const ScreenMemoryRecord& screen,
   return difference.empty() ? FirstPanelDifference(terminal, panel, room) : difference;
 }
 
-// The frame's bytes without the panel's, which stand between ESC 7 and ESC 8.
-std::string WithoutPanel(std::string bytes) {
-  const auto start = bytes.find("\x1b\x37");
-  if (start != std::string::npos) bytes.erase(start, bytes.rfind("\x1b\x38") + 2 - start);
-  return bytes;
+// Whether `withPanel` is `plain` with one run of bytes (the panel's, and the
+// way back from it) put in: the screen's own bytes before and after it are
+// the same.
+bool OneRunPutIn(const std::string& withPanel, const std::string& plain) {
+  std::size_t same = 0;
+  while (same < plain.size() && same < withPanel.size() && plain[same] == withPanel[same]) ++same;
+  const std::string_view rest = std::string_view(plain).substr(same);
+  return withPanel.size() >= plain.size() && std::string_view(withPanel).ends_with(rest);
 }
 
 struct Rig {
@@ -141,7 +144,8 @@ TEST(SidePanelOnTerminal, OneChangedCellSendsOnlyThatCell) {
   out.clear();
   AppendFrame(screen, panel, room, OutputStyle{}, sent, out);
   terminal.Play(out);
-  EXPECT_EQ(out, "\x1b\x37\x1b[3;86H\x1b[92;42m\xe2\xa3\xbf\x1b\x38");  // 22 bytes
+  // The cell, then back to the screen's cursor and colours: 25 bytes.
+  EXPECT_EQ(out, "\x1b[3;86H\x1b[92;42m\xe2\xa3\xbf\x1b[H\x1b[97;44m");
   EXPECT_EQ(Shows(terminal, screen, panel, room), "");
   out.clear();
   AppendFrame(screen, panel, room, OutputStyle{}, sent, out);
@@ -205,7 +209,8 @@ TEST(SidePanelOnTerminal, ScreenBytesAreTheSameWithAPanelAsWithout) {
       std::string panelBytes, plainBytes;
       AppendFrame(screen, panel, room, OutputStyle{}, with, panelBytes);
       AppendFrame(screen, OutputStyle{}, without, plainBytes);
-      EXPECT_EQ(WithoutPanel(panelBytes), plainBytes) << "frame " << frame;
+      EXPECT_TRUE(OneRunPutIn(panelBytes, plainBytes))
+          << "frame " << frame << "\nwith the panel: " << panelBytes << "\nwithout: " << plainBytes;
       // A key's change: a highlight moves on the screen, the panel changes.
       screen.At(3, 4 + frame) = {'>', static_cast<std::uint8_t>(0x5E + frame)};
       screen.cursorColumn = static_cast<std::uint8_t>(10 + frame);

@@ -1,0 +1,70 @@
+#include "terminal/late_input.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "terminal/monotonic_clock.h"
+#include "terminal/terminal_wait.h"
+
+namespace {
+
+// The position first: a terminal answers it (ESC [ row ; column R) before
+// the device attributes, so that answer is read and thrown away with the rest.
+constexpr std::string_view kQuestions = "\x1b[6n\x1b[c";
+// A device attributes' answer is a few parameters long; what came before it
+// need not be kept.
+constexpr std::size_t kKeptTail = 256;
+
+bool WriteAll(int terminal, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(terminal, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written == 0 || errno != EINTR) {
+      return false;  // a terminal that is gone answers nothing
+    }
+  }
+  return true;
+}
+
+bool IsParameter(char c) {
+  return (c >= '0' && c <= '9') || c == ';';
+}
+
+}  // namespace
+
+std::size_t EndOfDeviceAttributes(std::string_view seen) {
+  for (auto at = seen.find("\x1b[?"); at != std::string_view::npos;
+       at = seen.find("\x1b[?", at + 1)) {
+    std::size_t end = at + 3;
+    while (end < seen.size() && IsParameter(seen[end])) ++end;
+    if (end < seen.size() && seen[end] == 'c') return end + 1;
+  }
+  return std::string_view::npos;
+}
+
+bool DrainLateInput(int terminal, int patienceMs) {
+  if (!WriteAll(terminal, kQuestions)) return false;
+  const Milliseconds end = MonotonicNow() + patienceMs;
+  std::string seen;
+  bool answered = false;
+  while (!answered) {
+    const Milliseconds left = end - MonotonicNow();
+    if (left <= 0) break;
+    const WaitOutcome outcome = WaitForInput(terminal, -1, static_cast<int>(left));
+    if (outcome.kind == WaitOutcome::Kind::Interrupted) continue;
+    if (outcome.kind != WaitOutcome::Kind::Terminal) break;
+    char bytes[256];
+    const ssize_t got = read(terminal, bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    seen.append(bytes, static_cast<std::size_t>(got));
+    answered = EndOfDeviceAttributes(seen) != std::string::npos;
+    if (seen.size() > kKeptTail) seen.erase(0, seen.size() - kKeptTail);
+  }
+  tcflush(terminal, TCIFLUSH);
+  return answered;
+}

@@ -1,0 +1,26 @@
+// Input still on its way when the terminal is given away (at the exit, at
+// Ctrl-Z, before the launcher): keys typed during the exit, and the answer to
+// the question that finds where that input ends. Left in the terminal it
+// would reach the shell or the launcher as typed text (ESC[30;1R at bash's
+// prompt).
+//
+// The terminal is asked for its cursor position and then for its device
+// attributes; it answers in order, after every byte it sent before, so the
+// device attributes' answer (ESC [ ? ... c) marks the end of all of it. The
+// wait ends as soon as that answer is read, or after the patience given (a
+// terminal may never answer); then everything read and everything still
+// queued is thrown away.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+inline constexpr int kLateInputPatience = 1000;  // milliseconds
+
+// Asks, waits and throws away on `terminal` (in raw mode). True when the
+// answer arrived in time; false also when the question could not be written.
+bool DrainLateInput(int terminal, int patienceMs = kLateInputPatience);
+
+// Just past the first device attributes' answer in `seen`; npos while there
+// is none.
+std::size_t EndOfDeviceAttributes(std::string_view seen);

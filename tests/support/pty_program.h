@@ -1,0 +1,29 @@
+// A program run on a fresh pseudo-terminal, in a child process whose
+// controlling terminal it is, with the test as the terminal: it answers the
+// program's questions (support/terminal_answers.h), types keys once the
+// first frame has ended (the cursor shown), and records every byte the
+// program sends, until the program lets go of the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct PtyRun {
+  int status = -1;
+  std::string terminal;  // everything the program sent to the terminal
+  std::string error;     // its standard error
+};
+
+struct PtyTerminal {
+  const char* term = "xterm-256color";
+  const char* locale = "C.UTF-8";  // LC_ALL and LANG
+  const char* noColour = nullptr;  // NO_COLOR; nullptr: unset
+  std::string_view typed = "x";
+  int columns = 80;
+  int rows = 25;
+  int answerDelayMs = 0;  // how long the terminal takes to answer, as over a long link
+};
+
+// Runs `program` through RunOnTerminal; its status is the run's. Without a
+// pseudo-terminal the test fails under CI (MissingTool) and the run is empty.
+PtyRun RunOnPty(int (*program)(), const PtyTerminal& terminal = {});
