@@ -3,6 +3,10 @@
 #include "dos/files.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 #include <utility>
 
 #include "dos/fault_injection.h"
+#include "support/required_tool.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -68,6 +73,48 @@ TEST(DosFile, FailuresLeaveNoDescriptorOpen) {
     ASSERT_GE(fd, 0);
     EXPECT_FALSE(IsOpenDescriptor(fd));
   }
+}
+
+// A user outside the old file's group cannot give that group to the
+// replacement (fchown refuses): the group bits become the others' bits and
+// setgid goes, so the user's own group gains nothing the file did not give
+// everyone. Making such a user and file needs root (CI runs as root); the
+// rewrite then runs in a child as nobody.
+TEST(DosFile, AGroupThatCannotBeGivenTakesTheOthersBits) {
+  if (geteuid() != 0) {
+    return MissingTool("root", "run as root, as CI does: a file of a group its user is not in");
+  }
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNoGroup = 65534;
+  constexpr gid_t kForeignGroup = 4242;
+  TempGameDir dir;
+  dir.WriteFile("old.cfg", "x");
+  ASSERT_EQ(chown("old.cfg", kNobody, kForeignGroup), 0);
+  ASSERT_EQ(chmod("old.cfg", 02674), 0);  // setgid, group rwx, others r
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      _exit(3);
+    }
+    try {
+      DosFile model = OpenForReading("old.cfg", {9, 9});
+      DosFile made = CreateExclusive("new.cfg", {9, 9});
+      CopyOwnerAndPermissions(model, made, {9, 9});
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  struct stat made {};
+  ASSERT_EQ(stat("new.cfg", &made), 0);
+  EXPECT_EQ(made.st_gid, kNoGroup);
+  EXPECT_EQ(made.st_mode & 07777, 0644u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/seeded_random.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
+#include "support/terminal_answers.h"
 #include "support/vt_screen.h"
 #include "tmux_terminal.h"
 
@@ -111,6 +112,7 @@ class PtyProgram {
       const ssize_t got = read(master_, buffer, std::min(chunk, sizeof buffer));
       if (got <= 0) return false;
       output_.append(buffer, static_cast<std::size_t>(got));
+      Type(answers_.To({buffer, static_cast<std::size_t>(got)}));
       lastOutput_ = Clock::now();
       if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
@@ -143,6 +145,7 @@ class PtyProgram {
   bool exited_ = false;
   int status_ = -1;
   std::string output_;
+  TerminalAnswers answers_;  // the position and attributes asked at the exit
   Clock::time_point lastOutput_ = Clock::now();
 };
 
