@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <vector>
 
 #include "config/settings_file.h"
@@ -22,8 +21,6 @@
 
 namespace {
 
-constexpr int kNarrowest = 8;
-constexpr int kWidest = 1000;
 // However tall the map, the outline stays within this many rows.
 constexpr int kMostOutlineRows = 200;
 
@@ -188,21 +185,12 @@ int ListMaps() {
   return 0;
 }
 
-int ShowMap(const std::string& name, const std::optional<std::string>& width) {
-  int columns = TerminalColumns();
-  if (width) {
-    char* end = nullptr;
-    const long asked = std::strtol(width->c_str(), &end, 10);
-    if (width->empty() || *end != '\0' || asked < kNarrowest || asked > kWidest) {
-      WriteStandardError("fstarter: the width must be a number from 8 to 1000, not '" + *width +
-                         "'\nTry 'fstarter --help'.\n");
-      return 2;
-    }
-    columns = static_cast<int>(asked);
-  }
+int ShowMap(const std::string& name, std::optional<int> width) {
+  const int columns = width.value_or(TerminalColumns());
   std::optional<std::string> report;
   try {
-    report = MapReport(name, std::clamp(columns, kNarrowest, kWidest), LocaleIsUtf8());
+    report =
+        MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), LocaleIsUtf8());
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
   }

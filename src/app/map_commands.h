@@ -18,8 +18,12 @@ std::string MapListing(bool aligned);
 // such map.
 std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8);
 
+// The widths --width takes.
+inline constexpr int kNarrowestOutline = 8;
+inline constexpr int kWidestOutline = 1000;
+
 // The commands themselves: the text on standard output and the exit status
-// (0; for --show-map 2 when there is no such map, or a width that is not a
-// number from 8 to 1,000).
+// (0; for --show-map 2 when there is no such map). Without a width the
+// outline is as wide as the terminal.
 int ListMaps();
-int ShowMap(const std::string& name, const std::optional<std::string>& width);
+int ShowMap(const std::string& name, std::optional<int> width);

@@ -107,6 +107,10 @@ TEST_F(CommandLine, WrongCommandLinesEndWithStatusTwoAndTwoLines) {
       {"-C", "fstarter: option '-C' needs a directory\n"},
       {"--directory", "fstarter: option '--directory' needs a directory\n"},
       {"--version=2", "fstarter: option '--version' takes no argument\n"},
+      // Shortened, still named in full: what was given is what the option refuses.
+      {"--dr=x", "fstarter: option '--dry-run' takes no argument\n"},
+      {"--list=1", "fstarter: option '--list-maps' takes no argument\n"},
+      {"--dir", "fstarter: option '--directory' needs a directory\n"},
       {"--d", "fstarter: option '--d' is ambiguous\n"},
       {"menu", "fstarter: unexpected argument 'menu'\n"},
   };
@@ -120,6 +124,52 @@ TEST_F(CommandLine, DirectoryThatCannotBeEnteredIsOneLineAndStatusTwo) {
       {"-C ''", "fstarter: cannot change to directory '': No such file or directory\n"},
   };
   ExpectRefused(cases);
+}
+
+// An option that would do nothing with the others given is refused, one
+// line and status 2, before the directory is looked at; --help still wins.
+TEST_F(CommandLine, OptionsThatWouldDoNothingAreRefused) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--width=40", "fstarter: --width goes with --show-map\n"},
+      {"--width=40 --list-maps", "fstarter: --width goes with --show-map\n"},
+      {"--list-maps --show-map=ROOM",
+       "fstarter: --list-maps and --show-map cannot be used together\n"},
+      {"--show-map=ROOM --dry-run", "fstarter: --dry-run and --show-map cannot be used together\n"},
+      {"--list-maps --dosbox=x", "fstarter: --dosbox and --list-maps cannot be used together\n"},
+      {"--list-maps --host", "fstarter: --host and --list-maps cannot be used together\n"},
+      {"--show-map=ROOM --join=h", "fstarter: --join and --show-map cannot be used together\n"},
+      {"--port=30000 -C /nowhere", "fstarter: --port goes with --host or --join\n"},
+      // Numbers are read as --port reads them: digits only.
+      {"--show-map=ROOM --width=+12", "fstarter: width '+12' is not a number from 8 to 1000\n"},
+      {"--show-map=ROOM --width=' 12' -C /nowhere",
+       "fstarter: width ' 12' is not a number from 8 to 1000\n"},
+      {"--show-map=ROOM --width=1001", "fstarter: width '1001' is not a number from 8 to 1000\n"},
+  };
+  ExpectRefused(cases);
+  const Outcome help = RunWithoutTerminal("--width=40 --help");
+  EXPECT_EQ(help.status, 0) << help.error;
+  EXPECT_TRUE(help.output.starts_with("Usage: fstarter")) << help.output;
+}
+
+// Each -C is taken from where the one before led, as make -C and git -C
+// take theirs: "-C a -C b" is a/b, and an absolute one starts afresh.
+TEST_F(CommandLine, EveryDirectoryOptionIsTakenInTurn) {
+  scratch.MakeDirectory("cwd/a");
+  scratch.MakeDirectory("cwd/a/b");
+  scratch.MakeDirectory("cwd/a/b/maps");
+  scratch.WriteFile("cwd/a/b/FSTARTER.INF", "MapPath = \"maps\"\r\n");
+  scratch.WriteFile("cwd/a/b/maps/ROOM.MAP", "not a map");
+  const std::string b = scratch.Path() + "/cwd/a/b";
+  for (const std::string& arguments :
+       std::vector<std::string>{"-C a -C b", "-C a -C " + Quoted(b), "-C a/b"}) {
+    const Outcome outcome = RunWithoutTerminal(arguments + " --list-maps");
+    EXPECT_EQ(outcome.status, 0) << arguments << ": " << outcome.error;
+    EXPECT_TRUE(outcome.output.starts_with("ROOM.MAP\tnot a Build map"))
+        << arguments << ": " << outcome.output;
+  }
+  const Outcome outcome = RunWithoutTerminal("-C a -C a --list-maps");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.error, "fstarter: cannot change to directory 'a': No such file or directory\n");
 }
 
 // Each is one line on standard error and status 2, before the terminal is
