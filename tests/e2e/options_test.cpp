@@ -126,6 +126,24 @@ TEST_F(CommandLine, DirectoryThatCannotBeEnteredIsOneLineAndStatusTwo) {
   ExpectRefused(cases);
 }
 
+// What the program prints is its answer: one it could not print is a
+// failure, status 2 and the reason on standard error.
+TEST_F(CommandLine, OutputThatCannotBeWrittenEndsWithStatusTwo) {
+  scratch.WriteFile("cwd/ROOM.MAP", "not a map");
+  const std::string full = "fstarter: write error: No space left on device\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--help > /dev/full", full},
+      {"-V >&-", "fstarter: write error: Bad file descriptor\n"},
+      {"--list-maps > /dev/full", full},
+      {"--show-map=room --width=40 > /dev/full", full},
+  };
+  for (const auto& [arguments, line] : cases) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_EQ(outcome.error, line) << arguments;
+  }
+}
+
 // An option that would do nothing with the others given is refused, one
 // line and status 2, before the directory is looked at; --help still wins.
 TEST_F(CommandLine, OptionsThatWouldDoNothingAreRefused) {
