@@ -92,6 +92,26 @@ ProgramStart CannotStart(int dosCode, std::string_view path, const std::string& 
   return {{dosCode, "cannot start " + std::string(path) + ": " + why}, {}, {}};
 }
 
+// What starting `file` would meet, as far as it can be told without starting
+// it, in the errno the system would give: ENOENT for a file that is not
+// there, EACCES for a directory or a file nobody may run; else 0. So a dry
+// run stops where the launch would.
+int StartError(const std::string& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EACCES;
+  return access(file.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+// The launch of `path` failed with `err` when `program` (the launcher
+// itself, or the DOSBox that runs it) was started.
+ProgramRun StartFailure(const std::string& path, const std::string& program, int err) {
+  const std::string why = std::strerror(err);
+  return {DosCodeOfStartFailure(err),
+          "cannot start " + path + ": " +
+              (program == path ? why : "cannot start " + program + ": " + why)};
+}
+
 // The DOSBox file to start, or empty when it is not on PATH; a name with a
 // slash is taken as it stands, and starting it tells whether it is there.
 std::string FindDosBox() {
@@ -193,6 +213,9 @@ ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
         return CannotStart(dos_error::kBadFormat, path,
                            "it is a DOS program, and " + name + " is not on PATH to run it" + hint);
       }
+      if (const int err = StartError(start.program); err != 0) {
+        return {StartFailure(path, start.program, err), {}, {}};
+      }
       // Without a network every DOSBox takes the same words, so none is asked.
       start.arguments =
           DosBoxArguments(CurrentDirectory().value_or("."), BaseName(path), commandTail,
@@ -205,6 +228,8 @@ ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
       }
       break;
     case ProgramKind::Native:
+      if (const int err = StartError(path); err != 0)
+        return {StartFailure(path, path, err), {}, {}};
       start.arguments = SplitAtBlanks(commandTail);
       start.arguments.insert(start.arguments.begin(), path);
       break;
@@ -218,11 +243,6 @@ ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_v
   const ProgramStart start = PrepareProgram(path, kind, commandTail, tunnel);
   if (start.refusal.dosCode != 0) return start.refusal;
   const int err = SpawnAndWait(start.program, start.arguments);
-  if (err != 0) {
-    const std::string why = std::strerror(err);
-    return {DosCodeOfStartFailure(err),
-            "cannot start " + path + ": " +
-                (start.program == path ? why : "cannot start " + start.program + ": " + why)};
-  }
+  if (err != 0) return StartFailure(path, start.program, err);
   return {};
 }

@@ -37,7 +37,10 @@ extern std::string DosBoxCommand;
 
 // What starting the program at `path` comes to: the file that would be
 // started and its arguments (the first is the name it is given), or, when
-// it cannot be started, the DOS code and the reason. A DOS program with a
+// it cannot be started, the DOS code and the reason: also for a file to
+// start (the program, or the DOSBox that runs it) that is not there, is not
+// a regular file or may not be run, in the words its start would get, so
+// that a dry run stops where the launch would. A DOS program with a
 // tunnel gets DOSBox's IPX network as well, in the words of the DOSBox that
 // runs it, which is asked for its flavour: only that is started.
 struct ProgramStart {

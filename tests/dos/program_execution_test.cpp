@@ -76,7 +76,8 @@ TEST_F(PathSearch, NativeRunSplitsTheTailAtBlanks) {
 }
 
 // Which DOSBox runs a DOS launcher: the one named (a path as it stands, a
-// name on PATH), else dosbox and then dosbox-x, wherever each is on PATH.
+// name on PATH), else dosbox and then dosbox-x, wherever each is on PATH. A
+// named file that could not be started is refused as its start would fail.
 TEST(DosBoxChoice, NamedOrTheDefaultsInTheirOrder) {
   TempGameDir dir;
   dir.MakeDirectory("a");
@@ -86,19 +87,26 @@ TEST(DosBoxChoice, NamedOrTheDefaultsInTheirOrder) {
     dir.WriteFile(name, "#!/bin/sh\n");
     chmod((dir.Path() + "/" + name).c_str(), 0755);
   }
+  dir.WriteFile("a/text", "not a program\n");
   const std::string a = dir.Path() + "/a";
   const std::string b = dir.Path() + "/b";
   const std::string empty = dir.Path() + "/empty";
   struct Case {
-    std::string command, path, program, reason;
+    std::string command, path, program;
+    int code = 0;
+    std::string reason = "";
   };
+  const std::string notOnPath = " is not on PATH to run it";
   const std::vector<Case> cases = {
-      {"", a, a + "/dosbox-x", ""},
-      {"", a + ":" + b, b + "/dosbox", ""},
-      {"mybox", b + ":" + a, a + "/mybox", ""},
-      {"/opt/none/dosbox", a, "/opt/none/dosbox", ""},  // starting it tells
-      {"nobox", a, "", "it is a DOS program, and nobox is not on PATH to run it"},
-      {"", empty, "", "it is a DOS program, and dosbox is not on PATH to run it"},
+      {"", a, a + "/dosbox-x"},
+      {"", a + ":" + b, b + "/dosbox"},
+      {"mybox", b + ":" + a, a + "/mybox"},
+      {a + "/mybox", b, a + "/mybox"},
+      {"nobox", a, "", 11, "it is a DOS program, and nobox" + notOnPath},
+      {"", empty, "", 11, "it is a DOS program, and dosbox" + notOnPath},
+      {"/opt/none/dosbox", a, "", 2, "cannot start /opt/none/dosbox: No such file or directory"},
+      {a + "/text", a, "", 5, "cannot start " + a + "/text: Permission denied"},
+      {a, a, "", 5, "cannot start " + a + ": Permission denied"},
   };
   const char* oldPath = getenv("PATH");
   const std::string savedPath = oldPath != nullptr ? oldPath : "";
@@ -106,14 +114,14 @@ TEST(DosBoxChoice, NamedOrTheDefaultsInTheirOrder) {
     DosBoxCommand = c.command;
     setenv("PATH", c.path.c_str(), 1);
     const ProgramStart start = PrepareProgram("/g/COMMIT.EXE", ProgramKind::Dos, "/v1");
-    if (c.reason.empty()) {
+    EXPECT_EQ(start.refusal.dosCode, c.code) << c.command << " on " << c.path;
+    if (c.code == 0) {
       EXPECT_EQ(start.program, c.program) << c.command << " on " << c.path;
       ASSERT_EQ(start.arguments.size(), 9u);
       // Started under its own name, with the mount and the run as ever.
       EXPECT_EQ(start.arguments[0], c.program.substr(c.program.rfind('/') + 1));
       EXPECT_EQ(start.arguments[6], "COMMIT.EXE /v1");
     } else {
-      EXPECT_EQ(start.refusal.dosCode, 11) << c.command << " on " << c.path;
       EXPECT_EQ(start.refusal.reason, "cannot start /g/COMMIT.EXE: " + c.reason);
     }
   }

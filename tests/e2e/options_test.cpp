@@ -270,18 +270,20 @@ TEST_F(MenuOptions, DryRunPrintsTheChangesAndTheDosBoxCommandAndDoesNothing) {
     const char* environment;  // FSTARTER_DOSBOX, or nullptr
     std::string program;      // in the folder of stand-ins on PATH, unless a path
   };
-  const std::vector<Case> cases = {
-      {"--dry-run", nullptr, "dosbox"},
-      {"--dry-run", "mybox", "mybox"},
-      {"--dosbox=/opt/box/dosbox --dry-run", "mybox", "/opt/box/dosbox"},
-  };
-  TempGameDir boxes;  // the DOSBoxes on PATH, each marking the directory it ran in
+  TempGameDir boxes;  // the DOSBoxes, each marking the directory it ran in
   boxes.MakeDirectory("bin");
-  for (const char* box : {"bin/dosbox", "bin/mybox"}) {
+  boxes.MakeDirectory("opt");
+  for (const char* box : {"bin/dosbox", "bin/mybox", "opt/dosbox"}) {
     boxes.WriteFile(box, kMarkingLauncher);
     std::filesystem::permissions(boxes.Path() + "/" + box, std::filesystem::perms::owner_all);
   }
   const std::string bin = std::filesystem::canonical(boxes.Path()).string() + "/bin";
+  const std::string opt = std::filesystem::canonical(boxes.Path()).string() + "/opt/dosbox";
+  const std::vector<Case> cases = {
+      {"--dry-run", nullptr, "dosbox"},
+      {"--dry-run", "mybox", "mybox"},
+      {"--dosbox=" + opt + " --dry-run", "mybox", opt},
+  };
   const char* oldPath = getenv("PATH");
   const std::string savedPath = oldPath != nullptr ? oldPath : "";
   for (const Case& c : cases) {
