@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,46 @@ TEST(DosBoxChoice, NamedOrTheDefaultsInTheirOrder) {
     }
   }
   setenv("PATH", savedPath.c_str(), 1);
+}
+
+// Classic DOSBox 0.74 aborts on a game directory path longer than it can
+// mount, before the launcher runs: refused with path not found, and only a
+// DOSBox that says it is another flavour is given the path.
+TEST(DosBoxChoice, AGameDirectoryPathClassicDosBoxCannotMountIsRefused) {
+  TempGameDir dir;
+  dir.MakeDirectory("bin");
+  for (const auto& [box, version] :
+       {std::pair<std::string, std::string>{"bin/dosbox", "DOSBox version 0.74-3"},
+        {"bin/staging", "dosbox-staging 0.81.0"}}) {
+    dir.WriteFile(box, "#!/bin/sh\necho '" + version + "'\n");
+    chmod((dir.Path() + "/" + box).c_str(), 0755);
+  }
+  const std::string bin = dir.Path() + "/bin/";
+  const std::string top = std::filesystem::canonical(dir.Path()).string();
+  struct Case {
+    std::size_t length;  // of the game directory's path
+    std::string dosbox;
+    int code;
+  };
+  const std::size_t longest = kClassicDosBoxLongestMount;
+  for (const Case& c : {Case{longest, bin + "dosbox", 0}, Case{longest + 1, bin + "dosbox", 3},
+                        Case{longest + 1, bin + "staging", 0}}) {
+    const std::string game = top + "/" + std::string(c.length - top.size() - 1, 'd');
+    std::filesystem::create_directory(game);
+    std::filesystem::current_path(game);
+    DosBoxCommand = c.dosbox;
+    const ProgramStart start = PrepareProgram(game + "/COMMIT.EXE", ProgramKind::Dos, "/v1");
+    EXPECT_EQ(start.refusal.dosCode, c.code) << c.length << " " << c.dosbox;
+    if (c.code == 0) {
+      EXPECT_EQ(start.arguments.at(2), "mount c \"" + game + "\"");
+    } else {
+      EXPECT_EQ(start.refusal.reason,
+                "cannot start " + game +
+                    "/COMMIT.EXE: DOSBox 0.74 cannot mount a directory whose path is longer "
+                    "than 238 bytes, and " +
+                    game + " has 239; move the game, or name another DOSBox with --dosbox");
+    }
+  }
 }
 
 }  // namespace
