@@ -10,7 +10,8 @@
 // One line per map of the catalogue, in the picker's order: the name, the
 // verdict, sectors, walls, sprites, deathmatch and co-operative starts.
 // `aligned`: columns under a header line, for a person; otherwise the fields
-// separated by tabs, for a script. Empty for a directory without maps.
+// separated by tabs, for a script. For a directory without maps, the header
+// alone, or nothing.
 std::string MapListing(bool aligned);
 
 // The outline of the map `name` (found regardless of letter case, ".MAP"
@@ -24,6 +25,8 @@ inline constexpr int kWidestOutline = 1000;
 
 // The commands themselves: the text on standard output and the exit status
 // (0; for --show-map 2 when there is no such map). Without a width the
-// outline is as wide as the terminal.
+// outline is as wide as the terminal. A listing without maps says why on
+// standard error, with MapPath as written ("no maps in maps/", status 0;
+// "maps/: permission denied", status 1, for a folder that cannot be read).
 int ListMaps();
 int ShowMap(const std::string& name, std::optional<int> width);
