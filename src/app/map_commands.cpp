@@ -1,13 +1,19 @@
 #include "app/map_commands.h"
 
+#include <dirent.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "config/settings_file.h"
+#include "dos/directory_search.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
@@ -22,8 +28,6 @@
 
 namespace {
 
-constexpr int kNarrowest = 8;
-constexpr int kWidest = 1000;
 // However tall the map, the outline stays within this many rows.
 constexpr int kMostOutlineRows = 200;
 
@@ -99,23 +103,52 @@ std::string StartsLine(const char* kind, std::size_t starts) {
          (PlayersAllowed(starts) > map_limit::kMostPlayers ? "; too many" : "") + ")\n";
 }
 
-}  // namespace
+// Why the catalogue just built is empty, as the line for standard error,
+// and whether the folder could not be read. MapPath is named as the user
+// wrote it, so the line points at what to change.
+std::pair<std::string, bool> WhyNoMaps() {
+  const std::string mapPath = MatchSettings.MapPath.str();
+  FindFileRecord record;
+  const int code = FindFirst(MapSearchPattern().c_str(), file_attribute::kAll, record);
+  EndDirectorySearch();
+  const std::size_t split = mapPath.find_last_of("/\\") + 1;  // 0 without a separator
+  const std::string folder = mapPath.substr(0, split);
+  const std::string prefix = mapPath.substr(split);
+  if (code == 0 || code == dos_error::kNoMoreFiles) {
+    return {"fstarter: no maps in " + (folder.empty() ? "the game directory" : folder) +
+                (prefix.empty() ? "" : " whose names begin with " + prefix) + "\n",
+            false};
+  }
+  // The system's reason when it has one; a folder it lists but the search
+  // refused has a name DOS cannot use (a blank, a "<").
+  std::string why =
+      code == dos_error::kAccessDenied ? "Permission denied" : "a name DOS cannot use";
+  const std::string onDisk = DirectoryAsNamedOnDisk(folder);
+  if (DIR* listing = opendir(onDisk.empty() ? "." : onDisk.c_str())) {
+    closedir(listing);
+  } else {
+    why = std::strerror(errno);
+  }
+  why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
+  return {"fstarter: " + (folder.empty() ? std::string("the game directory") : folder) + ": " +
+              why + "\n",
+          true};
+}
 
-std::string MapListing(bool aligned) {
+std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
   struct Row {
     std::vector<std::string> fields;
   };
   std::vector<Row> rows;
   if (aligned) rows.push_back({{"NAME", "VERDICT", "SECTORS", "WALLS", "SPRITES", "DM", "CO-OP"}});
   const bool utf8 = LocaleIsUtf8();
-  for (const std::string& name : CatalogueNames()) {
+  for (const std::string& name : names) {
     const MapFacts facts = ReadMapFile(UserMapFile(name));
     rows.push_back(
         {{ShownName(name, utf8), Verdict(facts), Count(facts.sectors), Count(facts.walls),
           Count(facts.sprites), Starts(facts, facts.deathmatchStarts),
           Starts(facts, facts.cooperativeStarts)}});
   }
-  if (rows.size() <= (aligned ? 1u : 0u)) return {};
   std::vector<std::size_t> widths(7, 0);
   for (const Row& row : rows) {
     for (std::size_t i = 0; i < 7; ++i) widths[i] = std::max(widths[i], Columns(row.fields[i]));
@@ -131,6 +164,12 @@ std::string MapListing(bool aligned) {
     text += line + "\n";
   }
   return text;
+}
+
+}  // namespace
+
+std::string MapListing(bool aligned) {
+  return ListingOf(CatalogueNames(), aligned);
 }
 
 std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8) {
@@ -181,28 +220,23 @@ int ReportFailure(const RuntimeError& failure) {
 
 int ListMaps() {
   try {
-    WriteStandardOutput(MapListing(isatty(STDOUT_FILENO) == 1));
+    const std::vector<std::string> names = CatalogueNames();
+    WriteStandardOutput(ListingOf(names, isatty(STDOUT_FILENO) == 1));
+    if (!names.empty()) return 0;
+    const auto [line, unreadable] = WhyNoMaps();
+    WriteStandardError(line);
+    return unreadable ? 1 : 0;
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
   }
-  return 0;
 }
 
-int ShowMap(const std::string& name, const std::optional<std::string>& width) {
-  int columns = TerminalColumns();
-  if (width) {
-    char* end = nullptr;
-    const long asked = std::strtol(width->c_str(), &end, 10);
-    if (width->empty() || *end != '\0' || asked < kNarrowest || asked > kWidest) {
-      WriteStandardError("fstarter: the width must be a number from 8 to 1000, not '" + *width +
-                         "'\nTry 'fstarter --help'.\n");
-      return 2;
-    }
-    columns = static_cast<int>(asked);
-  }
+int ShowMap(const std::string& name, std::optional<int> width) {
+  const int columns = width.value_or(TerminalColumns());
   std::optional<std::string> report;
   try {
-    report = MapReport(name, std::clamp(columns, kNarrowest, kWidest), LocaleIsUtf8());
+    report =
+        MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), LocaleIsUtf8());
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
   }

@@ -10,7 +10,8 @@
 // One line per map of the catalogue, in the picker's order: the name, the
 // verdict, sectors, walls, sprites, deathmatch and co-operative starts.
 // `aligned`: columns under a header line, for a person; otherwise the fields
-// separated by tabs, for a script. Empty for a directory without maps.
+// separated by tabs, for a script. For a directory without maps, the header
+// alone, or nothing.
 std::string MapListing(bool aligned);
 
 // The outline of the map `name` `columns` wide, and its facts; none when the
@@ -19,8 +20,14 @@ std::string MapListing(bool aligned);
 // extension it gets ".MAP", or ".map" when it has small letters.
 std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8);
 
+// The widths --width takes.
+inline constexpr int kNarrowestOutline = 8;
+inline constexpr int kWidestOutline = 1000;
+
 // The commands themselves: the text on standard output and the exit status
-// (0; for --show-map 2 when there is no such map, or a width that is not a
-// number from 8 to 1,000).
+// (0; for --show-map 2 when there is no such map). Without a width the
+// outline is as wide as the terminal. A listing without maps says why on
+// standard error, with MapPath as written ("no maps in maps/", status 0;
+// "maps/: permission denied", status 1, for a folder that cannot be read).
 int ListMaps();
-int ShowMap(const std::string& name, const std::optional<std::string>& width);
+int ShowMap(const std::string& name, std::optional<int> width);

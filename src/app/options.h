@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The exit status of a command line that cannot be followed, as GNU tools
 // give it.
@@ -16,7 +17,7 @@ struct ProgramOptions {
   bool help = false;
   bool version = false;
   bool dryRun = false;
-  std::optional<std::string> directory;  // -C, --directory
+  std::vector<std::string> directories;  // -C, --directory, in their order
   std::optional<std::string> dosbox;     // --dosbox
   bool host = false;                     // --host
   std::optional<std::string> join;       // --join
@@ -26,9 +27,11 @@ struct ProgramOptions {
   std::optional<std::string> width;      // --width, for --show-map
 };
 
-// What the command line asks for, or, when `usageError` is not empty, the
-// two lines a wrong one gets on standard error: what is wrong, and
-// "Try 'fstarter --help'.".
+// What the command line asks for, or, when `usageError` is not empty, what
+// a wrong one gets on standard error: for a word getopt_long refuses, what
+// is wrong and "Try 'fstarter --help'."; for an option given where it does
+// nothing (the rules of the option table: --width without --show-map, a
+// menu option with a map command, ...), the one line that says so.
 struct ParsedCommandLine {
   ProgramOptions options;
   std::string usageError;
@@ -40,8 +43,8 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[]);
 std::string UsageText();
 
 // Does what needs no terminal: reports a wrong command line, prints the
-// usage or the version, reads the network options into NetworkSettings,
-// changes to the directory, runs --list-maps and --show-map, hands the
+// usage or the version, reads the network options into NetworkSettings and
+// the width, changes to each directory in turn, runs --list-maps and --show-map, hands the
 // DOSBox command and the dry run to the program (the option wins over
 // FSTARTER_DOSBOX), and with a network option refuses a launcher there that
 // is not a DOS program. Returns the exit status when the program ends here,

@@ -52,8 +52,10 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
 }
 
 // Starts `path` (no PATH search, no shell) and waits for it; the errno of a
-// start that failed, else 0.
-int SpawnAndWait(const std::string& path, const std::vector<std::string>& arguments) {
+// start that failed, else 0, and in `endingSignal` the signal that ended the
+// program, if one did.
+int SpawnAndWait(const std::string& path, const std::vector<std::string>& arguments,
+                 int& endingSignal) {
   if (const int err = InjectedFault(FileOp::Spawn); err != 0) return err;
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -80,6 +82,7 @@ int SpawnAndWait(const std::string& path, const std::vector<std::string>& argume
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return 0;
 }
 
@@ -90,6 +93,26 @@ std::string BaseName(std::string_view path) {
 
 ProgramStart CannotStart(int dosCode, std::string_view path, const std::string& why) {
   return {{dosCode, "cannot start " + std::string(path) + ": " + why}, {}, {}};
+}
+
+// What starting `file` would meet, as far as it can be told without starting
+// it, in the errno the system would give: ENOENT for a file that is not
+// there, EACCES for a directory or a file nobody may run; else 0. So a dry
+// run stops where the launch would.
+int StartError(const std::string& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EACCES;
+  return access(file.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+// The launch of `path` failed with `err` when `program` (the launcher
+// itself, or the DOSBox that runs it) was started.
+ProgramRun StartFailure(const std::string& path, const std::string& program, int err) {
+  const std::string why = std::strerror(err);
+  return {DosCodeOfStartFailure(err),
+          "cannot start " + path + ": " +
+              (program == path ? why : "cannot start " + program + ": " + why)};
 }
 
 // The DOSBox file to start, or empty when it is not on PATH; a name with a
@@ -181,7 +204,7 @@ ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
   switch (kind) {
     case ProgramKind::Missing:
       return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
-    case ProgramKind::Dos:
+    case ProgramKind::Dos: {
       start.program = FindDosBox();
       if (start.program.empty()) {
         const std::string name =
@@ -193,18 +216,34 @@ ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
         return CannotStart(dos_error::kBadFormat, path,
                            "it is a DOS program, and " + name + " is not on PATH to run it" + hint);
       }
-      // Without a network every DOSBox takes the same words, so none is asked.
-      start.arguments =
-          DosBoxArguments(CurrentDirectory().value_or("."), BaseName(path), commandTail,
-                          BaseName(start.program), tunnel,
-                          tunnel.mode == IpxTunnel::Mode::Off ? DosBoxFlavour::Classic
-                                                              : AskDosBoxFlavour(start.program));
+      if (const int err = StartError(start.program); err != 0) {
+        return {StartFailure(path, start.program, err), {}, {}};
+      }
+      const std::string directory = CurrentDirectory().value_or(".");
+      const bool longMount = directory.size() > kClassicDosBoxLongestMount;
+      // Without a network every DOSBox takes the same words, and a short
+      // path mounts in every one: only otherwise is it asked what it is.
+      const DosBoxFlavour flavour = tunnel.mode == IpxTunnel::Mode::Off && !longMount
+                                        ? DosBoxFlavour::Classic
+                                        : AskDosBoxFlavour(start.program);
+      if (longMount && flavour == DosBoxFlavour::Classic) {
+        return CannotStart(dos_error::kPathNotFound, path,
+                           "DOSBox 0.74 cannot mount a directory whose path is longer than " +
+                               std::to_string(kClassicDosBoxLongestMount) + " bytes, and " +
+                               directory + " has " + std::to_string(directory.size()) +
+                               "; move the game, or name another DOSBox with --dosbox");
+      }
+      start.arguments = DosBoxArguments(directory, BaseName(path), commandTail,
+                                        BaseName(start.program), tunnel, flavour);
       if (start.arguments.empty()) {
         return CannotStart(dos_error::kPathNotFound, path,
                            "DOSBox cannot mount a directory whose path holds a double quote");
       }
       break;
+    }
     case ProgramKind::Native:
+      if (const int err = StartError(path); err != 0)
+        return {StartFailure(path, path, err), {}, {}};
       start.arguments = SplitAtBlanks(commandTail);
       start.arguments.insert(start.arguments.begin(), path);
       break;
@@ -217,12 +256,13 @@ ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_v
   const std::string path(pathView);
   const ProgramStart start = PrepareProgram(path, kind, commandTail, tunnel);
   if (start.refusal.dosCode != 0) return start.refusal;
-  const int err = SpawnAndWait(start.program, start.arguments);
-  if (err != 0) {
-    const std::string why = std::strerror(err);
-    return {DosCodeOfStartFailure(err),
-            "cannot start " + path + ": " +
-                (start.program == path ? why : "cannot start " + start.program + ": " + why)};
-  }
-  return {};
+  int endingSignal = 0;
+  const int err = SpawnAndWait(start.program, start.arguments, endingSignal);
+  if (err != 0) return StartFailure(path, start.program, err);
+  if (endingSignal == 0) return {};
+  const char* description = strsignal(endingSignal);
+  return {0,
+          BaseName(start.program) + " was killed by signal " + std::to_string(endingSignal) +
+              (description != nullptr ? " (" + std::string(description) + ")" : ""),
+          endingSignal};
 }

@@ -1,15 +1,28 @@
 // Standard output and standard error. Standard output carries only the
-// runtime error line; standard error one line of words beside it. A stream
-// that cannot be written (a pipe whose reader is gone) loses its text and
-// nothing else. Tests can capture both instead of letting them reach the
-// process's streams.
+// runtime error line and the text of the commands that print (--help,
+// --list-maps, a dry run, ...); standard error one line of words beside it.
+// Standard error that cannot be written loses its text and nothing else;
+// standard output that cannot be written (a full disk, a closed stream, a
+// pipe whose reader is gone) is remembered, so that the program does not end
+// as if it had said what it was asked to. Tests can capture both instead of
+// letting them reach the process's streams.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+// At start: a standard stream that is closed gets /dev/null, so that the
+// next file the program opens cannot take its descriptor. Standard output
+// closed that way counts as failing (EBADF) from its first write.
+void GuardStandardStreams();
+
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
+
+// At the end: closes standard output and returns the errno of its first
+// failed write or of the close, or 0 when all it was given reached it. After
+// a failure nothing more is written to it.
+int CloseStandardOutput();
 
 struct CapturedStreams {
   std::string output;

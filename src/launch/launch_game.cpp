@@ -40,8 +40,10 @@ void LaunchGame() {
 
   WriteText(FarewellLine());
   ShowCursor();
-  // A launcher that ran is not judged; one that could not be started at all
-  // is reported, after the terminal is given back, with its DOS code.
+  // A launcher that ran to its end is not judged; one that could not be
+  // started at all is reported, after the terminal is given back, with its
+  // DOS code, and one a signal ended as a shell reports it: 128 + the signal.
   if (run.dosCode != 0) throw ProgramEnd{run.dosCode, "fstarter: " + run.reason + "\n"};
+  if (run.signal != 0) throw ProgramEnd{128 + run.signal, "fstarter: " + run.reason + "\n"};
   throw ProgramEnd{0};
 }

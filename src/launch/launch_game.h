@@ -2,8 +2,10 @@
 // launcher in the game directory and ends the program. It never returns to
 // the menu. A failed rewrite ends the program with its runtime error before
 // anything else happens; a launcher that ran ends it with status 0, whatever
-// the launcher's own exit code; one that could not be started at all ends it,
-// after the farewell line, with the DOS code of the failure and a line for
+// the launcher's own exit code, unless a signal ended the launcher or its
+// DOSBox (DOSBox aborting, a kill): then with 128 + the signal and a line
+// naming it. One that could not be started at all ends it, after the
+// farewell line, with the DOS code of the failure and a line for
 // standard error saying what could not be started and why. With a network
 // role (NetworkSettings) a DOS launcher's DOSBox hosts or joins the IPX
 // network: a join first waits for the host, which may end the program with

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "dos/entry_lookup.h"
 #include "dos/failure.h"
 #include "dos/files.h"
 
@@ -227,9 +228,15 @@ MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
 MapFacts ReadMapFile(const std::string& path) {
   MapFacts facts;
   switch (KindOfEntry(path)) {
-    case EntryKind::Missing:
-      Judge(facts, MapVerdict::Gone, "gone");
+    case EntryKind::Missing: {
+      // A name still listed whose links go round in a circle is there, and
+      // cannot be read; only one that no longer leads anywhere is gone.
+      struct stat info {};
+      const bool loop = LookUpEntry(path, info, true) != 0 && errno == ELOOP;
+      Judge(facts, loop ? MapVerdict::Unreadable : MapVerdict::Gone,
+            loop ? "unreadable: too many levels of symbolic links" : "gone");
       return facts;
+    }
     case EntryKind::Directory:
       Judge(facts, MapVerdict::Unreadable, "unreadable: a directory");
       return facts;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "match/option_number.h"
+
 NetworkSettingsRecord NetworkSettings;
 
 void ResetNetworkSettings() {
@@ -17,14 +19,7 @@ std::string Line(const std::string& what) {
 }
 
 std::optional<int> PortNumber(std::string_view text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  int number = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  if (number < kLowestIpxPort || number > 65535) return std::nullopt;
-  return number;
+  return ReadOptionNumber(text, kLowestIpxPort, 65535);
 }
 
 std::string BadPort(std::string_view text) {

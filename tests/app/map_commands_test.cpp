@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
+#include <vector>
 
+#include "dos/fault_injection.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"
 
@@ -73,6 +77,50 @@ TEST_F(MapCommands, TheExactNameWinsAmongNamesThatDifferInCase) {
         << asked << ":\n"
         << *report;
   }
+}
+
+// A listing with no map in it says why on standard error, naming MapPath as
+// the user wrote it: none there is status 0, a folder that cannot be read 1.
+TEST(MapCommandsWithoutMaps, SayWhyAndTellAnUnreadableFolderApart) {
+  struct Case {
+    const char* settings;  // FSTARTER.INF, or "" for none
+    int faults;            // directory searches refused (EACCES)
+    int status;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"MapPath = \"maps\"\r\n", 0, 0, "fstarter: no maps in maps/\n"},
+      {"MapPath = \"MAPS\\\"\r\n", 0, 0, "fstarter: no maps in MAPS\\\n"},
+      {"MapPath = \"maps/dm\"\r\n", 0, 0, "fstarter: no maps in maps/ whose names begin with dm\n"},
+      {"", 0, 0, "fstarter: no maps in the game directory\n"},
+      {"MapPath = \"gone\"\r\n", 0, 1, "fstarter: gone/: no such file or directory\n"},
+      {"MapPath = \"maps\"\r\n", 2, 1, "fstarter: maps/: permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    dir.MakeDirectory("maps");
+    dir.WriteFile("maps/NOTES.TXT", "");
+    if (*c.settings != '\0') dir.WriteFile("FSTARTER.INF", c.settings);
+    for (int fault = 0; fault < c.faults; ++fault) InjectFault(FileOp::FindFirst, EACCES);
+    EXPECT_EQ(ListMaps(), c.status) << c.settings;
+    EXPECT_EQ(dir.streams.error, c.line) << c.settings;
+    EXPECT_EQ(dir.streams.output, "") << c.settings;
+    EXPECT_EQ(ArmedFaultCount(), 0u);
+  }
+  // On a terminal the header stands over the empty table all the same.
+  TempGameDir dir;
+  EXPECT_TRUE(MapListing(true).starts_with("NAME  VERDICT  SECTORS")) << MapListing(true);
+}
+
+// A map whose name leads round a loop of links is there but cannot be read.
+TEST_F(MapCommands, ALoopOfLinksIsUnreadableNotGone) {
+  ASSERT_EQ(symlink("LOOP.MAP", "maps/LOOP.MAP"), 0);
+  ASSERT_EQ(symlink("NOWHERE", "maps/DANGLE.MAP"), 0);
+  const std::string tabs = MapListing(false);
+  EXPECT_NE(tabs.find("LOOP.MAP\tunreadable: too many levels of symbolic links\t"),
+            std::string::npos)
+      << tabs;
+  EXPECT_NE(tabs.find("DANGLE.MAP\tgone\t"), std::string::npos) << tabs;
 }
 
 }  // namespace

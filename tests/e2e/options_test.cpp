@@ -107,6 +107,10 @@ TEST_F(CommandLine, WrongCommandLinesEndWithStatusTwoAndTwoLines) {
       {"-C", "fstarter: option '-C' needs a directory\n"},
       {"--directory", "fstarter: option '--directory' needs a directory\n"},
       {"--version=2", "fstarter: option '--version' takes no argument\n"},
+      // Shortened, still named in full: what was given is what the option refuses.
+      {"--dr=x", "fstarter: option '--dry-run' takes no argument\n"},
+      {"--list=1", "fstarter: option '--list-maps' takes no argument\n"},
+      {"--dir", "fstarter: option '--directory' needs a directory\n"},
       {"--d", "fstarter: option '--d' is ambiguous\n"},
       {"menu", "fstarter: unexpected argument 'menu'\n"},
   };
@@ -120,6 +124,70 @@ TEST_F(CommandLine, DirectoryThatCannotBeEnteredIsOneLineAndStatusTwo) {
       {"-C ''", "fstarter: cannot change to directory '': No such file or directory\n"},
   };
   ExpectRefused(cases);
+}
+
+// What the program prints is its answer: one it could not print is a
+// failure, status 2 and the reason on standard error.
+TEST_F(CommandLine, OutputThatCannotBeWrittenEndsWithStatusTwo) {
+  scratch.WriteFile("cwd/ROOM.MAP", "not a map");
+  const std::string full = "fstarter: write error: No space left on device\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--help > /dev/full", full},
+      {"-V >&-", "fstarter: write error: Bad file descriptor\n"},
+      {"--list-maps > /dev/full", full},
+      {"--show-map=room --width=40 > /dev/full", full},
+  };
+  for (const auto& [arguments, line] : cases) {
+    const Outcome outcome = RunWithoutTerminal(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_EQ(outcome.error, line) << arguments;
+  }
+}
+
+// An option that would do nothing with the others given is refused, one
+// line and status 2, before the directory is looked at; --help still wins.
+TEST_F(CommandLine, OptionsThatWouldDoNothingAreRefused) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--width=40", "fstarter: --width goes with --show-map\n"},
+      {"--width=40 --list-maps", "fstarter: --width goes with --show-map\n"},
+      {"--list-maps --show-map=ROOM",
+       "fstarter: --list-maps and --show-map cannot be used together\n"},
+      {"--show-map=ROOM --dry-run", "fstarter: --dry-run and --show-map cannot be used together\n"},
+      {"--list-maps --dosbox=x", "fstarter: --dosbox and --list-maps cannot be used together\n"},
+      {"--list-maps --host", "fstarter: --host and --list-maps cannot be used together\n"},
+      {"--show-map=ROOM --join=h", "fstarter: --join and --show-map cannot be used together\n"},
+      {"--port=30000 -C /nowhere", "fstarter: --port goes with --host or --join\n"},
+      // Numbers are read as --port reads them: digits only.
+      {"--show-map=ROOM --width=+12", "fstarter: width '+12' is not a number from 8 to 1000\n"},
+      {"--show-map=ROOM --width=' 12' -C /nowhere",
+       "fstarter: width ' 12' is not a number from 8 to 1000\n"},
+      {"--show-map=ROOM --width=1001", "fstarter: width '1001' is not a number from 8 to 1000\n"},
+  };
+  ExpectRefused(cases);
+  const Outcome help = RunWithoutTerminal("--width=40 --help");
+  EXPECT_EQ(help.status, 0) << help.error;
+  EXPECT_TRUE(help.output.starts_with("Usage: fstarter")) << help.output;
+}
+
+// Each -C is taken from where the one before led, as make -C and git -C
+// take theirs: "-C a -C b" is a/b, and an absolute one starts afresh.
+TEST_F(CommandLine, EveryDirectoryOptionIsTakenInTurn) {
+  scratch.MakeDirectory("cwd/a");
+  scratch.MakeDirectory("cwd/a/b");
+  scratch.MakeDirectory("cwd/a/b/maps");
+  scratch.WriteFile("cwd/a/b/FSTARTER.INF", "MapPath = \"maps\"\r\n");
+  scratch.WriteFile("cwd/a/b/maps/ROOM.MAP", "not a map");
+  const std::string b = scratch.Path() + "/cwd/a/b";
+  for (const std::string& arguments :
+       std::vector<std::string>{"-C a -C b", "-C a -C " + Quoted(b), "-C a/b"}) {
+    const Outcome outcome = RunWithoutTerminal(arguments + " --list-maps");
+    EXPECT_EQ(outcome.status, 0) << arguments << ": " << outcome.error;
+    EXPECT_TRUE(outcome.output.starts_with("ROOM.MAP\tnot a Build map"))
+        << arguments << ": " << outcome.output;
+  }
+  const Outcome outcome = RunWithoutTerminal("-C a -C a --list-maps");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.error, "fstarter: cannot change to directory 'a': No such file or directory\n");
 }
 
 // Each is one line on standard error and status 2, before the terminal is
@@ -202,18 +270,20 @@ TEST_F(MenuOptions, DryRunPrintsTheChangesAndTheDosBoxCommandAndDoesNothing) {
     const char* environment;  // FSTARTER_DOSBOX, or nullptr
     std::string program;      // in the folder of stand-ins on PATH, unless a path
   };
-  const std::vector<Case> cases = {
-      {"--dry-run", nullptr, "dosbox"},
-      {"--dry-run", "mybox", "mybox"},
-      {"--dosbox=/opt/box/dosbox --dry-run", "mybox", "/opt/box/dosbox"},
-  };
-  TempGameDir boxes;  // the DOSBoxes on PATH, each marking the directory it ran in
+  TempGameDir boxes;  // the DOSBoxes, each marking the directory it ran in
   boxes.MakeDirectory("bin");
-  for (const char* box : {"bin/dosbox", "bin/mybox"}) {
+  boxes.MakeDirectory("opt");
+  for (const char* box : {"bin/dosbox", "bin/mybox", "opt/dosbox"}) {
     boxes.WriteFile(box, kMarkingLauncher);
     std::filesystem::permissions(boxes.Path() + "/" + box, std::filesystem::perms::owner_all);
   }
   const std::string bin = std::filesystem::canonical(boxes.Path()).string() + "/bin";
+  const std::string opt = std::filesystem::canonical(boxes.Path()).string() + "/opt/dosbox";
+  const std::vector<Case> cases = {
+      {"--dry-run", nullptr, "dosbox"},
+      {"--dry-run", "mybox", "mybox"},
+      {"--dosbox=" + opt + " --dry-run", "mybox", opt},
+  };
   const char* oldPath = getenv("PATH");
   const std::string savedPath = oldPath != nullptr ? oldPath : "";
   for (const Case& c : cases) {

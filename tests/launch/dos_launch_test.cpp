@@ -36,6 +36,16 @@ constexpr const char* kQuietDosBoxConf =
     "[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
     "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n";
 
+// The game in the current directory: the DOS program as COMMIT.EXE, a quiet
+// dosbox.conf, the configuration and an FSTARTER.INF with `mapPath`.
+void WriteDosGame(const std::string& fixture, const char* mapPath) {
+  std::filesystem::copy_file(fixture, "COMMIT.EXE");
+  std::ofstream("dosbox.conf") << kQuietDosBoxConf;
+  std::ofstream("duke3d.cfg", std::ios::binary) << SampleGameConfig("Tester");
+  std::ofstream("commit.dat", std::ios::binary) << SampleLauncherConfig();
+  std::ofstream("FSTARTER.INF", std::ios::binary) << "MapPath = \"" << mapPath << "\"\r\n";
+}
+
 // A game directory, the MapPath of its FSTARTER.INF with the folder it names,
 // the chosen map, and the tail the DOS program gets.
 struct DosLaunchCase {
@@ -71,11 +81,7 @@ TEST(DosLaunch, CommandTailReachesTheDosProgram) {
     TempGameDir dir;
     dir.MakeDirectory(c.gameDirectory);
     std::filesystem::current_path(dir.Path() + "/" + c.gameDirectory);
-    std::filesystem::copy_file(fixture, "COMMIT.EXE");
-    std::ofstream("dosbox.conf") << kQuietDosBoxConf;
-    std::ofstream("duke3d.cfg", std::ios::binary) << SampleGameConfig("Tester");
-    std::ofstream("commit.dat", std::ios::binary) << SampleLauncherConfig();
-    std::ofstream("FSTARTER.INF", std::ios::binary) << "MapPath = \"" << c.mapPath << "\"\r\n";
+    WriteDosGame(fixture, c.mapPath);
     if (*c.mapFolder != '\0') {
       std::filesystem::create_directories(c.mapFolder);
       std::ofstream(std::string(c.mapFolder) + "/" + c.selectedMap) << MapForEveryMatch();
@@ -98,6 +104,38 @@ TEST(DosLaunch, CommandTailReachesTheDosProgram) {
     tailText << tail.rdbuf();
     EXPECT_EQ(tailText.str(), c.tail) << c.gameDirectory;
     EXPECT_EQ(dir.streams.error, "") << c.gameDirectory;
+  }
+}
+
+// The installed DOSBox 0.74 mounts a game directory of the longest path it
+// is given and runs the launcher; the next length, which it would abort on,
+// is refused without starting it. Either side failing means the limit is
+// not this DOSBox's.
+TEST(DosLaunch, TheLongestPathClassicDosBoxMountsRunsAndTheNextIsRefused) {
+  const std::string fixture = DosFixture();
+  if (fixture.empty() || !std::filesystem::exists(fixture)) {
+    return MissingTool("nasm (the DOS program of this test is assembled with it)",
+                       "scripts/install-deps, Debian package nasm, then configure again");
+  }
+  if (!OnPath("dosbox"))
+    return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const std::size_t length : {kClassicDosBoxLongestMount, kClassicDosBoxLongestMount + 1}) {
+    TempGameDir dir;
+    const std::string top = std::filesystem::canonical(dir.Path()).string();
+    const std::string game = top + "/" + std::string(length - top.size() - 1, 'g');
+    std::filesystem::create_directory(game);
+    std::filesystem::current_path(game);
+    WriteDosGame(fixture, "");
+    LaunchWatchingKeys device{keys::F(10)};
+    AttachConsoleDevice(&device);
+
+    const int status = RunFstarter();
+
+    const bool fits = length == kClassicDosBoxLongestMount;
+    EXPECT_EQ(status, fits ? 0 : 3) << length << ": " << dir.streams.error;
+    EXPECT_EQ(FindEntryIgnoringCase("TAIL.TXT").has_value(), fits) << length;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/run_fstarter.h"
+#include "dos/program_execution.h"
 #include "match/match_settings.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
@@ -117,6 +118,46 @@ TEST(DryRunStops, WhatStopsTheLaunchStopsTheDryRun) {
       EXPECT_NE(game.streams.output.find("commit.dat:3: +VECTOR = ~\n"), std::string::npos);
       EXPECT_EQ(game.streams.output.find("COMMIT.EXE"), std::string::npos);
     }
+  }
+}
+
+// A program that cannot be started stops the dry run with F10's own status
+// and line: a DOSBox that is not there, is not a program or is a folder, and
+// a launcher nobody may run.
+TEST(DryRunStops, AProgramThatCannotStartStopsItAsItStopsTheLaunch) {
+  struct Case {
+    const char* what;
+    std::string dosbox;  // "": a native launcher that is not executable
+    int status;
+  };
+  for (const Case& c :
+       {Case{"DOSBox not there", "/nonexistent/dosbox", 2}, Case{"DOSBox a text", "/etc/passwd", 5},
+        Case{"DOSBox a folder", "/", 5}, Case{"launcher not executable", "", 5}}) {
+    std::vector<std::pair<int, std::string>> endings;
+    for (const bool dryRun : {false, true}) {
+      TempGameDir game;
+      game.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
+      game.WriteFile("commit.dat", SampleLauncherConfig());
+      if (c.dosbox.empty()) {
+        WriteStandInLauncher(game, "COMMIT.EXE", 0, 0644);
+      } else {
+        game.WriteFile("COMMIT.EXE", "MZ\x90");
+        DosBoxCommand = c.dosbox;
+      }
+      DryRun = dryRun;
+      LaunchWatchingKeys keys({keys::F(10)});
+      AttachConsoleDevice(&keys);
+      const int status = RunFstarter();
+      std::string line = game.streams.error;  // the game directory named alike
+      if (const auto at = line.find(CanonicalPath(game)); at != std::string::npos) {
+        line.replace(at, CanonicalPath(game).size(), "GAME");
+      }
+      endings.emplace_back(status, line);
+      EXPECT_EQ(status, c.status) << c.what << (dryRun ? ", dry run" : "");
+    }
+    EXPECT_EQ(endings[1], endings[0]) << c.what;
+    EXPECT_TRUE(endings[0].second.starts_with("fstarter: cannot start GAME/COMMIT.EXE: "))
+        << endings[0].second;
   }
 }
 

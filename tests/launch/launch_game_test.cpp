@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "dos/heap_arena.h"
 #include "match/match_settings.h"
 #include "support/map_builder.h"
+#include "support/program_state.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
@@ -177,6 +179,50 @@ TEST_F(Launch, GameDirectoryDosBoxCannotMountIsReported) {
                                    "holds a double quote\n");
   EXPECT_FALSE(dir.Exists("bin/dosbox.ran"));
   EXPECT_NE(dir.ReadFile(game + "/commit.dat").find("VECTOR = ~\r\n"), std::string::npos);
+}
+
+// A launcher, or the DOSBox that runs it, that a signal ended did not run
+// the match (DOSBox 0.74 aborts on a path it cannot mount): the status is a
+// shell's for it, 128 + the signal, and a line names the program and the
+// signal. One that exits, whatever its code, is not judged.
+TEST_F(Launch, AProgramEndedByASignalEndsTheRunWithItsStatus) {
+  struct Case {
+    const char* what;
+    bool dos;  // the launcher a DOS program, the script the DOSBox on PATH
+    const char* script;
+    int status;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"launcher aborts", false, "kill -ABRT $$", 128 + SIGABRT,
+       "fstarter: COMMIT.EXE was killed by signal 6 (Aborted)\n"},
+      {"DOSBox aborts", true, "kill -ABRT $$", 128 + SIGABRT,
+       "fstarter: dosbox was killed by signal 6 (Aborted)\n"},
+      {"DOSBox killed", true, "kill -KILL $$", 128 + SIGKILL,
+       "fstarter: dosbox was killed by signal 9 (Killed)\n"},
+      {"launcher fails", false, "exit 3", 0, ""},
+  };
+  dir.MakeDirectory("bin");
+  const char* oldPath = getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  for (const Case& c : cases) {
+    const std::string script = "#!/bin/sh\n" + std::string(c.script) + "\n";
+    dir.WriteFile(c.dos ? "bin/dosbox" : "COMMIT.EXE", script);
+    chmod((dir.Path() + (c.dos ? "/bin/dosbox" : "/COMMIT.EXE")).c_str(), 0755);
+    if (c.dos) dir.WriteFile("COMMIT.EXE", "MZ\x90");
+    setenv("PATH", (dir.Path() + "/bin:" + savedPath).c_str(), 1);
+    dir.streams = {};
+    ResetProgramState();
+    AttachConsoleDevice(&device);
+    device.Add(keys::F(10));
+
+    const int status = RunFstarter();
+    setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(dir.streams.error, c.line) << c.what;
+    EXPECT_EQ(ScreenText(1), kFarewell + std::string(80 - kFarewell.size(), ' ')) << c.what;
+  }
 }
 
 }  // namespace
