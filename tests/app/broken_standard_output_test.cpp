@@ -80,7 +80,8 @@ TEST(UnwritableStandardOutput, EndsWithStatusTwoAndTheReason) {
       {"full disk", Output::Full, printing(0),
        "2 fstarter: write error: No space left on device\n"},
       {"closed", Output::Closed, printing(0), "2 fstarter: write error: Bad file descriptor\n"},
-      {"nobody reads", Output::Unread, printing(0), "2 fstarter: write error: Broken pipe\n"},
+      // `| head -1`: the reader had what it wanted.
+      {"nobody reads", Output::Unread, printing(0), std::to_string(128 + SIGPIPE) + " "},
       {"written", Output::Null, printing(0), "0 "},
       {"closed, nothing to say", Output::Closed, [] { return 0; }, "0 "},
       {"failing anyway", Output::Full, printing(5), "5 "},
