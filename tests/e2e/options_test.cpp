@@ -162,6 +162,7 @@ TEST_F(CommandLine, OptionsThatWouldDoNothingAreRefused) {
       {"--show-map=ROOM --width=' 12' -C /nowhere",
        "fstarter: width ' 12' is not a number from 8 to 1000\n"},
       {"--show-map=ROOM --width=1001", "fstarter: width '1001' is not a number from 8 to 1000\n"},
+      {"--show-map=ROOM --width=7", "fstarter: width '7' is not a number from 8 to 1000\n"},
   };
   ExpectRefused(cases);
   const Outcome help = RunWithoutTerminal("--width=40 --help");

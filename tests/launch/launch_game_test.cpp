@@ -74,6 +74,21 @@ TEST_F(Launch, TypicalRun) {
   EXPECT_EQ(dir.streams.error, "");
 }
 
+// F10 with a chosen map the game may not load: the launch goes on, and the
+// warning stands on standard error after the launcher's hand-over.
+TEST_F(Launch, AChosenMapTheGameMayNotLoadIsWarnedAbout) {
+  WriteStandInLauncher(dir);
+  dir.MakeDirectory("maps");
+  dir.WriteFile("maps/CUT.MAP", SquareRoom().Bytes().substr(0, 40));
+  MatchSettings.SelectedMap = "CUT.MAP";
+  device.Add({keys::F(10)});
+  EXPECT_EQ(RunFstarter(), 0);
+  EXPECT_FALSE(LauncherRecord(dir).empty());
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: warning: CUT.MAP: truncated: ends in the sectors; the game may not load "
+            "it\n");
+}
+
 TEST_F(Launch, TypedCapitalDLaunchesWithTheLauncherAsNamedOnDisk) {
   WriteStandInLauncher(dir, "commit.exe");
   device.Type("dD");  // the lower-case d is ignored

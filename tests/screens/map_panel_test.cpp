@@ -104,6 +104,9 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     int deathmatch = 0, cooperative = 0, playerOne = 0;
     const int facts = RowStarting(SidePanel, "Sectors");
     ASSERT_GT(facts, 3) << label;
+    // The outline down to two rows above the facts, one blank row between.
+    EXPECT_EQ(PanelRow(SidePanel, facts - 1), "") << label;
+    EXPECT_NE(PanelRow(SidePanel, facts - 2), "") << label;
     for (int row = 2; row < facts; ++row) {
       for (int column = 1; column <= 30; ++column) {
         const char32_t glyph = Cell(column, row).glyph;

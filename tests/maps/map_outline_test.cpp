@@ -1,0 +1,94 @@
+// The outline of a map in character cells: drawn centred in the room it is
+// given, at the map's own shape, and in a cell shared by starts the one that
+// matters most shown (player 1's, then a deathmatch start, then a
+// co-operative one).
+#include "maps/map_outline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+MapFacts Square(std::int32_t side) {
+  MapFacts facts;
+  const MapPoint corners[] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+  for (int i = 0; i < 4; ++i) facts.outline.push_back({corners[i], corners[(i + 1) % 4], false});
+  facts.lowest = {0, 0};
+  facts.highest = {side, side};
+  return facts;
+}
+
+// The first and last column (or row) with anything drawn, from 0.
+std::pair<int, int> DrawnSpan(const MapOutline& outline, bool across) {
+  int first = -1, last = -1;
+  const int count = across ? outline.columns : outline.rows;
+  for (int i = 0; i < count; ++i) {
+    bool drawn = false;
+    const int other = across ? outline.rows : outline.columns;
+    for (int j = 0; j < other; ++j) {
+      const OutlineCell& cell = across ? outline.At(i, j) : outline.At(j, i);
+      drawn |= (cell.oneSided | cell.twoSided) != 0 || cell.start != 0;
+    }
+    if (!drawn) continue;
+    if (first < 0) first = i;
+    last = i;
+  }
+  return {first, last};
+}
+
+TEST(MapOutline, ASquareStandsInTheMiddleOfARoomOfAnotherShape) {
+  struct Case {
+    const char* what;
+    int columns, rows;
+    OutlineGlyphs glyphs;
+    bool across;  // the direction with room to spare
+  };
+  const std::vector<Case> cases = {
+      {"wide, braille", 40, 5, OutlineGlyphs::Braille, true},
+      {"wide, ASCII", 40, 5, OutlineGlyphs::Ascii, true},
+      {"tall, braille", 6, 20, OutlineGlyphs::Braille, false},
+      {"tall, ASCII", 6, 20, OutlineGlyphs::Ascii, false},
+  };
+  for (const Case& c : cases) {
+    const MapOutline outline = DrawOutline(Square(1000), c.columns, c.rows, c.glyphs);
+    const auto [first, last] = DrawnSpan(outline, c.across);
+    const int count = c.across ? c.columns : c.rows;
+    ASSERT_GE(first, 0) << c.what;
+    EXPECT_GT(first, 0) << c.what << ": not centred, it starts at the edge";
+    EXPECT_LE(std::abs(first - (count - 1 - last)), 1) << c.what << ": " << first << ".." << last;
+    const auto [firstOther, lastOther] = DrawnSpan(outline, !c.across);
+    EXPECT_EQ(firstOther, 0) << c.what << ": the square does not fill the narrow direction";
+    EXPECT_EQ(lastOther, (c.across ? c.rows : c.columns) - 1) << c.what;
+  }
+}
+
+TEST(MapOutline, ASharedCellShowsTheStartThatMattersMost) {
+  struct Case {
+    const char* what;
+    bool playerOne, deathmatch, cooperative;
+    char shown;
+  };
+  const std::vector<Case> cases = {
+      {"a deathmatch and a co-operative start", false, true, true, 'D'},
+      {"a co-operative start alone", false, false, true, 'C'},
+      {"player 1's over both others", true, true, true, 'P'},
+      {"player 1's over a co-operative start", true, false, true, 'P'},
+  };
+  for (const Case& c : cases) {
+    MapFacts facts = Square(1000);
+    const MapStart spot{{500, 500}};
+    if (c.playerOne) facts.headerStart = spot;
+    if (c.deathmatch) facts.deathmatchStarts.push_back(spot);
+    if (c.cooperative) facts.cooperativeStarts.push_back(spot);
+    const MapOutline outline = DrawOutline(facts, 20, 10, OutlineGlyphs::Ascii);
+    std::string starts;
+    for (const OutlineCell& cell : outline.cells) {
+      if (cell.start != 0) starts += cell.start;
+    }
+    EXPECT_EQ(starts, std::string(1, c.shown)) << c.what;
+  }
+}
+
+}  // namespace
