@@ -15,6 +15,7 @@
 #include "maps/map_file.h"
 #include "maps/map_list.h"
 #include "maps/map_outline.h"
+#include "maps/map_wording.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 #include "terminal/terminal_capabilities.h"
@@ -47,13 +48,6 @@ std::string Count(const std::optional<int>& count) {
 
 std::string Starts(const MapFacts& facts, const std::vector<MapStart>& starts) {
   return facts.sprites ? std::to_string(starts.size()) : "-";
-}
-
-std::string Verdict(const MapFacts& facts) {
-  if (facts.Usable() && facts.extraBytes > 0) {
-    return "usable, " + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) + " extra bytes";
-  }
-  return facts.words;
 }
 
 // The columns a UTF-8 text takes: one for each character.
@@ -93,10 +87,13 @@ int TerminalColumns() {
   return 80;
 }
 
+// "DM starts 7 (enough for 8 players)"; starts beyond the game's players
+// allow no more than those.
 std::string StartsLine(const char* kind, std::size_t starts) {
-  return std::string(kind) + " starts " + std::to_string(starts) + " (enough for " +
-         std::to_string(std::min(PlayersAllowed(starts), map_limit::kMostPlayers)) + " players" +
-         (PlayersAllowed(starts) > map_limit::kMostPlayers ? "; too many" : "") + ")\n";
+  const bool tooMany = TooManyStarts(starts);
+  const int allowed = tooMany ? map_limit::kMostPlayers : PlayersAllowed(starts);
+  return std::string(kind) + " starts " + std::to_string(starts) + " (" + EnoughFor(allowed) +
+         (tooMany ? "; too many" : "") + ")\n";
 }
 
 }  // namespace
@@ -111,7 +108,7 @@ std::string MapListing(bool aligned) {
   for (const std::string& name : CatalogueNames()) {
     const MapFacts facts = ReadMapFile(UserMapFile(name));
     rows.push_back(
-        {{ShownName(name, utf8), Verdict(facts), Count(facts.sectors), Count(facts.walls),
+        {{ShownName(name, utf8), VerdictWords(facts), Count(facts.sectors), Count(facts.walls),
           Count(facts.sprites), Starts(facts, facts.deathmatchStarts),
           Starts(facts, facts.cooperativeStarts)}});
   }
@@ -154,7 +151,7 @@ std::optional<std::string> MapReport(const std::string& name, int columns, bool 
       }
       text += "\n";
     }
-    text += ShownName(listed, utf8) + ": " + Verdict(facts) + "\n";
+    text += ShownName(listed, utf8) + ": " + VerdictWords(facts) + "\n";
     if (facts.sectors) {
       text += "sectors " + Count(facts.sectors) + ", walls " + Count(facts.walls) + ", sprites " +
               Count(facts.sprites) + "\n";

@@ -8,9 +8,9 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "maps/map_check.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
+#include "maps/map_wording.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 
@@ -111,8 +111,7 @@ std::vector<Piece> StartsPieces(const char* kind, std::size_t starts, bool count
                       kProblemColour});
     return pieces;
   }
-  std::string note =
-      "(enough for " + std::to_string(allowed) + (allowed == 1 ? " player" : " players");
+  std::string note = "(" + EnoughFor(allowed);
   if (fit == StartsFit::TooFew) note += ", not " + std::to_string(players);
   pieces.push_back({note + ")", fit == StartsFit::TooFew ? kWarningColour : kFactColour});
   return pieces;
@@ -123,7 +122,7 @@ std::vector<Line> FactLines(const MapFacts& facts, int width) {
   const std::uint8_t verdictColour = facts.Usable() ? kUsableColour : kProblemColour;
   // Gone, unreadable, or a board of another version: nothing was counted.
   if (!facts.sectors) {
-    Wrap(Words(facts.words, verdictColour), 1, width, lines);
+    Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
     return lines;
   }
   Wrap({{CountText("Sectors", facts.sectors)},
@@ -133,13 +132,7 @@ std::vector<Line> FactLines(const MapFacts& facts, int width) {
   const bool cooperative = CountsCooperativeStarts();
   Wrap(StartsPieces("DM", facts.deathmatchStarts.size(), !cooperative), 1, width, lines);
   Wrap(StartsPieces("Co-op", facts.cooperativeStarts.size(), cooperative), 1, width, lines);
-  // As --list-maps words it: "usable, 12 extra bytes".
-  const std::string words =
-      facts.Usable() && facts.extraBytes > 0
-          ? "usable, " + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) + " extra bytes"
-          : facts.words;
-  const std::vector<Piece> verdict = Words(words, verdictColour);
-  Wrap(verdict, 1, width, lines);
+  Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
   return lines;
 }
 
