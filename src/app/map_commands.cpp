@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/settings_file.h"
+#include "console/shown_name.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
@@ -19,7 +20,6 @@
 #include "match/map_path.h"
 #include "match/match_settings.h"
 #include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_glyphs.h"
 
 namespace {
 
@@ -57,23 +57,6 @@ std::size_t Columns(std::string_view text) {
   }));
 }
 
-// A name from the disk as the user's terminal is to show it: each CP437 byte
-// as its glyph, in UTF-8 or as the nearest ASCII, so that no byte of a name
-// (0x9B is a control on some terminals) reaches the terminal as it stands.
-std::string ShownName(std::string_view name, bool utf8) {
-  static const GlyphTable kUtf8 = Utf8Glyphs();
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (utf8) {
-      shown += kUtf8[byte].view();
-    } else {
-      shown += AsciiGlyph(byte);
-    }
-  }
-  return shown;
-}
-
 std::string Padded(std::string text, std::size_t width, bool right) {
   const std::size_t columns = Columns(text);
   if (columns >= width) return text;
@@ -108,7 +91,7 @@ std::string MapListing(bool aligned) {
   for (const std::string& name : CatalogueNames()) {
     const MapFacts facts = ReadMapFile(UserMapFile(name));
     rows.push_back(
-        {{ShownName(name, utf8), VerdictWords(facts), Count(facts.sectors), Count(facts.walls),
+        {{ShownNameUtf8(name, utf8), VerdictWords(facts), Count(facts.sectors), Count(facts.walls),
           Count(facts.sprites), Starts(facts, facts.deathmatchStarts),
           Starts(facts, facts.cooperativeStarts)}});
   }
@@ -151,7 +134,7 @@ std::optional<std::string> MapReport(const std::string& name, int columns, bool 
       }
       text += "\n";
     }
-    text += ShownName(listed, utf8) + ": " + VerdictWords(facts) + "\n";
+    text += ShownNameUtf8(listed, utf8) + ": " + VerdictWords(facts) + "\n";
     if (facts.sectors) {
       text += "sectors " + Count(facts.sectors) + ", walls " + Count(facts.walls) + ", sprites " +
               Count(facts.sprites) + "\n";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "console/shown_name.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
 #include "maps/map_wording.h"
@@ -42,17 +42,6 @@ Shown shown;
 
 std::u32string Wide(std::string_view ascii) {
   return {ascii.begin(), ascii.end()};
-}
-
-// A name from the disk is CP437; a device without Unicode gets '?' for
-// every glyph beyond ASCII.
-std::u32string NameText(std::string_view name, bool unicode) {
-  std::u32string text;
-  for (const char c : name) {
-    const char32_t glyph = cp437::kGlyphs[static_cast<std::uint8_t>(c)];
-    text += unicode || (glyph >= U' ' && glyph <= U'~') ? glyph : U'?';
-  }
-  return text;
 }
 
 struct Piece {
@@ -177,7 +166,7 @@ int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, 
 
 void DrawPanel(const std::string& name, const MapFacts& facts, const PanelRoom& room) {
   OpenSidePanel(room);
-  WritePanelText(1, 1, kNameColour, NameText(name, room.unicode));
+  WritePanelText(1, 1, kNameColour, ShownName(name, room.unicode));
   const std::vector<Line> lines = FactLines(facts, room.columns);
   const int factRows = static_cast<int>(lines.size());
   // Name, outline, a blank row, the facts; the outline takes what is left.

@@ -12,6 +12,7 @@
 
 #include "app/run_fstarter.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/side_panel.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
@@ -30,28 +31,13 @@ constexpr std::uint8_t kRed = 0x0C;
 constexpr std::uint8_t kWhite = 0x0F;
 constexpr std::uint8_t kCyan = 0x03;
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // A row of the panel as UTF-8, without trailing blanks.
 std::string PanelRow(const SidePanelRecord& panel, int row) {
   std::string text;
   std::size_t kept = 0;
   for (int column = 1; column <= panel.columns; ++column) {
     const char32_t glyph = panel.At(column, row).glyph;
-    text += Utf8(glyph);
+    cp437::AppendUtf8(text, glyph);
     if (glyph != U' ') kept = text.size();
   }
   text.resize(kept);
@@ -135,6 +121,21 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     EXPECT_EQ(Cell(1, 3), (PanelCell{unicode ? U'\u2847' : U':', kWhite})) << label;
     EXPECT_EQ(Cell(16, 3), (PanelCell{unicode ? U'\u2847' : U':', kCyan})) << label;
     EXPECT_EQ(Cell(30, 3).attribute, kWhite) << label;
+  }
+}
+
+// A name from the disk shows as the picker and --list-maps show it: each
+// byte as its glyph, or without Unicode as the nearest ASCII letter.
+TEST_F(MapPanel, ANameFromTheDiskShowsAsItsGlyphsOrTheNearestLetters) {
+  const std::string name =
+      "\x9b"
+      "CAF\x90.MAP";  // 0x9B: a control on 8-bit terminals
+  dir.WriteFile(name, MapWithStarts(1, 0));
+  for (const auto& [unicode, shown] :
+       {std::pair<bool, std::string>{true, "\u00a2CAF\u00c9.MAP"}, {false, "cCAFE.MAP"}}) {
+    device.SetPanelRoom({30, 25, unicode});
+    ShowMapPanel(name);
+    EXPECT_EQ(PanelRow(SidePanel, 1), shown) << (unicode ? "Unicode" : "ASCII");
   }
 }
 
