@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/shown_name.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
@@ -17,16 +18,16 @@
 namespace {
 
 // PC attributes: the colour in the low four bits, on black.
-constexpr std::uint8_t kNameColour = 0x0E;         // yellow
-constexpr std::uint8_t kOneSidedColour = 0x0F;     // white: the map's edge, its solid walls
-constexpr std::uint8_t kTwoSidedColour = 0x03;     // cyan: where one sector opens into another
-constexpr std::uint8_t kPlayerOneColour = 0x0E;    // yellow
-constexpr std::uint8_t kDeathmatchColour = 0x0A;   // light green
-constexpr std::uint8_t kCooperativeColour = 0x0D;  // light magenta
-constexpr std::uint8_t kFactColour = 0x07;         // light grey
-constexpr std::uint8_t kUsableColour = 0x0A;       // light green
-constexpr std::uint8_t kWarningColour = 0x0E;      // yellow
-constexpr std::uint8_t kProblemColour = 0x0C;      // light red
+constexpr std::uint8_t kNameColour = pc_colour::kYellow;
+constexpr std::uint8_t kOneSidedColour = pc_colour::kWhite;  // the map's edge, its solid walls
+constexpr std::uint8_t kTwoSidedColour = pc_colour::kCyan;   // where one sector opens into another
+constexpr std::uint8_t kPlayerOneColour = pc_colour::kYellow;
+constexpr std::uint8_t kDeathmatchColour = pc_colour::kLightGreen;
+constexpr std::uint8_t kCooperativeColour = pc_colour::kLightMagenta;
+constexpr std::uint8_t kFactColour = pc_colour::kLightGrey;
+constexpr std::uint8_t kUsableColour = pc_colour::kLightGreen;
+constexpr std::uint8_t kWarningColour = pc_colour::kYellow;
+constexpr std::uint8_t kProblemColour = pc_colour::kLightRed;
 
 // What the panel shows now, so that a key that changes nothing writes nothing.
 struct Shown {

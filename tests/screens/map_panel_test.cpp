@@ -13,6 +13,7 @@
 #include "app/run_fstarter.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/key_codes.h"
 #include "console/side_panel.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
@@ -27,9 +28,11 @@
 
 namespace {
 
-constexpr std::uint8_t kRed = 0x0C;
-constexpr std::uint8_t kWhite = 0x0F;
-constexpr std::uint8_t kCyan = 0x03;
+using pc_colour::kCyan;
+using pc_colour::kLightGreen;
+using pc_colour::kLightRed;
+using pc_colour::kWhite;
+using pc_colour::kYellow;
 
 // A row of the panel as UTF-8, without trailing blanks.
 std::string PanelRow(const SidePanelRecord& panel, int row) {
@@ -84,7 +87,7 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     ShowMapPanel("ROOM.MAP");
     ASSERT_TRUE(SidePanel.shown) << label;
     EXPECT_EQ(PanelRow(SidePanel, 1), "ROOM.MAP") << label;
-    EXPECT_EQ(Cell(1, 1).attribute, 0x0E) << label;
+    EXPECT_EQ(Cell(1, 1).attribute, kYellow) << label;
     // The room's corner: a one-sided wall, bright.
     EXPECT_EQ(Cell(1, 2), (PanelCell{unicode ? U'\u284F' : U':', kWhite})) << label;
     int deathmatch = 0, cooperative = 0, playerOne = 0;
@@ -113,7 +116,7 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(PanelRow(SidePanel, facts + static_cast<int>(i)), expected[i]) << label;
     }
-    EXPECT_EQ(Cell(1, facts + 5).attribute, 0x0A) << label;  // usable: green
+    EXPECT_EQ(Cell(1, facts + 5).attribute, kLightGreen) << label;  // usable
 
     // Two rooms: the wall between them is two-sided and dim, the edge bright.
     ShowMapPanel("TWO.MAP");
@@ -168,7 +171,7 @@ TEST_F(MapPanel, AMapTheGameCannotLoadShowsWhyInRed) {
       ASSERT_GT(verdict, 1) << c.name;
       for (int column = 1; column <= static_cast<int>(std::string_view(c.verdict).size());
            ++column) {
-        EXPECT_EQ(Cell(column, verdict).attribute, kRed) << c.name << ", column " << column;
+        EXPECT_EQ(Cell(column, verdict).attribute, kLightRed) << c.name << ", column " << column;
       }
       EXPECT_EQ(RowStarting(SidePanel, "Sectors 1  Walls 4") > 0, c.factsToo) << c.name;
       if (!c.factsToo) {
@@ -312,7 +315,7 @@ TEST_F(MapPanel, TheMainScreenShowsTheChosenMap) {
   EXPECT_EQ(PanelRow(panels[5], two), "(enough for 2 players)");
   const int three = RowStarting(panels[6], "(enough");
   EXPECT_EQ(PanelRow(panels[6], three), "(enough for 2 players, not 3)");
-  EXPECT_EQ(panels[6].At(1, three).attribute, 0x0E);  // yellow: too few for the match
+  EXPECT_EQ(panels[6].At(1, three).attribute, kYellow);  // too few for the match
 }
 
 // A resize while a screen waits for a key lays its panel out again at once,
