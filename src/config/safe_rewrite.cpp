@@ -4,6 +4,7 @@
 #include "dos/durable_replace.h"
 #include "dos/failure.h"
 #include "dos/files.h"
+#include "dos/path_parts.h"
 #include "dos/text_file.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "dos/fault_injection.h"
 #include "dos/files.h"
 #include "dos/ignored_signal.h"
+#include "dos/path_parts.h"
 
 extern char** environ;
 
@@ -81,11 +82,6 @@ int SpawnAndWait(const std::string& path, const std::vector<std::string>& argume
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return 0;
-}
-
-std::string BaseName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 ProgramStart CannotStart(int dosCode, std::string_view path, const std::string& why) {
