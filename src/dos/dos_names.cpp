@@ -12,24 +12,28 @@
 #include "dos/fault_injection.h"
 #include "dos/path_parts.h"
 
+namespace {
+std::string EachByte(std::string_view text, char (*fold)(char)) {
+  std::string folded(text);
+  for (char& c : folded) c = fold(c);
+  return folded;
+}
+}  // namespace
+
 char DosUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string DosUpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = DosUpper(c);
-  return upper;
 }
 
 char DosLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+std::string DosUpperCased(std::string_view text) {
+  return EachByte(text, DosUpper);
+}
+
 std::string DosLowerCased(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = DosLower(c);
-  return lower;
+  return EachByte(text, DosLower);
 }
 
 bool SameDosName(std::string_view a, std::string_view b) {
