@@ -2,21 +2,18 @@
 // the terminal over (Suspend, Resume) and what Close leaves behind.
 #include "terminal/run_on_terminal.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "console/console.h"
 #include "console/screen_memory.h"
-#include "support/required_tool.h"
+#include "support/pseudo_terminal.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_modes.h"
 
@@ -75,10 +72,8 @@ int CatchingWhatEscapes(int (*program)()) {
   return 102;
 }
 
-[[noreturn]] void RunChild(const char* slaveName, int (*program)()) {
-  setsid();
-  const int slave = open(slaveName, O_RDWR);
-  if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(90);
+[[noreturn]] void RunChild(const PseudoTerminal& terminal, int (*program)()) {
+  const int slave = TakePseudoTerminal(terminal);
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("NO_COLOR");  // the frames are looked at in colour
@@ -94,50 +89,27 @@ int CatchingWhatEscapes(int (*program)()) {
   _exit(program == ThrowingProgram ? CatchingWhatEscapes(program) : RunOnTerminal(program));
 }
 
-// Plays the terminal's part: answers cursor position queries, presses x
-// once the first frame is there, and collects everything the child sends.
-std::string PlayTerminal(int master) {
-  std::string seen;
-  std::size_t queriesAnswered = 0;
-  bool keySent = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 100) <= 0) continue;
-    char bytes[4096];
-    const ssize_t got = read(master, bytes, sizeof bytes);
-    if (got <= 0) break;  // the child has closed the terminal
-    seen.append(bytes, static_cast<std::size_t>(got));
-    if (!keySent && seen.find("\x1b[?1049h") != std::string::npos &&
-        seen.find('A') != std::string::npos) {
-      keySent = write(master, "x", 1) == 1;
-    }
-    std::size_t queries = 0;
-    for (auto at = seen.find("\x1b[6n"); at != std::string::npos;
-         at = seen.find("\x1b[6n", at + 1)) {
-      ++queries;
-    }
-    for (; queriesAnswered < queries; ++queriesAnswered) (void)!write(master, "\x1b[5;1R", 6);
-  }
-  return seen;
+// Plays the terminal's part: presses x once the first frame is there.
+std::string PlayPressingX(int master) {
+  const auto framed = [](const std::string& seen) {
+    return seen.find("\x1b[?1049h") != std::string::npos && seen.find('A') != std::string::npos;
+  };
+  return PlayTerminal(master, framed, "x", "\x1b[5;1R");
 }
 
 TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    if (master >= 0) close(master);
-    return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
-  }
-  const std::string slaveName = ptsname(master);
+  const PseudoTerminal terminal = OpenPseudoTerminal();
+  if (terminal.master < 0) return;
+  const int master = terminal.master;
   int modes[2];
   ASSERT_EQ(pipe(modes), 0);
   modesPipe = modes[1];
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) RunChild(slaveName.c_str(), LaunchLikeProgram);
+  if (child == 0) RunChild(terminal, LaunchLikeProgram);
   close(modes[1]);
   modesPipe = -1;
-  const std::string seen = PlayTerminal(master);
+  const std::string seen = PlayPressingX(master);
   close(master);
   std::string modesAsFound;
   char chunk[512];
@@ -179,16 +151,13 @@ TEST(TerminalDevice, SuspendResumeAndCloseAroundALauncher) {
 namespace {
 
 TEST(TerminalDevice, AnExceptionThatEscapesTheProgramGivesTheTerminalBack) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    if (master >= 0) close(master);
-    return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
-  }
-  const std::string slaveName = ptsname(master);
+  const PseudoTerminal terminal = OpenPseudoTerminal();
+  if (terminal.master < 0) return;
+  const int master = terminal.master;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) RunChild(slaveName.c_str(), ThrowingProgram);
-  const std::string seen = PlayTerminal(master);
+  if (child == 0) RunChild(terminal, ThrowingProgram);
+  const std::string seen = PlayPressingX(master);
   close(master);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

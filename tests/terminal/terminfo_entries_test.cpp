@@ -2,20 +2,18 @@
 // machine, in the locales where no UTF-8 is spoken: what the first frame
 // shows on a model terminal that plays every byte (character sets as a VT100
 // has them, a byte above 127 as U+FFFD), and which terminals are refused.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/screen_memory.h"
+#include "support/pseudo_terminal.h"
 #include "support/required_tool.h"
 #include "support/terminal_shows.h"
 #include "support/vt_screen.h"
@@ -93,21 +91,14 @@ void SetOrUnset(const char* name, const char* value) {
 PtyRun RunUnder(const char* term, const char* locale, const char* noColour,
                 int (*program)() = DrawAndWait, std::string_view typed = "x") {
   PtyRun run;
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    if (master >= 0) close(master);
-    MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
-    return run;
-  }
-  const std::string slaveName = ptsname(master);
+  const PseudoTerminal terminal = OpenPseudoTerminal();
+  if (terminal.master < 0) return run;
+  const int master = terminal.master;
   int errors[2];
   if (pipe(errors) != 0) return run;
   const pid_t child = fork();
   if (child == 0) {
-    close(master);  // or the terminal would not hang up when the test lets go of it
-    setsid();
-    const int slave = open(slaveName.c_str(), O_RDWR);
-    if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(90);
+    const int slave = TakePseudoTerminal(terminal);
     winsize size{25, 80, 0, 0};
     ioctl(slave, TIOCSWINSZ, &size);
     dup2(errors[1], 2);
@@ -120,26 +111,10 @@ PtyRun RunUnder(const char* term, const char* locale, const char* noColour,
     _exit(RunOnTerminal(program));
   }
   close(errors[1]);
-  bool keySent = false;
-  std::size_t queriesAnswered = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 100) <= 0) continue;
-    char bytes[4096];
-    const ssize_t got = read(master, bytes, sizeof bytes);
-    if (got <= 0) break;  // the child has closed the terminal
-    run.terminal.append(bytes, static_cast<std::size_t>(got));
-    if (!keySent && run.terminal.find("\x1b[?25h") != std::string::npos) {
-      keySent = write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
-    }
-    std::size_t queries = 0;
-    for (auto at = run.terminal.find("\x1b[6n"); at != std::string::npos;
-         at = run.terminal.find("\x1b[6n", at + 1)) {
-      ++queries;
-    }
-    for (; queriesAnswered < queries; ++queriesAnswered) (void)!write(master, "\x1b[1;1R", 6);
-  }
+  const auto drawn = [](const std::string& seen) {
+    return seen.find("\x1b[?25h") != std::string::npos;  // the cursor shown: the frame has ended
+  };
+  run.terminal = PlayTerminal(master, drawn, typed, "\x1b[1;1R");
   close(master);
   char chunk[512];
   for (ssize_t got; (got = read(errors[0], chunk, sizeof chunk)) > 0;) {
