@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/settings_file.h"
+#include "console/shown_name.h"
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
@@ -21,10 +22,10 @@
 #include "maps/map_file.h"
 #include "maps/map_list.h"
 #include "maps/map_outline.h"
+#include "maps/map_wording.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 #include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_glyphs.h"
 
 namespace {
 
@@ -53,35 +54,11 @@ std::string Starts(const MapFacts& facts, const std::vector<MapStart>& starts) {
   return facts.sprites ? std::to_string(starts.size()) : "-";
 }
 
-std::string Verdict(const MapFacts& facts) {
-  if (facts.Usable() && facts.extraBytes > 0) {
-    return "usable, " + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) + " extra bytes";
-  }
-  return facts.words;
-}
-
 // The columns a UTF-8 text takes: one for each character.
 std::size_t Columns(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
-}
-
-// A name from the disk as the user's terminal is to show it: each CP437 byte
-// as its glyph, in UTF-8 or as the nearest ASCII, so that no byte of a name
-// (0x9B is a control on some terminals) reaches the terminal as it stands.
-std::string ShownName(std::string_view name, bool utf8) {
-  static const GlyphTable kUtf8 = Utf8Glyphs();
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (utf8) {
-      shown += kUtf8[byte].view();
-    } else {
-      shown += AsciiGlyph(byte);
-    }
-  }
-  return shown;
 }
 
 std::string Padded(std::string text, std::size_t width, bool right) {
@@ -97,10 +74,13 @@ int TerminalColumns() {
   return 80;
 }
 
+// "DM starts 7 (enough for 8 players)"; starts beyond the game's players
+// allow no more than those.
 std::string StartsLine(const char* kind, std::size_t starts) {
-  return std::string(kind) + " starts " + std::to_string(starts) + " (enough for " +
-         std::to_string(std::min(PlayersAllowed(starts), map_limit::kMostPlayers)) + " players" +
-         (PlayersAllowed(starts) > map_limit::kMostPlayers ? "; too many" : "") + ")\n";
+  const bool tooMany = TooManyStarts(starts);
+  const int allowed = tooMany ? map_limit::kMostPlayers : PlayersAllowed(starts);
+  return std::string(kind) + " starts " + std::to_string(starts) + " (" + EnoughFor(allowed) +
+         (tooMany ? "; too many" : "") + ")\n";
 }
 
 // Why the catalogue just built is empty, as the line for standard error,
@@ -145,7 +125,7 @@ std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
   for (const std::string& name : names) {
     const MapFacts facts = ReadMapFile(UserMapFile(name));
     rows.push_back(
-        {{ShownName(name, utf8), Verdict(facts), Count(facts.sectors), Count(facts.walls),
+        {{ShownNameUtf8(name, utf8), VerdictWords(facts), Count(facts.sectors), Count(facts.walls),
           Count(facts.sprites), Starts(facts, facts.deathmatchStarts),
           Starts(facts, facts.cooperativeStarts)}});
   }
@@ -193,7 +173,7 @@ std::optional<std::string> MapReport(const std::string& name, int columns, bool 
       }
       text += "\n";
     }
-    text += ShownName(listed, utf8) + ": " + Verdict(facts) + "\n";
+    text += ShownNameUtf8(listed, utf8) + ": " + VerdictWords(facts) + "\n";
     if (facts.sectors) {
       text += "sectors " + Count(facts.sectors) + ", walls " + Count(facts.walls) + ", sprites " +
               Count(facts.sprites) + "\n";

@@ -59,7 +59,7 @@ void StartUp() {
     if (!DryRun) CreateSettingsFile();
   }
   SetStartValues();
-  SetBackColor(0);
+  SetBackColor(pc_colour::kBlack);
   ClearScreen();
   if (!GameConfigPresent()) NotInGameDirectory();
   ReadGameConfig();

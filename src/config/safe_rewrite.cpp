@@ -1,8 +1,10 @@
 #include "config/safe_rewrite.h"
 
 #include "config/config_lines.h"
+#include "dos/durable_replace.h"
 #include "dos/failure.h"
 #include "dos/files.h"
+#include "dos/path_parts.h"
 #include "dos/text_file.h"
 
 namespace {
@@ -113,27 +115,15 @@ void CheckRewritable(const ConfigFileNames& file) {
 void RewriteConfigFile(const ConfigFileNames& file, std::span<const LineReplacement> replacements) {
   const RewriteTarget target = CheckedTarget(file);
   DosFile old = OpenPathForReading(target.path, PlaceOf(file, kOpenOld));
-  DosFile temp;
-  bool tempCreated = false;
-  bool replaced = false;
-  try {
-    temp = CreateExclusive(target.folder + std::string(file.tempName), PlaceOf(file, kCreateTemp));
-    tempCreated = true;
+  DosFile temp =
+      CreateExclusive(target.folder + std::string(file.tempName), PlaceOf(file, kCreateTemp));
+  const ReplaceSteps steps{PlaceOf(file, kSyncTemp), PlaceOf(file, kCloseTemp),
+                           PlaceOf(file, kReplaceOld), PlaceOf(file, kSyncDirectory)};
+  ReplaceDurably(temp, old.name, target.folder, steps, [&] {
     CopyReplacingLines(old, temp, replacements, PlaceOf(file, kReadOld), PlaceOf(file, kWriteTemp));
     CopyOwnerAndPermissions(old, temp, PlaceOf(file, kSetPermissions));
     CloseFile(old, PlaceOf(file, kCloseOld));
-    SyncFile(temp, PlaceOf(file, kSyncTemp));
-    CloseFile(temp, PlaceOf(file, kCloseTemp));
-    ReplaceFile(temp.name, old.name, PlaceOf(file, kReplaceOld));
-    replaced = true;
-    SyncDirectory(target.folder, PlaceOf(file, kSyncDirectory));
-  } catch (RuntimeError& failure) {
-    // `old` and `temp` close themselves as the error leaves.
-    if (tempCreated && !replaced && !RemoveQuietly(temp.name)) {
-      failure.words += "; " + temp.name + " could not be removed";
-    }
-    throw;
-  }
+  });
 }
 
 RewritePreview PreviewRewrite(const ConfigFileNames& file,

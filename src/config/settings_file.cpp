@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/config_lines.h"
+#include "dos/durable_replace.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
 #include "match/map_path.h"
@@ -48,19 +49,7 @@ void CreateSettingsFile() {
   const std::string tempName(kSettingsTempName);
   RemoveQuietly(tempName);
   DosFile file = CreateExclusive(tempName, kCreateSettings, 0666);
-  bool replaced = false;
-  try {
-    WriteBytes(file, contents, kWriteSettings);
-    // A full disk may show only when the data reach it.
-    SyncFile(file, kWriteSettings);
-    CloseFile(file, kCloseCreatedSettings);
-    ReplaceFile(tempName, std::string(kSettingsFileName), kReplaceSettings);
-    replaced = true;
-    SyncDirectory({}, kReplaceSettings);
-  } catch (RuntimeError& failure) {
-    if (!replaced && !RemoveQuietly(tempName)) {
-      failure.words += "; " + tempName + " could not be removed";
-    }
-    throw;
-  }
+  ReplaceDurably(file, std::string(kSettingsFileName), {},
+                 {kWriteSettings, kCloseCreatedSettings, kReplaceSettings, kReplaceSettings},
+                 [&] { WriteBytes(file, contents, kWriteSettings); });
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace cp437 {
@@ -63,6 +64,45 @@ constexpr std::optional<std::uint8_t> ByteOfGlyph(char32_t glyph) {
   }
   if (glyph == kGlyphs[0x7F]) return std::uint8_t{0x7F};
   return std::nullopt;
+}
+
+// The nearest plain ASCII character of a byte, for a terminal that shows no
+// more: '+' for corners and joints, '-' '=' '|' for lines, '#' for blocks,
+// letters without their accents; printable ASCII as itself. Nothing is ever
+// left blank that the PC screen shows, and no byte above 127 results.
+constexpr char NearestAscii(std::uint8_t byte) {
+  // Stand-ins for bytes 0-31 and 128-255, sixteen to a line.
+  constexpr std::string_view kLow = " oo*+**.oOomfdd*><|!PS_|^v><L-^v";
+  constexpr std::string_view kHigh =
+      "CueaaaaceeeiiiAA"
+      "EaAooouuyOUcLYPf"
+      "aiounNao?--%%!<>"
+      "###|++++++|+++++"
+      "++++-++++++++=++"
+      "+++++++++++#####"
+      "aBgpSsutFTOd8pen"
+      "=+><()/~o..vn2# ";
+  static_assert(kLow.size() == 32 && kHigh.size() == 128);
+  if (byte < 32) return kLow[byte];
+  if (byte == 127) return '^';
+  if (byte >= 128) return kHigh[byte - 128];
+  return static_cast<char>(byte);
+}
+
+// Appends the UTF-8 bytes of `glyph` (any CP437 glyph, braille, and the
+// rest of the Basic Multilingual Plane) to `out`.
+inline void AppendUtf8(std::string& out, char32_t glyph) {
+  auto put = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
+  if (glyph < 0x80) {
+    put(glyph);
+  } else if (glyph < 0x800) {
+    put(0xC0 | (glyph >> 6));
+    put(0x80 | (glyph & 0x3F));
+  } else {
+    put(0xE0 | (glyph >> 12));
+    put(0x80 | ((glyph >> 6) & 0x3F));
+    put(0x80 | (glyph & 0x3F));
+  }
 }
 
 // A CP437 text made at compile time from a UTF-8 literal.

@@ -10,23 +10,30 @@
 
 #include "dos/entry_lookup.h"
 #include "dos/fault_injection.h"
+#include "dos/path_parts.h"
+
+namespace {
+std::string EachByte(std::string_view text, char (*fold)(char)) {
+  std::string folded(text);
+  for (char& c : folded) c = fold(c);
+  return folded;
+}
+}  // namespace
 
 char DosUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+char DosLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string DosUpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = DosUpper(c);
-  return upper;
+  return EachByte(text, DosUpper);
 }
 
 std::string DosLowerCased(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
+  return EachByte(text, DosLower);
 }
 
 bool SameDosName(std::string_view a, std::string_view b) {
@@ -263,13 +270,7 @@ namespace {
 
 std::string WithCaseSwapped(std::string_view text) {
   std::string swapped(text);
-  for (char& c : swapped) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    } else if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
+  for (char& c : swapped) c = DosUpper(c) != c ? DosUpper(c) : DosLower(c);
   return swapped;
 }
 
@@ -294,9 +295,8 @@ bool MayIgnoreCase(const std::string& folder, const std::string& name, const str
 }  // namespace
 
 std::string StoredPath(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = path.substr(folder.size());
+  const std::string folder = FolderOf(path);
+  const std::string name(BaseName(path));
   struct stat found {};
   if (name.empty() || LookUpEntry(path, found, false) != 0 || !MayIgnoreCase(folder, name, found)) {
     return path;

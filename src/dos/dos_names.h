@@ -31,6 +31,7 @@
 char DosUpper(char c);
 std::string DosUpperCased(std::string_view text);
 // The same in small letters.
+char DosLower(char c);
 std::string DosLowerCased(std::string_view text);
 
 // Whether `a` and `b` are the same name to DOS: equal regardless of case.

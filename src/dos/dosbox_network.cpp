@@ -7,26 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
+
+#include "dos/dos_names.h"
+#include "dos/path_parts.h"
 
 extern char** environ;
 
 namespace {
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
-std::string_view BaseName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 // What `program --version` wrote to standard output and standard error
 // within `patience`; whatever came before a failure or the deadline.
@@ -76,10 +65,10 @@ std::string VersionOutput(const std::string& program, std::chrono::milliseconds 
 }  // namespace
 
 DosBoxFlavour FlavourOfDosBox(std::string_view program, std::string_view versionText) {
-  const std::string text = LowerCase(versionText);
+  const std::string text = DosLowerCased(versionText);
   if (text.find("dosbox-staging") != std::string::npos) return DosBoxFlavour::Staging;
   if (text.find("dosbox-x") != std::string::npos ||
-      LowerCase(BaseName(program)).starts_with("dosbox-x")) {
+      DosLowerCased(BaseName(program)).starts_with("dosbox-x")) {
     return DosBoxFlavour::X;
   }
   return DosBoxFlavour::Classic;

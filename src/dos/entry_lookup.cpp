@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "dos/dos_names.h"
+#include "dos/path_parts.h"
 
 namespace {
 bool ignoringCase = false;
@@ -13,9 +14,8 @@ bool ignoringCase = false;
 int LookUpEntry(const std::string& path, struct stat& info, bool follow) {
   const int found = follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
   if (found == 0 || !ignoringCase || errno != ENOENT) return found;
-  const auto slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = path.substr(folder.size());
+  const std::string folder = FolderOf(path);
+  const std::string name(BaseName(path));
   DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
   if (listing == nullptr) return found;
   std::string stored;

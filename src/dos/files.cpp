@@ -12,6 +12,7 @@
 
 #include "dos/extended_attributes.h"
 #include "dos/fault_injection.h"
+#include "dos/path_parts.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ namespace {
 [[noreturn]] void RaiseFileError(int err, bool writing, FailurePlace place, const std::string& verb,
                                  const std::string& name) {
   int code = DosCodeForErrno(err, writing);
-  const auto slash = name.find_last_of('/');
-  if (err == ENOENT && slash != std::string::npos && slash > 0) {
+  const std::string folder = FolderOf(name);
+  if (err == ENOENT && folder.size() > 1) {  // "/" is always there
     struct stat info {};
-    if (stat(name.substr(0, slash).c_str(), &info) != 0) code = dos_error::kPathNotFound;
+    const std::string withoutSlash = folder.substr(0, folder.size() - 1);
+    if (stat(withoutSlash.c_str(), &info) != 0) code = dos_error::kPathNotFound;
   }
   RaiseRuntimeError(code, place, "cannot " + verb + " " + name + ": " + std::strerror(err));
 }
@@ -248,11 +250,6 @@ std::optional<std::string> LinkTarget(const std::string& path) {
   std::string target(resolved);
   free(resolved);
   return target;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool IsReadOnlyFile(const std::string& path) {

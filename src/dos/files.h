@@ -96,10 +96,6 @@ void SyncDirectory(const std::string& folder, FailurePlace place);
 // (a dangling link, a loop), so that opening `path` gives that failure.
 std::optional<std::string> LinkTarget(const std::string& path);
 
-// The folder part of a path: up to and including its last '/'; "" for a
-// plain name.
-std::string FolderOf(const std::string& path);
-
 // Whether DOS would count the existing file as read-only: it has no write bit
 // at all (root included: the attribute binds everyone on DOS), or this user
 // may not write it. A missing file is not read-only.

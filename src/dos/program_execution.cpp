@@ -16,6 +16,7 @@
 #include "dos/fault_injection.h"
 #include "dos/files.h"
 #include "dos/ignored_signal.h"
+#include "dos/path_parts.h"
 
 extern char** environ;
 
@@ -84,11 +85,6 @@ int SpawnAndWait(const std::string& path, const std::vector<std::string>& argume
   }
   endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return 0;
-}
-
-std::string BaseName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 ProgramStart CannotStart(int dosCode, std::string_view path, const std::string& why) {
@@ -262,7 +258,8 @@ ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_v
   if (endingSignal == 0) return {};
   const char* description = strsignal(endingSignal);
   return {0,
-          BaseName(start.program) + " was killed by signal " + std::to_string(endingSignal) +
+          std::string(BaseName(start.program)) + " was killed by signal " +
+              std::to_string(endingSignal) +
               (description != nullptr ? " (" + std::string(description) + ")" : ""),
           endingSignal};
 }

@@ -7,21 +7,9 @@
 // line of its own: the game may open one of those instead.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "match/map_path.h"
-
-// Whether the match counts the co-operative starts (a co-operative match)
-// rather than the deathmatch ones (every other game type).
-bool CountsCooperativeStarts();
-
-// How `starts` starts of the kind the match counts suit a match of
-// `players`: the game refuses more than its 16 players in all, and each
-// player but the first needs a start of his own.
-enum class StartsFit : std::uint8_t { Enough, TooFew, TooMany };
-StartsFit FitOfStarts(std::size_t starts, int players);
 
 // The lines for the chosen map (MatchSettings.SelectedMap in the folder of
 // MapPath), each ending in a newline: what keeps it from suiting the match,

@@ -103,10 +103,5 @@ inline MapFacts ReadMapBytes(std::string_view bytes) {
 // the reason.
 MapFacts ReadMapFile(const std::string& path);
 
-// How many players the starts of one kind allow: one each, and the header's.
-inline int PlayersAllowed(std::size_t starts) {
-  return static_cast<int>(starts) + 1;
-}
-
 // "1,500": counts in the verdicts are written as the user reads them.
 std::string GroupedNumber(std::int64_t value);

@@ -30,6 +30,15 @@ enum MenuItem : std::uint8_t {
   kUserMapLine = 14,
 };
 
+// The players a match may have, as the menu steps them.
+inline constexpr int kFewestPlayers = 2;
+inline constexpr int kMostPlayersOffered = 8;
+
+// The value of the Monsters item: it keeps whether the monsters are off,
+// the launcher's /m.
+inline constexpr std::uint8_t kMonstersOn = 0;
+inline constexpr std::uint8_t kMonstersOff = 1;
+
 inline constexpr int kMacroCount = 10;
 
 struct MatchSettingsRecord {

@@ -50,7 +50,7 @@ std::string_view EditField(const EditFieldVariant& variant) {
 }
 
 void EditPlayerName() {
-  constexpr EditFieldVariant kNameVariant{10, 10, 49, ItemRow[kNameItem], 10, "Duke"};
+  constexpr EditFieldVariant kNameVariant{10, 10, kNameColumn, ItemRow[kNameItem], 10, "Duke"};
   MatchSettings.PlayerName = EditField(kNameVariant);
 }
 

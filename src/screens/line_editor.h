@@ -27,7 +27,7 @@ struct EditFieldVariant {
 // The loop shared by both variants; returns the text to store (never empty).
 std::string_view EditField(const EditFieldVariant& variant);
 
-// Retypes PlayerName on the name line (49, 21).
+// Retypes PlayerName on the name line (kNameColumn, 21).
 void EditPlayerName();
 
 // Retypes CombatMacro[k] at (26, row).

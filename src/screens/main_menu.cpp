@@ -24,7 +24,7 @@ std::uint8_t& Value(int item) {
 // old mark on the screen.
 void SelectInGroup(int first, int last) {
   for (int item = first; item <= last; ++item) {
-    if (Value(item) != 0) WriteAt(57, ItemRow[item], 1, 10, "   ");
+    if (Value(item) != 0) WriteAt(kValueColumn, ItemRow[item], kBlue, kLightGreen, "   ");
     Value(item) = 0;
   }
   Value(MatchSettings.CurrentItem) = 1;
@@ -32,10 +32,10 @@ void SelectInGroup(int first, int last) {
 
 void EditNameItem() {
   const int row = ItemRow[kNameItem];
-  WriteAt(49, row, 0, 0, std::string(10, ' '));
-  MoveCursor(49, row);
+  WriteAt(kNameColumn, row, kBlack, kBlack, std::string(10, ' '));
+  MoveCursor(kNameColumn, row);
   EditPlayerName();
-  WriteAt(49, row, 1, 10, std::string(10, ' '));
+  WriteAt(kNameColumn, row, kBlue, kLightGreen, std::string(10, ' '));
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ void ApplyItemRule(int key) {
   const int item = MatchSettings.CurrentItem;
   switch (item) {
     case kPlayersItem:
-      if (left && Value(kPlayersItem) > 2) --Value(kPlayersItem);
-      if (right && Value(kPlayersItem) < 8) ++Value(kPlayersItem);
+      if (left && Value(kPlayersItem) > kFewestPlayers) --Value(kPlayersItem);
+      if (right && Value(kPlayersItem) < kMostPlayersOffered) ++Value(kPlayersItem);
       break;
     case kEpisodeItem:
       if (left && Value(kEpisodeItem) > 1) --Value(kEpisodeItem);
@@ -64,8 +64,8 @@ void ApplyItemRule(int key) {
       if (right && Value(kSkillItem) < 4) ++Value(kSkillItem);
       break;
     case kMonstersItem:
-      if (left) Value(kMonstersItem) = 0;
-      if (right) Value(kMonstersItem) = 1;
+      if (left) Value(kMonstersItem) = kMonstersOn;
+      if (right) Value(kMonstersItem) = kMonstersOff;
       break;
     case kNameItem:
       EditNameItem();

@@ -14,7 +14,7 @@ namespace {
 using namespace key_code;
 using namespace pc_colour;
 
-constexpr int kHighlight = 13;  // the console keeps the low three bits: magenta
+constexpr int kHighlight = kLightMagenta;  // the console keeps the low three bits: magenta
 
 // The frame, rows 1..24; every line is 45 characters, written at column 18.
 constexpr std::string_view kTop = "╔═══════════════════════════════════════════╗";
@@ -74,7 +74,7 @@ void DrawValues() {
   for (int item = kPlayersItem; item <= kOldDukeMatchItem; ++item) {
     const int row = ItemRow[item];
     const int h = HighlightOf(item);
-    if (item <= kSkillItem) WriteAt(57, row, h, kLightGreen, NumberText(value[item]));
+    if (item <= kSkillItem) WriteAt(kValueColumn, row, h, kLightGreen, NumberText(value[item]));
     if (item == kEpisodeItem && episode >= 1 && episode <= 3) {
       WriteAt(30, row, kBlue, kLightRed, EpisodeNames[episode]);
     }
@@ -84,18 +84,19 @@ void DrawValues() {
     if (item == kSkillItem) {
       WriteAt(28, row, kBlue, kLightRed, LevelNames[SkillEntry(value[kSkillItem])]);
     }
-    if (item == kMonstersItem) WriteAt(57, row, h, kLightGreen, value[item] == 0 ? " On" : "Off");
+    if (item == kMonstersItem)
+      WriteAt(kValueColumn, row, h, kLightGreen, value[item] == kMonstersOn ? " On" : "Off");
     if (item >= kRespawnMonstersItem) {
-      WriteAt(57, row, h, kLightGreen, value[item] != 0 ? " X " : "   ");
+      WriteAt(kValueColumn, row, h, kLightGreen, value[item] != 0 ? " X " : "   ");
     }
   }
   const int nameRow = ItemRow[kNameItem];
   if (MatchSettings.CurrentItem == kNameItem) {
-    WriteAt(49, nameRow, kMagenta, kLightGreen, std::string(10, ' '));
-    WriteGlyphsAt(49, nameRow, kMagenta, kLightGreen, MatchSettings.PlayerName);
+    WriteAt(kNameColumn, nameRow, kMagenta, kLightGreen, std::string(10, ' '));
+    WriteGlyphsAt(kNameColumn, nameRow, kMagenta, kLightGreen, MatchSettings.PlayerName);
   } else {
-    WriteAt(49, nameRow, kBlue, kLightGreen, std::string(11, ' '));
-    WriteGlyphsAt(49, nameRow, kBlue, kLightGreen, MatchSettings.PlayerName);
+    WriteAt(kNameColumn, nameRow, kBlue, kLightGreen, std::string(11, ' '));
+    WriteGlyphsAt(kNameColumn, nameRow, kBlue, kLightGreen, MatchSettings.PlayerName);
   }
   const std::string_view map = MatchSettings.SelectedMap.empty() ? std::string_view("Not Selected")
                                                                  : MatchSettings.SelectedMap.view();

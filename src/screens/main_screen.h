@@ -13,6 +13,11 @@
 #include <array>
 #include <string_view>
 
+// The column of the values of items 1..12, three characters wide, and of
+// the player's name.
+inline constexpr int kValueColumn = 57;
+inline constexpr int kNameColumn = 49;
+
 // Screen rows of items 1..13 and, at 14, of the User Map line.
 inline constexpr std::array<int, 15> ItemRow = {0,  2,  4,  6,  8,  10, 12, 13,
                                                 14, 15, 17, 18, 19, 21, 23};

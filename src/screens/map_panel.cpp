@@ -7,26 +7,27 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
-#include "maps/map_check.h"
+#include "console/key_codes.h"
+#include "console/shown_name.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
+#include "maps/map_wording.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 
 namespace {
 
 // PC attributes: the colour in the low four bits, on black.
-constexpr std::uint8_t kNameColour = 0x0E;         // yellow
-constexpr std::uint8_t kOneSidedColour = 0x0F;     // white: the map's edge, its solid walls
-constexpr std::uint8_t kTwoSidedColour = 0x03;     // cyan: where one sector opens into another
-constexpr std::uint8_t kPlayerOneColour = 0x0E;    // yellow
-constexpr std::uint8_t kDeathmatchColour = 0x0A;   // light green
-constexpr std::uint8_t kCooperativeColour = 0x0D;  // light magenta
-constexpr std::uint8_t kFactColour = 0x07;         // light grey
-constexpr std::uint8_t kUsableColour = 0x0A;       // light green
-constexpr std::uint8_t kWarningColour = 0x0E;      // yellow
-constexpr std::uint8_t kProblemColour = 0x0C;      // light red
+constexpr std::uint8_t kNameColour = pc_colour::kYellow;
+constexpr std::uint8_t kOneSidedColour = pc_colour::kWhite;  // the map's edge, its solid walls
+constexpr std::uint8_t kTwoSidedColour = pc_colour::kCyan;   // where one sector opens into another
+constexpr std::uint8_t kPlayerOneColour = pc_colour::kYellow;
+constexpr std::uint8_t kDeathmatchColour = pc_colour::kLightGreen;
+constexpr std::uint8_t kCooperativeColour = pc_colour::kLightMagenta;
+constexpr std::uint8_t kFactColour = pc_colour::kLightGrey;
+constexpr std::uint8_t kUsableColour = pc_colour::kLightGreen;
+constexpr std::uint8_t kWarningColour = pc_colour::kYellow;
+constexpr std::uint8_t kProblemColour = pc_colour::kLightRed;
 
 // What the panel shows now, so that a key that changes nothing writes nothing.
 struct Shown {
@@ -42,17 +43,6 @@ Shown shown;
 
 std::u32string Wide(std::string_view ascii) {
   return {ascii.begin(), ascii.end()};
-}
-
-// A name from the disk is CP437; a device without Unicode gets '?' for
-// every glyph beyond ASCII.
-std::u32string NameText(std::string_view name, bool unicode) {
-  std::u32string text;
-  for (const char c : name) {
-    const char32_t glyph = cp437::kGlyphs[static_cast<std::uint8_t>(c)];
-    text += unicode || (glyph >= U' ' && glyph <= U'~') ? glyph : U'?';
-  }
-  return text;
 }
 
 struct Piece {
@@ -111,8 +101,7 @@ std::vector<Piece> StartsPieces(const char* kind, std::size_t starts, bool count
                       kProblemColour});
     return pieces;
   }
-  std::string note =
-      "(enough for " + std::to_string(allowed) + (allowed == 1 ? " player" : " players");
+  std::string note = "(" + EnoughFor(allowed);
   if (fit == StartsFit::TooFew) note += ", not " + std::to_string(players);
   pieces.push_back({note + ")", fit == StartsFit::TooFew ? kWarningColour : kFactColour});
   return pieces;
@@ -123,7 +112,7 @@ std::vector<Line> FactLines(const MapFacts& facts, int width) {
   const std::uint8_t verdictColour = facts.Usable() ? kUsableColour : kProblemColour;
   // Gone, unreadable, or a board of another version: nothing was counted.
   if (!facts.sectors) {
-    Wrap(Words(facts.words, verdictColour), 1, width, lines);
+    Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
     return lines;
   }
   Wrap({{CountText("Sectors", facts.sectors)},
@@ -133,13 +122,7 @@ std::vector<Line> FactLines(const MapFacts& facts, int width) {
   const bool cooperative = CountsCooperativeStarts();
   Wrap(StartsPieces("DM", facts.deathmatchStarts.size(), !cooperative), 1, width, lines);
   Wrap(StartsPieces("Co-op", facts.cooperativeStarts.size(), cooperative), 1, width, lines);
-  // As --list-maps words it: "usable, 12 extra bytes".
-  const std::string words =
-      facts.Usable() && facts.extraBytes > 0
-          ? "usable, " + GroupedNumber(static_cast<std::int64_t>(facts.extraBytes)) + " extra bytes"
-          : facts.words;
-  const std::vector<Piece> verdict = Words(words, verdictColour);
-  Wrap(verdict, 1, width, lines);
+  Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
   return lines;
 }
 
@@ -184,7 +167,7 @@ int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, 
 
 void DrawPanel(const std::string& name, const MapFacts& facts, const PanelRoom& room) {
   OpenSidePanel(room);
-  WritePanelText(1, 1, kNameColour, NameText(name, room.unicode));
+  WritePanelText(1, 1, kNameColour, ShownName(name, room.unicode));
   const std::vector<Line> lines = FactLines(facts, room.columns);
   const int factRows = static_cast<int>(lines.size());
   // Name, outline, a blank row, the facts; the outline takes what is left.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dos/dos_names.h"
+
 namespace {
 
 // A PC key without a character and its scan code alone and with each modifier.
@@ -201,8 +203,7 @@ void AddPuttyKeys(std::vector<KeySequence>& table) {
 std::optional<std::uint8_t> AltScanOfCharacter(std::uint8_t c) {
   constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   constexpr std::uint8_t kRowStart[] = {16, 30, 44};
-  const char lower =
-      (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+  const char lower = DosLower(static_cast<char>(c));
   for (int row = 0; row < 3; ++row) {
     const auto at = kRows[row].find(lower);
     if (at != std::string_view::npos) {

@@ -2,12 +2,12 @@
 
 #include <langinfo.h>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
 
+#include "dos/dos_names.h"
 #include "terminal/key_decoder.h"
 
 // terminfo's header defines many short macros; it comes last.
@@ -77,13 +77,6 @@ void ReadTerminfo(int fd, TerminalCapabilities& capabilities) {
   del_curterm(cur_term);
 }
 
-std::string Lowered(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 }  // namespace
 
 bool LocaleIsUtf8() {
@@ -137,7 +130,7 @@ OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
 
 bool UsesBrightColourCodes(std::string_view term, int colours) {
   if (colours >= 16) return true;
-  const std::string name = Lowered(term);
+  const std::string name = DosLowerCased(term);
   for (std::string_view family : {"xterm", "rxvt", "tmux", "putty", "gnome", "konsole", "vte",
                                   "alacritty", "kitty", "foot", "st-", "iterm"}) {
     if (name.rfind(family, 0) == 0) return true;
@@ -146,7 +139,7 @@ bool UsesBrightColourCodes(std::string_view term, int colours) {
 }
 
 bool NamesUtf8(std::string_view name) {
-  const std::string lower = Lowered(name);
+  const std::string lower = DosLowerCased(name);
   return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

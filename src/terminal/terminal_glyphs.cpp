@@ -4,19 +4,6 @@
 
 namespace {
 
-// ASCII stand-ins for bytes 0-31, 127 and 128-255, sixteen to a line.
-constexpr std::string_view kAsciiLow = " oo*+**.oOomfdd*><|!PS_|^v><L-^v";
-constexpr std::string_view kAsciiHigh =
-    "CueaaaaceeeiiiAA"
-    "EaAooouuyOUcLYPf"
-    "aiounNao?--%%!<>"
-    "###|++++++|+++++"
-    "++++-++++++++=++"
-    "+++++++++++#####"
-    "aBgpSsutFTOd8pen"
-    "=+><()/~o..vn2# ";
-static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
-
 // The VT100 line-drawing character for a glyph, where there is one.
 struct LineDrawing {
   char32_t glyph;
@@ -42,18 +29,10 @@ GlyphCode Single(char c, bool lineDrawing = false) {
 }
 
 GlyphCode Utf8Code(char32_t c) {
+  std::string bytes;
+  cp437::AppendUtf8(bytes, c);
   GlyphCode code;
-  auto put = [&code](unsigned value) { code.bytes[code.length++] = static_cast<char>(value); };
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
+  for (const char byte : bytes) code.bytes[code.length++] = byte;
   return code;
 }
 
@@ -105,13 +84,6 @@ GlyphCode PanelGlyph(char32_t glyph, bool utf8) {
   return utf8 && Narrow(glyph) ? Utf8Code(glyph) : Single('?');
 }
 
-char AsciiGlyph(std::uint8_t byte) {
-  if (byte < 32) return kAsciiLow[byte];
-  if (byte == 127) return '^';
-  if (byte >= 128) return kAsciiHigh[byte - 128];
-  return static_cast<char>(byte);
-}
-
 GlyphTable Utf8Glyphs() {
   GlyphTable table;
   for (std::size_t byte = 0; byte < table.size(); ++byte)
@@ -122,7 +94,7 @@ GlyphTable Utf8Glyphs() {
 GlyphTable FallbackGlyphs(std::string_view acsc) {
   GlyphTable table;
   for (std::size_t byte = 0; byte < table.size(); ++byte) {
-    table[byte] = Single(AsciiGlyph(static_cast<std::uint8_t>(byte)));
+    table[byte] = Single(cp437::NearestAscii(static_cast<std::uint8_t>(byte)));
     for (const auto& [glyph, vt100] : kLineDrawing) {
       if (glyph != cp437::kGlyphs[byte]) continue;
       const char mine = TerminalLineDrawing(acsc, vt100);
@@ -140,7 +112,7 @@ std::string TextForTerminal(std::string_view cp437Text, const GlyphTable& glyphs
     if (byte == 7 || byte == 8 || byte == 10 || byte == 13) {
       out.push_back(c);
     } else if (glyphs[byte].lineDrawing) {
-      out.push_back(AsciiGlyph(byte));
+      out.push_back(cp437::NearestAscii(byte));
     } else {
       out.append(glyphs[byte].view());
     }

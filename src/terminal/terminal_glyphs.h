@@ -3,7 +3,8 @@
 // With a UTF-8 locale every byte is its Unicode glyph from code page 437's
 // table (byte 0 a blank). Without one, the box drawing and a few symbols go
 // through the terminal's line-drawing character set, as terminfo's acsc
-// describes it, and everything else is the nearest plain ASCII character, so
+// describes it, and everything else is the nearest plain ASCII character
+// (cp437::NearestAscii), so
 // a frame stays readable and no cell is ever left blank. Without a UTF-8
 // locale no byte above 127 is ever sent: a terminal's character set cannot be
 // known, and in most of them today such a byte shows as U+FFFD.
@@ -29,10 +30,6 @@ GlyphTable Utf8Glyphs();
 // `acsc` is terminfo's pairs of (VT100 line-drawing character, the character
 // this terminal takes for it); empty for plain ASCII throughout.
 GlyphTable FallbackGlyphs(std::string_view acsc);
-
-// The nearest ASCII character of a CP437 byte: '+' for corners and joints,
-// '-' '=' '|' for lines, '#' for blocks, letters without their accents.
-char AsciiGlyph(std::uint8_t byte);
 
 // A side panel's glyph (Unicode) as the terminal is sent it. The frame
 // writer counts one column a glyph, so with UTF-8 only the blocks whose

@@ -58,6 +58,32 @@ TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {
   EXPECT_FALSE(MapReport("NOSUCH", 40, false).has_value());
 }
 
+// The starts and the verdict in the words the panel and the warning before
+// F10 use: one player in the singular, and starts beyond the game's 16
+// players allow no more than those.
+TEST_F(MapCommands, TheReportSaysWhatTheStartsAllow) {
+  struct StartsCase {
+    int deathmatch;
+    int cooperative;
+    std::string lines;
+  };
+  const StartsCase cases[] = {
+      {0, 3, "DM starts 0 (enough for 1 player)\nco-op starts 3 (enough for 4 players)\n"},
+      {16, 15,
+       "DM starts 16 (enough for 16 players; too many)\nco-op starts 15 (enough for 16 players)\n"},
+  };
+  for (const StartsCase& c : cases) {
+    MapBuilder map = SquareRoom();
+    map.Starts(c.deathmatch, c.cooperative);
+    dir.WriteFile("maps/STARTS.MAP", map.Bytes() + std::string(12, '\0'));
+    const auto report = MapReport("STARTS", 40, false);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_NE(report->find("\nSTARTS.MAP: usable, 12 extra bytes\n"), std::string::npos) << *report;
+    EXPECT_NE(report->find("\n" + c.lines), std::string::npos) << *report;
+  }
+  EXPECT_NE(MapListing(false).find("STARTS.MAP\tusable, 12 extra bytes\t"), std::string::npos);
+}
+
 // Names that differ only in case, side by side on a disk where case counts:
 // each can be shown, by its exact name, as the configuration files are found.
 TEST_F(MapCommands, TheExactNameWinsAmongNamesThatDifferInCase) {

@@ -152,6 +152,34 @@ TEST(SettingsFile, AFailedCreationLeavesNothingAndTheNextRunCreatesIt) {
   }
 }
 
+// The creation shares the launch's rewrites' way out of a failure: once
+// the rename is done the file stands whole, though the failing flush of the
+// folder still ends the run; a temporary file that cannot be removed is named.
+TEST(SettingsFile, AFailureAfterTheRenameKeepsTheFileAndALeftOverIsNamed) {
+  {
+    TempGameDir dir;
+    dir.WriteFile("duke3d.cfg", "");
+    InjectFault(FileOp::Sync, EIO, 1);  // the folder's, after the file's
+    ScriptedKeys device;
+    AttachConsoleDevice(&device);
+    EXPECT_EQ(RunFstarter(), 101);
+    EXPECT_EQ(dir.streams.output, "Runtime error 101 at 0001:0070.\r\n");
+    EXPECT_EQ(dir.ReadFile("FSTARTER.INF"), kCreatedFile);
+    EXPECT_FALSE(dir.Exists("FSTARTER.$$$"));
+  }
+  TempGameDir dir;
+  dir.WriteFile("duke3d.cfg", "");
+  InjectFault(FileOp::Write, ENOSPC);
+  InjectFault(FileOp::Remove, EPERM, 1);  // the second: the first clears a left-over
+  ScriptedKeys device;
+  AttachConsoleDevice(&device);
+  EXPECT_EQ(RunFstarter(), 101);
+  EXPECT_EQ(dir.streams.output, "Runtime error 101 at 0001:0050.\r\n");
+  EXPECT_NE(dir.streams.error.find("FSTARTER.$$$ could not be removed"), std::string::npos)
+      << dir.streams.error;
+  EXPECT_FALSE(dir.Exists("FSTARTER.INF"));
+}
+
 // What a run killed while creating the file leaves holds nothing but the
 // same bytes: it is replaced, never in the way.
 TEST(SettingsFile, ALeftOverTemporaryFileIsReplaced) {

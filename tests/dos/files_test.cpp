@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "dos/failure.h"
 #include "dos/fault_injection.h"
 #include "support/required_tool.h"
 #include "support/temp_game_dir.h"
@@ -115,6 +116,28 @@ TEST(DosFile, AGroupThatCannotBeGivenTakesTheOthersBits) {
   ASSERT_EQ(stat("new.cfg", &made), 0);
   EXPECT_EQ(made.st_gid, kNoGroup);
   EXPECT_EQ(made.st_mode & 07777, 0644u);
+}
+
+// A missing file is "file not found" where its folder is there (the root
+// always is), "path not found" where the folder is missing, as DOS tells them.
+TEST(DosFile, AMissingFolderIsPathNotFound) {
+  TempGameDir dir;
+  dir.MakeDirectory("maps");
+  const std::pair<const char*, int> cases[] = {
+      {"NOSUCH.CFG", dos_error::kFileNotFound},
+      {"maps/NOSUCH.MAP", dos_error::kFileNotFound},
+      {"/NOSUCH.CFG", dos_error::kFileNotFound},
+      {"gone/NOSUCH.MAP", dos_error::kPathNotFound},
+      {"maps/gone/NOSUCH.MAP", dos_error::kPathNotFound},
+  };
+  for (const auto& [path, code] : cases) {
+    try {
+      OpenPathForReading(path, {9, 9});
+      ADD_FAILURE() << path << " opened";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, code) << path;
+    }
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ struct Menu {
     const auto bounded = [step](int& value, int low, int high) {
       value = std::min(high, std::max(low, value + step));
     };
-    if (item == kPlayersItem) bounded(players, 2, 8);
+    if (item == kPlayersItem) bounded(players, kFewestPlayers, kMostPlayersOffered);
     if (item == kEpisodeItem) {
       bounded(episode, 1, 3);
       level = 1;

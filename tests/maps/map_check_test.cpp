@@ -52,4 +52,42 @@ TEST(ChosenMapCheck, NamesTheTwinsDosBoxCannotTellApart) {
   }
 }
 
+struct FitCase {
+  int deathmatch;
+  int cooperative;
+  bool cooperativeMatch;
+  int players;
+  std::string line;
+};
+
+// The starts of the kind the match counts against the players chosen, in
+// the words the map panel and --show-map use.
+TEST(ChosenMapCheck, SaysWhenTheStartsDoNotSuitTheMatch) {
+  TempGameDir dir;
+  SetStartValues();
+  MatchSettings.MapPath = "maps/";
+  MatchSettings.SelectedMap = "ROOM.MAP";
+  dir.MakeDirectory("maps");
+  const std::string kRoom = "fstarter: warning: ROOM.MAP has ";
+  const FitCase cases[] = {
+      {0, 5, false, 2, kRoom + "0 deathmatch starts: enough for 1 player, not 2\n"},
+      {1, 5, false, 4, kRoom + "1 deathmatch start: enough for 2 players, not 4\n"},
+      {5, 2, true, 4, kRoom + "2 co-operative starts: enough for 3 players, not 4\n"},
+      {16, 0, false, 2,
+       kRoom + "16 deathmatch starts: with the header's, more than the game's 16\n"},
+      {3, 0, false, 4, ""},
+      {0, 7, true, 8, ""},
+  };
+  for (const FitCase& c : cases) {
+    MapBuilder map = SquareRoom();
+    map.Starts(c.deathmatch, c.cooperative);
+    dir.WriteFile("maps/ROOM.MAP", map.Bytes());
+    MatchSettings.OptionValue[kStandardDmItem] = c.cooperativeMatch ? 0 : 1;
+    MatchSettings.OptionValue[kCoOperativeItem] = c.cooperativeMatch ? 1 : 0;
+    MatchSettings.OptionValue[kPlayersItem] = static_cast<std::uint8_t>(c.players);
+    EXPECT_EQ(ChosenMapProblem(MapPathForm::Native), c.line)
+        << c.deathmatch << " DM, " << c.cooperative << " co-op, " << c.players << " players";
+  }
+}
+
 }  // namespace

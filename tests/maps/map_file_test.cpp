@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dos/fault_injection.h"
+#include "maps/map_wording.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"
 

@@ -12,6 +12,8 @@
 
 #include "app/run_fstarter.h"
 #include "console/console.h"
+#include "console/cp437.h"
+#include "console/key_codes.h"
 #include "console/side_panel.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
@@ -26,24 +28,11 @@
 
 namespace {
 
-constexpr std::uint8_t kRed = 0x0C;
-constexpr std::uint8_t kWhite = 0x0F;
-constexpr std::uint8_t kCyan = 0x03;
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+using pc_colour::kCyan;
+using pc_colour::kLightGreen;
+using pc_colour::kLightRed;
+using pc_colour::kWhite;
+using pc_colour::kYellow;
 
 // A row of the panel as UTF-8, without trailing blanks.
 std::string PanelRow(const SidePanelRecord& panel, int row) {
@@ -51,7 +40,7 @@ std::string PanelRow(const SidePanelRecord& panel, int row) {
   std::size_t kept = 0;
   for (int column = 1; column <= panel.columns; ++column) {
     const char32_t glyph = panel.At(column, row).glyph;
-    text += Utf8(glyph);
+    cp437::AppendUtf8(text, glyph);
     if (glyph != U' ') kept = text.size();
   }
   text.resize(kept);
@@ -98,7 +87,7 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     ShowMapPanel("ROOM.MAP");
     ASSERT_TRUE(SidePanel.shown) << label;
     EXPECT_EQ(PanelRow(SidePanel, 1), "ROOM.MAP") << label;
-    EXPECT_EQ(Cell(1, 1).attribute, 0x0E) << label;
+    EXPECT_EQ(Cell(1, 1).attribute, kYellow) << label;
     // The room's corner: a one-sided wall, bright.
     EXPECT_EQ(Cell(1, 2), (PanelCell{unicode ? U'\u284F' : U':', kWhite})) << label;
     int deathmatch = 0, cooperative = 0, playerOne = 0;
@@ -130,7 +119,7 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(PanelRow(SidePanel, facts + static_cast<int>(i)), expected[i]) << label;
     }
-    EXPECT_EQ(Cell(1, facts + 5).attribute, 0x0A) << label;  // usable: green
+    EXPECT_EQ(Cell(1, facts + 5).attribute, kLightGreen) << label;  // usable
 
     // Two rooms: the wall between them is two-sided and dim, the edge bright.
     ShowMapPanel("TWO.MAP");
@@ -138,6 +127,21 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     EXPECT_EQ(Cell(1, 3), (PanelCell{unicode ? U'\u2847' : U':', kWhite})) << label;
     EXPECT_EQ(Cell(16, 3), (PanelCell{unicode ? U'\u2847' : U':', kCyan})) << label;
     EXPECT_EQ(Cell(30, 3).attribute, kWhite) << label;
+  }
+}
+
+// A name from the disk shows as the picker and --list-maps show it: each
+// byte as its glyph, or without Unicode as the nearest ASCII letter.
+TEST_F(MapPanel, ANameFromTheDiskShowsAsItsGlyphsOrTheNearestLetters) {
+  const std::string name =
+      "\x9b"
+      "CAF\x90.MAP";  // 0x9B: a control on 8-bit terminals
+  dir.WriteFile(name, MapWithStarts(1, 0));
+  for (const auto& [unicode, shown] :
+       {std::pair<bool, std::string>{true, "\u00a2CAF\u00c9.MAP"}, {false, "cCAFE.MAP"}}) {
+    device.SetPanelRoom({30, 25, unicode});
+    ShowMapPanel(name);
+    EXPECT_EQ(PanelRow(SidePanel, 1), shown) << (unicode ? "Unicode" : "ASCII");
   }
 }
 
@@ -170,7 +174,7 @@ TEST_F(MapPanel, AMapTheGameCannotLoadShowsWhyInRed) {
       ASSERT_GT(verdict, 1) << c.name;
       for (int column = 1; column <= static_cast<int>(std::string_view(c.verdict).size());
            ++column) {
-        EXPECT_EQ(Cell(column, verdict).attribute, kRed) << c.name << ", column " << column;
+        EXPECT_EQ(Cell(column, verdict).attribute, kLightRed) << c.name << ", column " << column;
       }
       EXPECT_EQ(RowStarting(SidePanel, "Sectors 1  Walls 4") > 0, c.factsToo) << c.name;
       if (!c.factsToo) {
@@ -314,7 +318,7 @@ TEST_F(MapPanel, TheMainScreenShowsTheChosenMap) {
   EXPECT_EQ(PanelRow(panels[5], two), "(enough for 2 players)");
   const int three = RowStarting(panels[6], "(enough");
   EXPECT_EQ(PanelRow(panels[6], three), "(enough for 2 players, not 3)");
-  EXPECT_EQ(panels[6].At(1, three).attribute, 0x0E);  // yellow: too few for the match
+  EXPECT_EQ(panels[6].At(1, three).attribute, kYellow);  // too few for the match
 }
 
 // A resize while a screen waits for a key lays its panel out again at once,

@@ -12,7 +12,7 @@ int SettingsInvariantViolations() {
   expect(v[6] + v[7] + v[8] + v[9] == 1);
   expect(v[10] + v[11] + v[12] == 1);
   for (int item = 5; item <= 12; ++item) expect(v[item] <= 1);
-  expect(v[1] >= 2 && v[1] <= 8);
+  expect(v[kPlayersItem] >= kFewestPlayers && v[kPlayersItem] <= kMostPlayersOffered);
   expect(v[2] >= 1 && v[2] <= 3);
   expect(v[3] >= 1 && v[3] <= (v[2] == 1 ? 8 : 11));
   expect(v[4] >= 1 && v[4] <= 4);
