@@ -56,14 +56,24 @@ struct DosLaunchCase {
   const char* tail;
 };
 
+// The assembled DOS program and a DOSBox to run it; false when either is
+// missing (the test then skips, or fails under CI).
+bool DosLaunchToolsThere(const std::string& fixture) {
+  if (fixture.empty() || !std::filesystem::exists(fixture)) {
+    MissingTool("nasm (the DOS program of this test is assembled with it)",
+                "scripts/install-deps, Debian package nasm, then configure again");
+    return false;
+  }
+  if (!OnPath("dosbox")) {
+    MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+    return false;
+  }
+  return true;
+}
+
 TEST(DosLaunch, CommandTailReachesTheDosProgram) {
   const std::string fixture = DosFixture();
-  if (fixture.empty() || !std::filesystem::exists(fixture)) {
-    return MissingTool("nasm (the DOS program of this test is assembled with it)",
-                       "scripts/install-deps, Debian package nasm, then configure again");
-  }
-  if (!OnPath("dosbox"))
-    return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+  if (!DosLaunchToolsThere(fixture)) return;
 
   // DOS puts the blank after the program's name in front of the tail; the map
   // is named by a DOS path on drive C, the game directory.
@@ -113,12 +123,7 @@ TEST(DosLaunch, CommandTailReachesTheDosProgram) {
 // not this DOSBox's.
 TEST(DosLaunch, TheLongestPathClassicDosBoxMountsRunsAndTheNextIsRefused) {
   const std::string fixture = DosFixture();
-  if (fixture.empty() || !std::filesystem::exists(fixture)) {
-    return MissingTool("nasm (the DOS program of this test is assembled with it)",
-                       "scripts/install-deps, Debian package nasm, then configure again");
-  }
-  if (!OnPath("dosbox"))
-    return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+  if (!DosLaunchToolsThere(fixture)) return;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const std::size_t length : {kClassicDosBoxLongestMount, kClassicDosBoxLongestMount + 1}) {
