@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/side_panel.h"
 #include "maps/map_check.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
