@@ -14,7 +14,6 @@
 namespace {
 
 using namespace key_code;
-using namespace pc_colour;
 
 std::uint8_t& Value(int item) {
   return MatchSettings.OptionValue[static_cast<std::size_t>(item)];
