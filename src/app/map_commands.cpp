@@ -1,7 +1,6 @@
 #include "app/map_commands.h"
 
 #include <dirent.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "config/settings_file.h"
+#include "console/text_output.h"
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
@@ -23,8 +23,6 @@
 #include "maps/map_outline.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
-#include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_glyphs.h"
 
 namespace {
 
@@ -71,16 +69,8 @@ std::size_t Columns(std::string_view text) {
 // as its glyph, in UTF-8 or as the nearest ASCII, so that no byte of a name
 // (0x9B is a control on some terminals) reaches the terminal as it stands.
 std::string ShownName(std::string_view name, bool utf8) {
-  static const GlyphTable kUtf8 = Utf8Glyphs();
   std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (utf8) {
-      shown += kUtf8[byte].view();
-    } else {
-      shown += AsciiGlyph(byte);
-    }
-  }
+  for (const char c : name) shown += TextOutput.glyph(static_cast<std::uint8_t>(c), utf8);
   return shown;
 }
 
@@ -89,12 +79,6 @@ std::string Padded(std::string text, std::size_t width, bool right) {
   if (columns >= width) return text;
   const std::string fill(width - columns, ' ');
   return right ? fill + text : text + fill;
-}
-
-int TerminalColumns() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
 }
 
 std::string StartsLine(const char* kind, std::size_t starts) {
@@ -141,7 +125,7 @@ std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
   };
   std::vector<Row> rows;
   if (aligned) rows.push_back({{"NAME", "VERDICT", "SECTORS", "WALLS", "SPRITES", "DM", "CO-OP"}});
-  const bool utf8 = LocaleIsUtf8();
+  const bool utf8 = TextOutput.utf8;
   for (const std::string& name : names) {
     const MapFacts facts = ReadMapFile(UserMapFile(name));
     rows.push_back(
@@ -232,11 +216,11 @@ int ListMaps() {
 }
 
 int ShowMap(const std::string& name, std::optional<int> width) {
-  const int columns = width.value_or(TerminalColumns());
+  const int columns = width.value_or(TextOutput.columns);
   std::optional<std::string> report;
   try {
     report =
-        MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), LocaleIsUtf8());
+        MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), TextOutput.utf8);
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
   }
