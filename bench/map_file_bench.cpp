@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/map_commands.h"
+#include "console/text_output.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
+#include "terminal/standard_output_text.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ void BM_ListMaps10000(benchmark::State& state) {
   std::filesystem::current_path(dir);
   for (auto _ : state) {
     ResetProgramState();
+    TextOutput = StandardOutputText();  // as main.cpp sets it
     benchmark::DoNotOptimize(MapListing(false));
   }
   std::filesystem::current_path(previous);

@@ -3,11 +3,15 @@
 #include "app/exit_status.h"
 #include "app/options.h"
 #include "app/run_fstarter.h"
+#include "console/text_output.h"
 #include "dos/standard_streams.h"
 #include "terminal/run_on_terminal.h"
+#include "terminal/standard_output_text.h"
 
 int main(int argc, char* argv[]) {
   GuardStandardStreams();
+  // What --list-maps and --show-map print for: only here is the terminal known.
+  TextOutput = StandardOutputText();
   // The command line first: --help, --version and a wrong option need no
   // terminal, and leave the directory as it is.
   const auto ended = ApplyCommandLine(ParseCommandLine(argc, argv));

@@ -1,7 +1,6 @@
 #include "app/map_commands.h"
 
 #include <dirent.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "config/settings_file.h"
 #include "console/shown_name.h"
+#include "console/text_output.h"
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
@@ -25,7 +25,6 @@
 #include "maps/map_wording.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
-#include "terminal/terminal_capabilities.h"
 
 namespace {
 
@@ -66,12 +65,6 @@ std::string Padded(std::string text, std::size_t width, bool right) {
   if (columns >= width) return text;
   const std::string fill(width - columns, ' ');
   return right ? fill + text : text + fill;
-}
-
-int TerminalColumns() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
 }
 
 // "DM starts 7 (enough for 8 players)"; starts beyond the game's players
@@ -121,7 +114,7 @@ std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
   };
   std::vector<Row> rows;
   if (aligned) rows.push_back({{"NAME", "VERDICT", "SECTORS", "WALLS", "SPRITES", "DM", "CO-OP"}});
-  const bool utf8 = LocaleIsUtf8();
+  const bool utf8 = TextOutput.utf8;
   for (const std::string& name : names) {
     const MapFacts facts = ReadMapFile(UserMapFile(name));
     rows.push_back(
@@ -212,11 +205,11 @@ int ListMaps() {
 }
 
 int ShowMap(const std::string& name, std::optional<int> width) {
-  const int columns = width.value_or(TerminalColumns());
+  const int columns = width.value_or(TextOutput.columns);
   std::optional<std::string> report;
   try {
     report =
-        MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), LocaleIsUtf8());
+        MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), TextOutput.utf8);
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
   }

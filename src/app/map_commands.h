@@ -25,8 +25,9 @@ inline constexpr int kNarrowestOutline = 8;
 inline constexpr int kWidestOutline = 1000;
 
 // The commands themselves: the text on standard output and the exit status
-// (0; for --show-map 2 when there is no such map). Without a width the
-// outline is as wide as the terminal. A listing without maps says why on
+// (0; for --show-map 2 when there is no such map). The terminal is
+// TextOutput's (console/text_output.h): without a width the outline is as
+// wide as it, and names show in its glyphs. A listing without maps says why on
 // standard error, with MapPath as written ("no maps in maps/", status 0;
 // "maps/: permission denied", status 1, for a folder that cannot be read).
 int ListMaps();

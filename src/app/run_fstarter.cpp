@@ -7,6 +7,7 @@
 #include "config/settings_file.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"

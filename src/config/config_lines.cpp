@@ -1,9 +1,6 @@
 #include "config/config_lines.h"
 
-std::string LineHead(std::string_view text, int n) {
-  if (n <= 0) return {};
-  return std::string(text.substr(0, static_cast<std::size_t>(n)));
-}
+#include "match/line_head.h"
 
 std::string QuotedValue(std::string_view line) {
   const auto first = line.find('"');

@@ -9,10 +9,6 @@
 #include <string>
 #include <string_view>
 
-// The first n characters of a text; the whole text when n is at least its
-// length, the empty text for n of 0 or below.
-std::string LineHead(std::string_view text, int n);
-
 // The text strictly between the first and the second double quote; empty
 // when the line has fewer than two.
 std::string QuotedValue(std::string_view line);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console_device.h"
-#include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "console/screen_memory.h"
 #include "dos/failure.h"
 

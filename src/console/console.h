@@ -84,15 +84,10 @@ void ShowCursor();  // SetCursorShape(6, 7): the underline cursor
 // text a device leaves on the normal screen when the program ends.
 std::string_view ConsoleClosingText();
 
-// The side panel beside the screen (console/side_panel.h). PanelRoom asks
-// the device how much room there is now; OpenSidePanel lays the panel out
-// for that room, blank, and shows it (nothing when there is no room);
-// WritePanelText writes Unicode text from (column, row), from 1, cut at the
-// panel's edge; HideSidePanel shows nothing beside the screen again.
+// The room the device has beside the screen now, for the side panel
+// (console/side_panel.h, which has the panel's own operations); none without
+// a device. The console asks, since only it reaches the device.
 PanelRoom SidePanelRoomNow();
-void OpenSidePanel(const PanelRoom& room);
-void WritePanelText(int column, int row, std::uint8_t attribute, std::u32string_view text);
-void HideSidePanel();
 
 // Hands the screen and keyboard to another program (the launcher) and takes
 // them back: the user's own terminal state stands in between.

@@ -1,9 +1,9 @@
-// The key codes the system reads, and the PC text colours it draws in.
+// The key codes the system reads.
 //
 // A typed character arrives as its code; an extended key as 0 followed by
 // its scan code, the code the PC BIOS keyboard service returns. The scan
 // codes equal the codes of some characters (F1 is ';', Up is 'H'); each
-// screen says whether it tells them apart. This is the one table of both:
+// screen says whether it tells them apart. This is the one table of them:
 // the screens, the terminal's key decoder and the tests all name codes here.
 #pragma once
 
@@ -49,17 +49,3 @@ constexpr std::uint8_t FunctionKey(int n) {
   return static_cast<std::uint8_t>(kF1 + n - 1);
 }
 }  // namespace key_code
-
-namespace pc_colour {
-inline constexpr int kBlack = 0;
-inline constexpr int kBlue = 1;
-inline constexpr int kCyan = 3;
-inline constexpr int kMagenta = 5;
-inline constexpr int kLightGrey = 7;
-inline constexpr int kLightGreen = 10;
-inline constexpr int kLightCyan = 11;
-inline constexpr int kLightRed = 12;
-inline constexpr int kLightMagenta = 13;
-inline constexpr int kYellow = 14;
-inline constexpr int kWhite = 15;
-}  // namespace pc_colour

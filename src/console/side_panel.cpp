@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "console/console.h"
-
 SidePanelRecord SidePanel;
 
 namespace {

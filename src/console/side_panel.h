@@ -2,7 +2,7 @@
 // right of it. The screen memory stays cell for cell what it is at every
 // terminal size; the panel is extra, drawn only where the device has room,
 // and holds Unicode text (the map outlines' braille is not in CP437) in PC
-// colours. Screens write it through the console's panel operations, like
+// colours. Screens write it through the panel operations below, like
 // the screen memory, and the device shows it at the next key wait.
 #pragma once
 
@@ -49,6 +49,14 @@ extern SidePanelRecord SidePanel;
 
 // Back to the state of a fresh start: nothing shown, no cells, no layout.
 void ResetSidePanel();
+
+// OpenSidePanel lays the panel out for `room` (SidePanelRoomNow's, in
+// console/console.h), blank, and shows it (nothing when there is no room);
+// WritePanelText writes Unicode text from (column, row), from 1, cut at the
+// panel's edge; HideSidePanel shows nothing beside the screen again.
+void OpenSidePanel(const PanelRoom& room);
+void WritePanelText(int column, int row, std::uint8_t attribute, std::u32string_view text);
+void HideSidePanel();
 
 // The procedure of the screen whose panel stands now, which lays it out
 // again for the room the device has now; none (nullptr) when no screen's

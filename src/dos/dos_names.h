@@ -1,11 +1,11 @@
 // DOS names: how DOS folds, forms, matches and finds the names of files.
 //
-// DOS folds only the ASCII letters a to z; every other byte, those above
-// 127 included, is a character of the name as it stands. A name is 1 to 8
-// characters, optionally a dot and 1 to 3 more. Names match by the DOS rule:
-// the name part and the extension are compared as fields of 8 and 3
-// characters, a '*' fills the rest of its field with '?', and letters
-// compare regardless of case.
+// DOS folds only the ASCII letters a to z (dos/dos_letter_case.h); every
+// other byte, those above 127 included, is a character of the name as it
+// stands. A name is 1 to 8 characters, optionally a dot and 1 to 3 more.
+// Names match by the DOS rule: the name part and the extension are compared
+// as fields of 8 and 3 characters, a '*' fills the rest of its field with
+// '?', and letters compare regardless of case.
 //
 // A game directory copied from DOS holds DUKE3D.CFG where the program asks
 // for duke3d.cfg, so a name is looked up regardless of letter case. The
@@ -27,15 +27,7 @@
 #include <string>
 #include <string_view>
 
-// The letter in capitals; every other byte as it is.
-char DosUpper(char c);
-std::string DosUpperCased(std::string_view text);
-// The same in small letters.
-char DosLower(char c);
-std::string DosLowerCased(std::string_view text);
-
-// Whether `a` and `b` are the same name to DOS: equal regardless of case.
-bool SameDosName(std::string_view a, std::string_view b);
+#include "dos/dos_letter_case.h"
 
 // Of `names`, the one the look-up below would take for `dosName`: the name
 // as asked, else in capitals, else in small letters, else the first that is

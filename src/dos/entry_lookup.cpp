@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "dos/dos_names.h"
+#include "dos/dos_letter_case.h"
 #include "dos/path_parts.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the launcher is started from.
 #pragma once
 
-#include "console/bounded_text.h"
+#include "dos/bounded_text.h"
 #include "dos/program_execution.h"
 
 // The command tail passed to the launcher, set by the launch.

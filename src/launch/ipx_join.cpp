@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "launch/ipx_probe.h"
 
 namespace {

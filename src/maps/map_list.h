@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "console/bounded_text.h"
+#include "dos/bounded_text.h"
 
 struct MapEntry {
   BoundedText<12> Name;

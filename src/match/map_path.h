@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/bounded_text.h"
+#include "dos/bounded_text.h"
 
 // MapPath from the value of the settings file: its first 12 characters
 // before any NUL (the settings file has no way to refuse one); a value that

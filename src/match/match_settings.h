@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/bounded_text.h"
+#include "dos/bounded_text.h"
 
 // The main-menu items, top to bottom. Items 1..12 keep their value in
 // OptionValue under the same index; item 13 is PlayerName. The User Map line

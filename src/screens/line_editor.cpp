@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "config/config_lines.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/pc_colours.h"
+#include "match/line_head.h"
 #include "match/match_settings.h"
 #include "screens/main_screen.h"
 

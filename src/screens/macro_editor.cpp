@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "match/match_settings.h"
 #include "screens/line_editor.h"
 

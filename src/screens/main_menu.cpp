@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "match/match_settings.h"
 #include "screens/line_editor.h"
 #include "screens/macro_editor.h"

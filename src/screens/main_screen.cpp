@@ -4,14 +4,13 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "match/match_settings.h"
 #include "match/version.h"
 #include "screens/map_panel.h"
 
 namespace {
 
-using namespace key_code;
 using namespace pc_colour;
 
 constexpr int kHighlight = kLightMagenta;  // the console keeps the low three bits: magenta

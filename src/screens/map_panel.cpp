@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "console/shown_name.h"
+#include "console/side_panel.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
 #include "maps/map_wording.h"

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "console/text_output.h"
 #include "dos/fault_injection.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"
+#include "terminal/standard_output_text.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ class MapCommands : public ::testing::Test {
         "maps/\x9b"
         "50.MAP",
         SquareRoom().Bytes());  // 0x9B: CSI on 8-bit terminals
+    // The terminal's record, as main.cpp sets it.
+    TextOutput = StandardOutputText();
   }
   void TearDown() override { unsetenv("LC_ALL"); }
   TempGameDir dir;
@@ -48,6 +52,7 @@ TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {
   for (const auto& [locale, shown] :
        {std::pair<const char*, std::string>{"C", "c50.MAP"}, {"C.UTF-8", "\u00a250.MAP"}}) {
     setenv("LC_ALL", locale, 1);
+    TextOutput = StandardOutputText();
     const std::string listing = MapListing(false);
     EXPECT_EQ(listing.find('\x9b'), std::string::npos) << locale;
     EXPECT_NE(listing.find(shown + "\t"), std::string::npos) << locale << ": " << listing;

@@ -154,10 +154,6 @@ TEST(GameConfigReader, AnUnusableEntryOfTheExactNameDoesNotHideTheFile) {
 }
 
 TEST(ConfigLines, Helpers) {
-  EXPECT_EQ(LineHead("abc", 5), "abc");
-  EXPECT_EQ(LineHead("abc", 2), "ab");
-  EXPECT_EQ(LineHead("abc", 0), "");
-  EXPECT_EQ(LineHead("abc", -1), "");
   EXPECT_EQ(QuotedValue("a \"b\" c"), "b");
   EXPECT_EQ(QuotedValue("a \"\" c"), "");
   EXPECT_EQ(QuotedValue("a \"b"), "");

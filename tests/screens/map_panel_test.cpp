@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/key_codes.h"
+#include "console/pc_colours.h"
 #include "console/side_panel.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "console/side_panel.h"
+#include "console/text_output.h"
 #include "dos/directory_search.h"
 #include "dos/entry_lookup.h"
 #include "dos/fault_injection.h"
@@ -25,6 +26,7 @@ void ResetProgramState() {
   ResetConsole();
   ResetScreenMemory();
   ResetSidePanel();
+  TextOutput = TextOutputRecord{};
   ResetMapPanel();
   ClearInjectedFaults();
   DosBoxCommand.clear();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 #include "console/console.h"
+#include "console/side_panel.h"
 
 #include "support/memory_terminal.h"
 #include "support/terminal_shows.h"

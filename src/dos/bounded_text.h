@@ -4,7 +4,9 @@
 // Assigning a longer text keeps its first characters and silently drops the
 // rest. Characters are CP437 bytes. The characters are stored inline, as a
 // Pascal string is, so a record holding texts needs no heap of its own and
-// can live in the heap arena.
+// can live in the heap arena. They stand here, beside the heap arena, as the
+// DOS program's run-time library: the match record, the map catalogue and the
+// launcher's command line all hold them, and none needs the console for it.
 #pragma once
 
 #include <array>

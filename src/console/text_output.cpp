@@ -1,0 +1,3 @@
+#include "console/text_output.h"
+
+TextOutputRecord TextOutput;

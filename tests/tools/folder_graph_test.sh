@@ -1,0 +1,38 @@
+#!/bin/sh
+# ctest's check of the layers: scripts/folder-graph on src/ finds no circle.
+# First it must find the circles of two small trees made here, one of folders
+# and one of files inside a folder, so that a graph that stopped seeing
+# circles cannot pass for a clean one. Without python3 the test skips (77),
+# and under CI fails, as every test whose tool is missing does.
+# Usage: folder_graph_test.sh <project root>
+root="$1"
+if ! command -v python3 >/dev/null 2>&1; then
+  echo "python3 not found: scripts/install-deps installs it (Debian package python3)"
+  case "${CI:-}" in "" | 0 | false) exit 77 ;; *) exit 1 ;; esac
+fi
+graph="$root/scripts/folder-graph"
+trees="$(mktemp -d)" || exit 1
+trap 'rm -rf "$trees"' EXIT
+mkdir -p "$trees/folders/a" "$trees/folders/b" "$trees/files/a"
+printf '#include "b/x.h"\n' > "$trees/folders/a/p.cpp"
+printf '#include "a/p.h"\n' > "$trees/folders/b/x.cpp"
+: > "$trees/folders/a/p.h"
+: > "$trees/folders/b/x.h"
+# p.cpp includes p.h (one unit, no circle); q.h, r.h and p.cpp go round.
+printf '#include "a/p.h"\n#include "a/q.h"\n' > "$trees/files/a/p.cpp"
+: > "$trees/files/a/p.h"
+printf '#include "r.h"\n' > "$trees/files/a/q.h"
+printf '#include "a/p.h"\n' > "$trees/files/a/r.h"
+for tree in folders files; do
+  if "$graph" "$trees/$tree" > "$trees/$tree.out"; then
+    echo "folder-graph found no circle in the $tree tree:"
+    cat "$trees/$tree.out"
+    exit 1
+  fi
+done
+grep -q '^circle: a -> b -> a$' "$trees/folders.out" || { cat "$trees/folders.out"; exit 1; }
+grep -q '^circle in a/: a/p -> a/q -> a/r -> a/p$' "$trees/files.out" || {
+  cat "$trees/files.out"
+  exit 1
+}
+exec "$graph" "$root/src"
