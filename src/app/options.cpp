@@ -13,9 +13,9 @@
 
 #include "app/map_commands.h"
 #include "app/run_fstarter.h"
-#include "dos/program_execution.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
+#include "launch/dosbox_command.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
 #include "match/version.h"

@@ -6,9 +6,9 @@
 #include "config/config_rewriter.h"
 #include "console/console.h"
 #include "dos/failure.h"
-#include "dos/program_execution.h"
 #include "launch/command_line.h"
 #include "launch/network_launch.h"
+#include "launch/program_start.h"
 #include "launch/shell_words.h"
 
 namespace {

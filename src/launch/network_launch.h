@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/program_execution.h"
+#include "launch/dosbox_network.h"
 
 // The tunnel for a launch of `launcher` with NetworkSettings: none unless
 // the launcher is a DOS program and a role was asked for. Joining, it first

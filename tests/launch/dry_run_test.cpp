@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/run_fstarter.h"
-#include "dos/program_execution.h"
+#include "launch/dosbox_command.h"
 #include "match/match_settings.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"

@@ -1,6 +1,6 @@
 // DOSBox's IPX network: telling the DOSBoxes apart, and the argument vector
 // each is given to host or join.
-#include "dos/dosbox_network.h"
+#include "launch/dosbox_network.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/program_execution.h"
+#include "launch/dosbox_command.h"
 #include "support/temp_game_dir.h"
 
 namespace {

@@ -1,0 +1,71 @@
+#include "launch/program_start.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/failure.h"
+#include "launch/dosbox_command.h"
+
+namespace {
+
+std::vector<std::string> SplitAtBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t blank = text.find(' ', start);
+    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
+    if (end > start) words.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+ProgramStart CannotStart(int dosCode, std::string_view path, const std::string& why) {
+  return {{dosCode, "cannot start " + std::string(path) + ": " + why}, {}, {}};
+}
+
+ProgramRun StartFailure(const std::string& path, const std::string& program, int err) {
+  const std::string why = std::strerror(err);
+  return {DosCodeOfStartError(err),
+          "cannot start " + path + ": " +
+              (program == path ? why : "cannot start " + program + ": " + why)};
+}
+
+ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
+                            std::string_view commandTail, const IpxTunnel& tunnel) {
+  const std::string path(pathView);
+  switch (kind) {
+    case ProgramKind::Missing:
+      return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
+    case ProgramKind::Dos:
+      return PrepareDosBox(path, commandTail, tunnel);
+    case ProgramKind::Native:
+      break;
+  }
+  if (const int err = StartErrorOf(path); err != 0) return {StartFailure(path, path, err), {}, {}};
+  ProgramStart start{{}, path, SplitAtBlanks(commandTail)};
+  start.arguments.insert(start.arguments.begin(), path);
+  return start;
+}
+
+ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail,
+                      const IpxTunnel& tunnel) {
+  const std::string path(pathView);
+  const ProgramStart start = PrepareProgram(path, kind, commandTail, tunnel);
+  if (start.refusal.dosCode != 0) return start.refusal;
+  const ProgramEnding ending = SpawnAndWait(start.program, start.arguments);
+  if (ending.startError != 0) return StartFailure(path, start.program, ending.startError);
+  if (ending.signal == 0) return {};
+  const char* description = strsignal(ending.signal);
+  return {0,
+          BaseName(start.program) + " was killed by signal " + std::to_string(ending.signal) +
+              (description != nullptr ? " (" + std::string(description) + ")" : ""),
+          ending.signal};
+}
