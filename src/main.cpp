@@ -10,6 +10,7 @@ int main(int argc, char* argv[]) {
   GuardStandardStreams();
   // The command line first: --help, --version and a wrong option need no
   // terminal, and leave the directory as it is.
-  const auto ended = ApplyCommandLine(ParseCommandLine(argc, argv));
-  return ExitStatusAfterOutput(ended ? *ended : RunOnTerminal(RunFstarter));
+  const CommandLineOutcome outcome = ApplyCommandLine(ParseCommandLine(argc, argv));
+  if (outcome.endStatus) return ExitStatusAfterOutput(*outcome.endStatus);
+  return ExitStatusAfterOutput(RunOnTerminal([&] { return RunFstarter(outcome.launch); }));
 }

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "app/map_commands.h"
-#include "app/run_fstarter.h"
+#include "dos/program_execution.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
-#include "launch/dosbox_command.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
 #include "match/version.h"
@@ -173,6 +172,10 @@ std::string BrokenRule(const GivenRows& given) {
   return {};
 }
 
+CommandLineOutcome Ended(int status) {
+  return {status, {}};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char* argv[]) {
@@ -243,27 +246,29 @@ std::string UsageText() {
   return text;
 }
 
-std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
+CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   if (!parsed.usageError.empty()) {
     WriteStandardError(parsed.usageError);
-    return kUsageStatus;
+    return Ended(kUsageStatus);
   }
   const ProgramOptions& options = parsed.options;
   if (options.help) {
     WriteStandardOutput(UsageText());
-    return 0;
+    return Ended(0);
   }
   if (options.version) {
     WriteStandardOutput("fstarter " + std::string(VersionText) + "\n");
-    return 0;
+    return Ended(0);
   }
+  CommandLineOutcome outcome;
+  LaunchOptions& launch = outcome.launch;
   const std::string networkError =
       ReadNetworkOptions({options.host, options.join ? &*options.join : nullptr,
                           options.port ? &*options.port : nullptr},
-                         NetworkSettings);
+                         launch.network);
   if (!networkError.empty()) {
     WriteStandardError(networkError);
-    return kUsageStatus;
+    return Ended(kUsageStatus);
   }
   std::optional<int> width;
   if (options.width) {
@@ -272,7 +277,7 @@ std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
       WriteStandardError("fstarter: width '" + *options.width + "' is not a number from " +
                          std::to_string(kNarrowestOutline) + " to " +
                          std::to_string(kWidestOutline) + "\n");
-      return kUsageStatus;
+      return Ended(kUsageStatus);
     }
   }
   // Each from where the one before led, as make -C and git -C go.
@@ -280,28 +285,28 @@ std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
     if (chdir(directory.c_str()) != 0) {
       WriteStandardError("fstarter: cannot change to directory '" + directory +
                          "': " + std::strerror(errno) + "\n");
-      return kUsageStatus;
+      return Ended(kUsageStatus);
     }
   }
-  if (options.listMaps) return ListMaps();
-  if (options.showMap) return ShowMap(*options.showMap, width);
+  if (options.listMaps) return Ended(ListMaps());
+  if (options.showMap) return Ended(ShowMap(*options.showMap, width));
   if (options.dosbox) {
-    DosBoxCommand = *options.dosbox;
+    launch.dosBoxCommand = *options.dosbox;
   } else if (const char* fromEnvironment = std::getenv("FSTARTER_DOSBOX")) {
-    DosBoxCommand = fromEnvironment;
+    launch.dosBoxCommand = fromEnvironment;
   }
-  DryRun = options.dryRun;
+  launch.dryRun = options.dryRun;
   // Refused before the menu: a match set up in vain would only fail at F10.
   // A launcher that is not there yet is left to F10, which reports it.
-  if (NetworkSettings.role != NetworkSettingsRecord::None) {
+  if (launch.network.role != NetworkSettingsRecord::None) {
     const std::string launcher(ExpandLauncherPath());
     if (KindOfProgram(launcher) == ProgramKind::Native) {
       WriteStandardError(
           "fstarter: --host and --join apply to the DOS launcher run through DOSBox, "
           "and " +
           launcher + " is not a DOS program\n");
-      return kUsageStatus;
+      return Ended(kUsageStatus);
     }
   }
-  return std::nullopt;
+  return outcome;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "launch/launch_options.h"
+
 // The exit status of a command line that cannot be followed, as GNU tools
 // give it.
 inline constexpr int kUsageStatus = 2;
@@ -42,11 +44,17 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[]);
 // What --help prints.
 std::string UsageText();
 
+// Where the command line leaves the program: ended with a status, or on its
+// way to the menu with what F10 launches with.
+struct CommandLineOutcome {
+  std::optional<int> endStatus;
+  LaunchOptions launch;
+};
+
 // Does what needs no terminal: reports a wrong command line, prints the
-// usage or the version, reads the network options into NetworkSettings and
-// the width, changes to each directory in turn, runs --list-maps and --show-map, hands the
-// DOSBox command and the dry run to the program (the option wins over
+// usage or the version, reads the network options and the width, changes to
+// each directory in turn, runs --list-maps and --show-map, takes the DOSBox
+// command and the dry run for the launch (the option wins over
 // FSTARTER_DOSBOX), and with a network option refuses a launcher there that
-// is not a DOS program. Returns the exit status when the program ends here,
-// and nothing when it goes on to the menu.
-std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed);
+// is not a DOS program.
+CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed);

@@ -6,8 +6,6 @@
 #include "dos/files.h"
 #include "dos/program_execution.h"
 
-std::string DosBoxCommand;
-
 namespace {
 
 // Tried in turn when no DOSBox is named: DOSBox-X is the maintained fork.
@@ -20,9 +18,9 @@ std::string BaseName(std::string_view path) {
 
 // The DOSBox file to start, or empty when it is not on PATH; a name with a
 // slash is taken as it stands, and starting it tells whether it is there.
-std::string FindDosBox() {
-  if (DosBoxCommand.find('/') != std::string::npos) return DosBoxCommand;
-  if (!DosBoxCommand.empty()) return FindOnPath(DosBoxCommand);
+std::string FindDosBox(std::string_view command) {
+  if (command.find('/') != std::string_view::npos) return std::string(command);
+  if (!command.empty()) return FindOnPath(command);
   for (const std::string_view name : kDefaultDosBoxes) {
     if (std::string found = FindOnPath(name); !found.empty()) return found;
   }
@@ -64,11 +62,10 @@ std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::st
 }
 
 ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail,
-                           const IpxTunnel& tunnel) {
-  ProgramStart start{{}, FindDosBox(), {}};
+                           std::string_view dosBoxCommand, const IpxTunnel& tunnel) {
+  ProgramStart start{{}, FindDosBox(dosBoxCommand), {}};
   if (start.program.empty()) {
-    const std::string name =
-        DosBoxCommand.empty() ? std::string(kDefaultDosBoxes[0]) : DosBoxCommand;
+    const std::string name(dosBoxCommand.empty() ? kDefaultDosBoxes[0] : dosBoxCommand);
     // The network match exists only inside DOSBox: say how to name one.
     const std::string hint = tunnel.mode == IpxTunnel::Mode::Off
                                  ? ""
@@ -89,12 +86,12 @@ ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail
   if (longMount && flavour == DosBoxFlavour::Classic) {
     return CannotStart(dos_error::kPathNotFound, path,
                        "DOSBox 0.74 cannot mount a directory whose path is longer than " +
-                           std::to_string(kClassicDosBoxLongestMount) + " bytes, and " +
-                           directory + " has " + std::to_string(directory.size()) +
+                           std::to_string(kClassicDosBoxLongestMount) + " bytes, and " + directory +
+                           " has " + std::to_string(directory.size()) +
                            "; move the game, or name another DOSBox with --dosbox");
   }
-  start.arguments = DosBoxArguments(directory, BaseName(path), commandTail,
-                                    BaseName(start.program), tunnel, flavour);
+  start.arguments = DosBoxArguments(directory, BaseName(path), commandTail, BaseName(start.program),
+                                    tunnel, flavour);
   if (start.arguments.empty()) {
     return CannotStart(dos_error::kPathNotFound, path,
                        "DOSBox cannot mount a directory whose path holds a double quote");

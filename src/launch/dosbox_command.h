@@ -18,18 +18,14 @@
 // the launcher runs. Found by trying 0.74-3: 238 mounts, 239 aborts.
 inline constexpr std::size_t kClassicDosBoxLongestMount = 238;
 
-// The DOSBox that runs a DOS program: a name with a slash is that file; any
-// other name is looked for on PATH; empty, as at program start, means
-// `dosbox`, else `dosbox-x`, on PATH.
-extern std::string DosBoxCommand;
-
-// The start of the DOS program at `path` inside DOSBox, run from the current
+// The start of the DOS program at `path` inside the DOSBox `dosBoxCommand`
+// names (LaunchOptions::dosBoxCommand), run from the current
 // directory mounted as drive C; or the refusal: no DOSBox (with a tunnel,
 // the line says how to name one), one that could not be started, a game
 // directory it cannot mount. DOSBox is asked its flavour only when its
 // words depend on it: for a network, or a path too long for classic DOSBox.
 ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail,
-                           const IpxTunnel& tunnel);
+                           std::string_view dosBoxCommand, const IpxTunnel& tunnel);
 
 // The arguments DOSBox is given to run `dosName` with `commandTail` from the
 // directory `gameDirectory` mounted as drive C, and to end when it returns.

@@ -38,27 +38,27 @@ ProgramRun StartFailure(const std::string& path, const std::string& program, int
               (program == path ? why : "cannot start " + program + ": " + why)};
 }
 
-ProgramStart PrepareProgram(std::string_view pathView, ProgramKind kind,
-                            std::string_view commandTail, const IpxTunnel& tunnel) {
-  const std::string path(pathView);
-  switch (kind) {
+ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
+                            const IpxTunnel& tunnel) {
+  const std::string path = command.LauncherPath.str();
+  switch (command.LauncherKind) {
     case ProgramKind::Missing:
       return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
     case ProgramKind::Dos:
-      return PrepareDosBox(path, commandTail, tunnel);
+      return PrepareDosBox(path, command.CommandLine, dosBoxCommand, tunnel);
     case ProgramKind::Native:
       break;
   }
   if (const int err = StartErrorOf(path); err != 0) return {StartFailure(path, path, err), {}, {}};
-  ProgramStart start{{}, path, SplitAtBlanks(commandTail)};
+  ProgramStart start{{}, path, SplitAtBlanks(command.CommandLine)};
   start.arguments.insert(start.arguments.begin(), path);
   return start;
 }
 
-ProgramRun RunProgram(std::string_view pathView, ProgramKind kind, std::string_view commandTail,
+ProgramRun RunProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
                       const IpxTunnel& tunnel) {
-  const std::string path(pathView);
-  const ProgramStart start = PrepareProgram(path, kind, commandTail, tunnel);
+  const std::string path = command.LauncherPath.str();
+  const ProgramStart start = PrepareProgram(command, dosBoxCommand, tunnel);
   if (start.refusal.dosCode != 0) return start.refusal;
   const ProgramEnding ending = SpawnAndWait(start.program, start.arguments);
   if (ending.startError != 0) return StartFailure(path, start.program, ending.startError);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/program_execution.h"
+#include "launch/command_line.h"
 #include "launch/dosbox_network.h"
 
 struct ProgramRun {
@@ -23,7 +23,8 @@ struct ProgramRun {
   int signal = 0;      // the signal that ended the program that ran, or 0
 };
 
-// What starting the program at `path` comes to: the file that would be
+// What starting the launcher of `command` comes to, a DOS one run by the
+// DOSBox `dosBoxCommand` names (LaunchOptions): the file that would be
 // started and its arguments (the first is the name it is given), or, when
 // it cannot be started, the DOS code and the reason: also for a file to
 // start (the program, or the DOSBox that runs it) that is not there, is not
@@ -36,11 +37,11 @@ struct ProgramStart {
   std::string program;
   std::vector<std::string> arguments;
 };
-ProgramStart PrepareProgram(std::string_view path, ProgramKind kind, std::string_view commandTail,
+ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
                             const IpxTunnel& tunnel = {});
 
-// Runs the program at `path`, of the kind KindOfProgram told.
-ProgramRun RunProgram(std::string_view path, ProgramKind kind, std::string_view commandTail,
+// Starts the launcher of `command` so and waits for it.
+ProgramRun RunProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
                       const IpxTunnel& tunnel = {});
 
 // The refusal of `path`: "cannot start PATH: WHY".

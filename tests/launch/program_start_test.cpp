@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launch/dosbox_command.h"
+#include "support/launch_values.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -39,8 +40,8 @@ TEST(NativeRun, SplitsTheTailAtBlanks) {
   TempGameDir dir;
   dir.WriteFile("launcher", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > args\n");
   chmod((dir.Path() + "/launcher").c_str(), 0755);
-  const ProgramRun run =
-      RunProgram(dir.Path() + "/launcher", ProgramKind::Native, "/v1  /map $HOME;x`id`");
+  const ProgramRun run = RunProgram(
+      LauncherCommand(dir.Path() + "/launcher", ProgramKind::Native, "/v1  /map $HOME;x`id`"), "");
   EXPECT_EQ(run.dosCode, 0) << run.reason;
   EXPECT_EQ(dir.ReadFile("args"), "[/v1][/map][$HOME;x`id`]");
 }
@@ -81,9 +82,9 @@ TEST(DosBoxChoice, NamedOrTheDefaultsInTheirOrder) {
   const char* oldPath = getenv("PATH");
   const std::string savedPath = oldPath != nullptr ? oldPath : "";
   for (const Case& c : cases) {
-    DosBoxCommand = c.command;
     setenv("PATH", c.path.c_str(), 1);
-    const ProgramStart start = PrepareProgram("/g/COMMIT.EXE", ProgramKind::Dos, "/v1");
+    const ProgramStart start =
+        PrepareProgram(LauncherCommand("/g/COMMIT.EXE", ProgramKind::Dos, "/v1"), c.command);
     EXPECT_EQ(start.refusal.dosCode, c.code) << c.command << " on " << c.path;
     if (c.code == 0) {
       EXPECT_EQ(start.program, c.program) << c.command << " on " << c.path;
@@ -123,8 +124,8 @@ TEST(DosBoxChoice, AGameDirectoryPathClassicDosBoxCannotMountIsRefused) {
     const std::string game = top + "/" + std::string(c.length - top.size() - 1, 'd');
     std::filesystem::create_directory(game);
     std::filesystem::current_path(game);
-    DosBoxCommand = c.dosbox;
-    const ProgramStart start = PrepareProgram(game + "/COMMIT.EXE", ProgramKind::Dos, "/v1");
+    const ProgramStart start =
+        PrepareProgram(LauncherCommand(game + "/COMMIT.EXE", ProgramKind::Dos, "/v1"), c.dosbox);
     EXPECT_EQ(start.refusal.dosCode, c.code) << c.length << " " << c.dosbox;
     if (c.code == 0) {
       EXPECT_EQ(start.arguments.at(2), "mount c \"" + game + "\"");

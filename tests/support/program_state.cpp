@@ -1,6 +1,5 @@
 #include "support/program_state.h"
 
-#include "app/run_fstarter.h"
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "console/side_panel.h"
@@ -8,18 +7,14 @@
 #include "dos/entry_lookup.h"
 #include "dos/fault_injection.h"
 #include "dos/heap_arena.h"
-#include "launch/command_line.h"
-#include "launch/dosbox_command.h"
 #include "launch/ipx_join.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
-#include "match/network_settings.h"
 #include "screens/map_panel.h"
 
 void ResetProgramState() {
   ResetMatchSettings();
   ResetMapList();
-  ResetLaunchState();
   ResetHeapArena();
   EndDirectorySearch();
   ResetConsole();
@@ -27,9 +22,6 @@ void ResetProgramState() {
   ResetSidePanel();
   ResetMapPanel();
   ClearInjectedFaults();
-  DosBoxCommand.clear();
-  ResetNetworkSettings();
-  DryRun = false;
   SimulateCaseInsensitiveLookUp(false);
   SetIpxJoinPatience(kIpxJoinPatience);
 }
