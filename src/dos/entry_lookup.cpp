@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "dos/dos_names.h"
+#include "dos/seams.h"
 
 namespace {
 bool ignoringCase = false;

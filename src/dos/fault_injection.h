@@ -1,9 +1,8 @@
 // Fault injection for the file seam: tests make the n-th call of one file
 // operation fail with a real errno, to check that every failure is caught and
-// leaves the user's files whole. Off unless a test arms it.
+// leaves the user's files whole. Off unless a test arms it (dos/seams.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 enum class FileOp : std::uint8_t {
@@ -27,17 +26,6 @@ enum class FileOp : std::uint8_t {
   // Copying a file's access list and user attributes to its replacement.
   Attributes,
 };
-
-// In place of an errno: the process is killed (SIGKILL) at that call, to
-// check what a kill or a power cut at that moment leaves on the disk.
-inline constexpr int kKillProcessFault = -9;
-
-// The `skip`+1-th call of `op` from now on fails with `err` (once).
-void InjectFault(FileOp op, int err, int skip = 0);
-void ClearInjectedFaults();
-
-// How many armed faults have not struck yet.
-std::size_t ArmedFaultCount();
 
 // Called by every file primitive before it acts: the errno to fail with, or 0.
 int InjectedFault(FileOp op);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "launch/ipx_probe.h"
+#include "launch/seams.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "maps/map_outline.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
+#include "screens/seams.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 
 #include "app/exit_status.h"
 #include "app/run_fstarter.h"
+#include "dos/seams.h"
+#include "dos/standard_streams.h"
 #include "support/child_process.h"
 #include "support/launch_values.h"
 #include "support/scripted_keys.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"
 

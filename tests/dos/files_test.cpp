@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "support/required_tool.h"
 #include "support/temp_game_dir.h"
 
