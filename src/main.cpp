@@ -1,5 +1,8 @@
 // fstarter: sets up a multiplayer match of Duke Nukem 3D and starts the
 // game's multiplayer launcher. Run it in the game's directory.
+#include <cstdlib>
+
+#include "app/apply_command_line.h"
 #include "app/exit_status.h"
 #include "app/options.h"
 #include "app/run_fstarter.h"
@@ -14,6 +17,8 @@ int main(int argc, char* argv[]) {
   TextOutput = StandardOutputText();
   // The command line first: --help, --version and a wrong option need no
   // terminal, and leave the directory as it is.
-  const auto ended = ApplyCommandLine(ParseCommandLine(argc, argv));
-  return ExitStatusAfterOutput(ended ? *ended : RunOnTerminal(RunFstarter));
+  const CommandLineOutcome outcome =
+      ApplyCommandLine(ParseCommandLine(argc, argv, std::getenv("FSTARTER_DOSBOX")));
+  if (outcome.endStatus) return ExitStatusAfterOutput(*outcome.endStatus);
+  return ExitStatusAfterOutput(RunOnTerminal([&] { return RunFstarter(outcome.launch); }));
 }

@@ -1,26 +1,28 @@
 #include "app/options.h"
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "app/map_commands.h"
-#include "app/run_fstarter.h"
-#include "dos/program_execution.h"
-#include "dos/standard_streams.h"
-#include "launch/command_line.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
-#include "match/version.h"
 
 namespace {
+
+// The options as written, before their texts are read as numbers, a host
+// or a port.
+struct WrittenOptions {
+  ProgramOptions read;
+  std::optional<std::string> dosbox;
+  bool host = false;
+  std::optional<std::string> join;
+  std::optional<std::string> port;
+  std::optional<std::string> width;
+};
 
 struct OptionRow {
   const char* name;      // the long form, after "--"
@@ -28,7 +30,7 @@ struct OptionRow {
   const char* argument;  // the argument's name in the usage ("DIR"), or nullptr for none
   const char* missing;   // what a missing argument is called ("a directory")
   const char* help;      // one line of the usage
-  void (*take)(ProgramOptions& options, const char* argument);
+  void (*take)(WrittenOptions& options, const char* argument);
   // The options (long names, separated by blanks) this one does something
   // only with, one of them at least, and those it does nothing with. An
   // option given where it would do nothing is refused rather than dropped
@@ -43,36 +45,38 @@ constexpr const char* kMenuOnly = "list-maps show-map";
 // --help and --version have no rules: they answer whatever else is given.
 constexpr std::array kOptions = {
     OptionRow{"help", 'h', nullptr, nullptr, "show this help and exit",
-              [](ProgramOptions& options, const char*) { options.help = true; }},
+              [](WrittenOptions& options, const char*) { options.read.help = true; }},
     OptionRow{"version", 'V', nullptr, nullptr, "show the version and exit",
-              [](ProgramOptions& options, const char*) { options.version = true; }},
-    OptionRow{
-        "directory", 'C', "DIR", "a directory", "run in the game directory DIR",
-        [](ProgramOptions& options, const char* dir) { options.directories.emplace_back(dir); }},
+              [](WrittenOptions& options, const char*) { options.read.version = true; }},
+    OptionRow{"directory", 'C', "DIR", "a directory", "run in the game directory DIR",
+              [](WrittenOptions& options, const char* dir) {
+                options.read.directories.emplace_back(dir);
+              }},
     OptionRow{"dosbox", 0, "COMMAND", "a command",
               "run a DOS launcher with COMMAND (default: dosbox, then dosbox-x)",
-              [](ProgramOptions& options, const char* command) { options.dosbox = command; }, "",
+              [](WrittenOptions& options, const char* command) { options.dosbox = command; }, "",
               kMenuOnly},
     OptionRow{"dry-run", 0, nullptr, nullptr,
               "F10 prints the changes and the command, and makes neither",
-              [](ProgramOptions& options, const char*) { options.dryRun = true; }, "", kMenuOnly},
+              [](WrittenOptions& options, const char*) { options.read.launch.dryRun = true; }, "",
+              kMenuOnly},
     OptionRow{"host", 0, nullptr, nullptr, "F10 hosts a network match in DOSBox",
-              [](ProgramOptions& options, const char*) { options.host = true; }, "", kMenuOnly},
+              [](WrittenOptions& options, const char*) { options.host = true; }, "", kMenuOnly},
     OptionRow{"join", 0, "HOST[:PORT]", "a host", "F10 joins the network match HOST hosts",
-              [](ProgramOptions& options, const char* host) { options.join = host; }, "",
+              [](WrittenOptions& options, const char* host) { options.join = host; }, "",
               kMenuOnly},
     OptionRow{"port", 0, "N", "a port number",
               "the network match's UDP port, 1024-65535 (default 21213)",
-              [](ProgramOptions& options, const char* port) { options.port = port; }, "host join"},
+              [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
     OptionRow{"list-maps", 0, nullptr, nullptr,
               "list the user maps with what the game makes of each, and exit",
-              [](ProgramOptions& options, const char*) { options.listMaps = true; }, "",
+              [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "",
               "show-map"},
     OptionRow{"show-map", 0, "NAME", "a map name", "draw the user map NAME and its facts, and exit",
-              [](ProgramOptions& options, const char* name) { options.showMap = name; }},
+              [](WrittenOptions& options, const char* name) { options.read.showMap = name; }},
     OptionRow{
         "width", 0, "N", "a number", "--show-map draws N columns wide (default: the terminal's)",
-        [](ProgramOptions& options, const char* columns) { options.width = columns; }, "show-map"},
+        [](WrittenOptions& options, const char* columns) { options.width = columns; }, "show-map"},
 };
 
 // getopt_long's value for the row: its letter, or a number past every
@@ -173,9 +177,34 @@ std::string BrokenRule(const GivenRows& given) {
   return {};
 }
 
+// The texts read as what they stand for, the DOSBox command taken from the
+// environment unless the option names one; the one line that says what is
+// wrong with one, or "".
+std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment) {
+  ProgramOptions& options = written.read;
+  const std::string networkError =
+      ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
+                          written.port ? &*written.port : nullptr},
+                         options.launch.network);
+  if (!networkError.empty()) return networkError;
+  if (written.width) {
+    options.width = ReadOptionNumber(*written.width, kNarrowestOutline, kWidestOutline);
+    if (!options.width) {
+      return "fstarter: width '" + *written.width + "' is not a number from " +
+             std::to_string(kNarrowestOutline) + " to " + std::to_string(kWidestOutline) + "\n";
+    }
+  }
+  if (written.dosbox) {
+    options.launch.dosBoxCommand = *written.dosbox;
+  } else if (dosBoxFromEnvironment != nullptr) {
+    options.launch.dosBoxCommand = dosBoxFromEnvironment;
+  }
+  return {};
+}
+
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, char* argv[]) {
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment) {
   std::vector<option> longOptions;
   // ':' first: a missing argument is told apart from an unknown option.
   std::string letters = ":";
@@ -188,6 +217,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[]) {
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
   ParsedCommandLine parsed;
+  WrittenOptions written;
   GivenRows given{};
   opterr = 0;  // the messages are ours, in one form
   optind = 0;  // a fresh scan, on glibc and the BSDs alike
@@ -211,13 +241,20 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[]) {
     }
     const OptionRow* row = RowOfValue(value);
     given[static_cast<std::size_t>(row - kOptions.data())] = true;
-    row->take(parsed.options, optarg);
+    row->take(written, optarg);
   }
   if (optind < argc) {
     parsed.usageError = UsageError("unexpected argument '" + std::string(argv[optind]) + "'");
     return parsed;
   }
-  if (!parsed.options.help && !parsed.options.version) parsed.usageError = BrokenRule(given);
+  // --help and --version answer whatever else is given.
+  if (!written.read.help && !written.read.version) {
+    parsed.usageError = BrokenRule(given);
+    if (parsed.usageError.empty()) {
+      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment);
+    }
+  }
+  parsed.options = written.read;
   return parsed;
 }
 
@@ -241,67 +278,4 @@ std::string UsageText() {
       "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
   return text;
-}
-
-std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed) {
-  if (!parsed.usageError.empty()) {
-    WriteStandardError(parsed.usageError);
-    return kUsageStatus;
-  }
-  const ProgramOptions& options = parsed.options;
-  if (options.help) {
-    WriteStandardOutput(UsageText());
-    return 0;
-  }
-  if (options.version) {
-    WriteStandardOutput("fstarter " + std::string(VersionText) + "\n");
-    return 0;
-  }
-  const std::string networkError =
-      ReadNetworkOptions({options.host, options.join ? &*options.join : nullptr,
-                          options.port ? &*options.port : nullptr},
-                         NetworkSettings);
-  if (!networkError.empty()) {
-    WriteStandardError(networkError);
-    return kUsageStatus;
-  }
-  std::optional<int> width;
-  if (options.width) {
-    width = ReadOptionNumber(*options.width, kNarrowestOutline, kWidestOutline);
-    if (!width) {
-      WriteStandardError("fstarter: width '" + *options.width + "' is not a number from " +
-                         std::to_string(kNarrowestOutline) + " to " +
-                         std::to_string(kWidestOutline) + "\n");
-      return kUsageStatus;
-    }
-  }
-  // Each from where the one before led, as make -C and git -C go.
-  for (const std::string& directory : options.directories) {
-    if (chdir(directory.c_str()) != 0) {
-      WriteStandardError("fstarter: cannot change to directory '" + directory +
-                         "': " + std::strerror(errno) + "\n");
-      return kUsageStatus;
-    }
-  }
-  if (options.listMaps) return ListMaps();
-  if (options.showMap) return ShowMap(*options.showMap, width);
-  if (options.dosbox) {
-    DosBoxCommand = *options.dosbox;
-  } else if (const char* fromEnvironment = std::getenv("FSTARTER_DOSBOX")) {
-    DosBoxCommand = fromEnvironment;
-  }
-  DryRun = options.dryRun;
-  // Refused before the menu: a match set up in vain would only fail at F10.
-  // A launcher that is not there yet is left to F10, which reports it.
-  if (NetworkSettings.role != NetworkSettingsRecord::None) {
-    const std::string launcher(ExpandLauncherPath());
-    if (KindOfProgram(launcher) == ProgramKind::Native) {
-      WriteStandardError(
-          "fstarter: --host and --join apply to the DOS launcher run through DOSBox, "
-          "and " +
-          launcher + " is not a DOS program\n");
-      return kUsageStatus;
-    }
-  }
-  return std::nullopt;
 }

@@ -9,44 +9,37 @@
 #include <string>
 #include <vector>
 
-// The exit status of a command line that cannot be followed, as GNU tools
-// give it.
-inline constexpr int kUsageStatus = 2;
+#include "launch/launch_options.h"
 
+// What the command line asks for, its texts read: the numbers, the host and
+// the port checked, the DOSBox command taken from the environment when the
+// option does not name one.
 struct ProgramOptions {
   bool help = false;
   bool version = false;
-  bool dryRun = false;
   std::vector<std::string> directories;  // -C, --directory, in their order
-  std::optional<std::string> dosbox;     // --dosbox
-  bool host = false;                     // --host
-  std::optional<std::string> join;       // --join
-  std::optional<std::string> port;       // --port
   bool listMaps = false;                 // --list-maps
   std::optional<std::string> showMap;    // --show-map
-  std::optional<std::string> width;      // --width, for --show-map
+  std::optional<int> width;              // --width, for --show-map
+  LaunchOptions launch;                  // --dry-run, --dosbox, --host, --join, --port
 };
 
 // What the command line asks for, or, when `usageError` is not empty, what
 // a wrong one gets on standard error: for a word getopt_long refuses, what
 // is wrong and "Try 'fstarter --help'."; for an option given where it does
 // nothing (the rules of the option table: --width without --show-map, a
-// menu option with a map command, ...), the one line that says so.
+// menu option with a map command, ...), and for a text that is not what its
+// option takes (a width, a port, a host: ReadNetworkOptions), the one line
+// that says so. With --help or --version, only a word getopt_long refuses
+// is wrong: they answer whatever else is given.
 struct ParsedCommandLine {
   ProgramOptions options;
   std::string usageError;
 };
 
-ParsedCommandLine ParseCommandLine(int argc, char* argv[]);
+// Reads the command line and nothing else: `dosBoxFromEnvironment` is
+// FSTARTER_DOSBOX's value, or null when it is not set.
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment);
 
 // What --help prints.
 std::string UsageText();
-
-// Does what needs no terminal: reports a wrong command line, prints the
-// usage or the version, reads the network options into NetworkSettings and
-// the width, changes to each directory in turn, runs --list-maps and --show-map, hands the
-// DOSBox command and the dry run to the program (the option wins over
-// FSTARTER_DOSBOX), and with a network option refuses a launcher there that
-// is not a DOS program. Returns the exit status when the program ends here,
-// and nothing when it goes on to the menu.
-std::optional<int> ApplyCommandLine(const ParsedCommandLine& parsed);

@@ -19,8 +19,6 @@
 #include "screens/main_menu.h"
 #include "screens/main_screen.h"
 
-bool DryRun = false;
-
 namespace {
 
 // A request for memory that the system refused, wherever it was made.
@@ -51,13 +49,13 @@ int ReportRuntimeError(const RuntimeError& failure) {
 
 }  // namespace
 
-void StartUp() {
+void StartUp(const LaunchOptions& options) {
   InitConsole();
   if (SettingsFileExists()) {
     LoadSettingsFile();
   } else {
     MatchSettings.MapPath.clear();
-    if (!DryRun) CreateSettingsFile();
+    if (!options.dryRun) CreateSettingsFile();
   }
   SetStartValues();
   SetBackColor(pc_colour::kBlack);
@@ -71,13 +69,13 @@ void StartUp() {
   DrawValues();
 }
 
-int RunFstarter() {
+int RunFstarter(const LaunchOptions& options) {
   try {
-    StartUp();
+    StartUp(options);
     MainMenuLoop();
     if (MatchSettings.LastKey == key_code::kEscape) Quit();
-    if (DryRun) ShowLaunch();
-    LaunchGame();
+    if (options.dryRun) ShowLaunch(options);
+    LaunchGame(options);
   } catch (const ProgramEnd& end) {
     CloseConsole(true);
     if (!end.standardOutputText.empty()) WriteStandardOutput(end.standardOutputText);

@@ -9,19 +9,18 @@
 
 #include <string_view>
 
+#include "launch/launch_options.h"
+
 // What start-up says, and ends with status 0 on, where there is no duke3d.cfg.
 inline constexpr std::string_view kNotInGameDirectoryMessage =
     "FragStart'er MUST be run from the Duke Nuke'em 3D directory";
 
-// Set from --dry-run before RunFstarter: F10 prints what the launch would
-// change and run instead of doing it, and start-up does not create
-// FSTARTER.INF.
-extern bool DryRun;
-
 // Runs the whole program on the attached console device in the current
-// directory; returns the exit status.
-int RunFstarter();
+// directory, F10 launching with `options` (none: a plain start, as without
+// options); returns the exit status.
+int RunFstarter(const LaunchOptions& options = {});
 
-// Start-up: the settings file, the start values, duke3d.cfg, the map
-// catalogue and the first drawing of the main screen. For tests.
-void StartUp();
+// Start-up: the settings file (created unless a dry run), the start values,
+// duke3d.cfg, the map catalogue and the first drawing of the main screen.
+// For tests.
+void StartUp(const LaunchOptions& options = {});

@@ -16,6 +16,7 @@
 #include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
+#include "dos/seams.h"
 
 namespace {
 
@@ -204,4 +205,8 @@ int FindNext(FindFileRecord& record) {
 
 void EndDirectorySearch() {
   search = Search{};
+}
+
+void ResetDirectorySearch() {
+  EndDirectorySearch();
 }

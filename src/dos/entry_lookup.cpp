@@ -6,6 +6,7 @@
 
 #include "dos/dos_letter_case.h"
 #include "dos/path_parts.h"
+#include "dos/seams.h"
 
 namespace {
 bool ignoringCase = false;

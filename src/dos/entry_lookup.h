@@ -1,8 +1,9 @@
 // How the name look-up asks the file system about one entry (lstat, stat),
 // through one seam, so that tests can play a file system that ignores letter
 // case (APFS as macOS formats it, FAT), which cannot be mounted where the
-// tests run. The simulation answers as such a file system does: an entry is
-// found under any case of its name, and the listing still shows it as stored.
+// tests run (SimulateCaseInsensitiveLookUp, dos/seams.h). The simulation answers as such a file
+// system does: an entry is found under any case of its name, and the listing still shows it as
+// stored.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,7 +12,3 @@
 
 // lstat (`follow` false) or stat of `path`: 0, or -1 with errno set.
 int LookUpEntry(const std::string& path, struct stat& info, bool follow);
-
-// For tests: whether LookUpEntry finds an entry under any case of its last
-// component. Off at start; the program never turns it on.
-void SimulateCaseInsensitiveLookUp(bool on);

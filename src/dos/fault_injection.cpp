@@ -3,6 +3,8 @@
 #include <csignal>
 #include <vector>
 
+#include "dos/seams.h"
+
 namespace {
 struct ArmedFault {
   FileOp op;

@@ -1,43 +1,9 @@
 // Fault injection for the file seam: tests make the n-th call of one file
 // operation fail with a real errno, to check that every failure is caught and
-// leaves the user's files whole. Off unless a test arms it.
+// leaves the user's files whole. Off unless a test arms it (dos/seams.h).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-enum class FileOp : std::uint8_t {
-  Open,    // opening an existing file for reading
-  Create,  // creating or emptying a file for writing
-  Read,
-  Write,
-  Sync,  // fsync of a file or a directory
-  Close,
-  Rename,
-  Remove,
-  FindFirst,  // the start of a directory search
-  Stat,       // reading a file's attributes
-  Spawn,      // starting another program
-  Chmod,      // setting a file's owner and permission bits
-  // Reading every entry of a directory to find a name regardless of letter
-  // case; a failure means the name is not found.
-  ListDirectory,
-  // Asking whether this user may write a file (the read-only test).
-  Access,
-  // Copying a file's access list and user attributes to its replacement.
-  Attributes,
-};
-
-// In place of an errno: the process is killed (SIGKILL) at that call, to
-// check what a kill or a power cut at that moment leaves on the disk.
-inline constexpr int kKillProcessFault = -9;
-
-// The `skip`+1-th call of `op` from now on fails with `err` (once).
-void InjectFault(FileOp op, int err, int skip = 0);
-void ClearInjectedFaults();
-
-// How many armed faults have not struck yet.
-std::size_t ArmedFaultCount();
+#include "dos/file_ops.h"
 
 // Called by every file primitive before it acts: the errno to fail with, or 0.
 int InjectedFault(FileOp op);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/seams.h"
+
 HeapMark StartupHeapMark;
 
 namespace {

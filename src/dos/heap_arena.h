@@ -45,10 +45,3 @@ T* NewOnHeap(FailurePlace place) {
 // chunks), and bytes the arena holds from the system.
 std::size_t HeapInUse();
 std::size_t HeapReserved();
-
-// Tests: a request that would take the arena beyond `bytes` in use fails, as
-// on a DOS heap that is full.
-void SetHeapLimit(std::size_t bytes);
-
-// Gives every chunk back to the system and lifts the limit.
-void ResetHeapArena();

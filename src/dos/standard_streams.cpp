@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "dos/ignored_signal.h"
+#include "dos/seams.h"
 
 namespace {
 CapturedStreams* capturedStreams = nullptr;

@@ -5,7 +5,7 @@
 // standard output that cannot be written (a full disk, a closed stream, a
 // pipe whose reader is gone) is remembered, so that the program does not end
 // as if it had said what it was asked to. Tests can capture both instead of
-// letting them reach the process's streams.
+// letting them reach the process's streams (dos/seams.h).
 #pragma once
 
 #include <string>
@@ -23,11 +23,3 @@ void WriteStandardError(std::string_view text);
 // failed write or of the close, or 0 when all it was given reached it. After
 // a failure nothing more is written to it.
 int CloseStandardOutput();
-
-struct CapturedStreams {
-  std::string output;
-  std::string error;
-};
-
-// While set, both streams are appended here instead of written out.
-void CaptureStandardStreams(CapturedStreams* capture);

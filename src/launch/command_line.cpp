@@ -8,9 +8,6 @@
 #include "match/map_path.h"
 #include "match/match_settings.h"
 
-BoundedText<255> CommandLine;
-BoundedText<255> LauncherPath;
-
 namespace {
 
 // The launcher's name as the program asks for it; on disk it may stand in
@@ -57,14 +54,10 @@ BoundedText<255> ExpandLauncherPath() {
   return BoundedText<255>("./" + name);
 }
 
-ProgramKind PrepareLaunchCommand() {
-  LauncherPath = ExpandLauncherPath();
-  const ProgramKind launcher = KindOfProgram(LauncherPath);
-  CommandLine = BuildCommandLine(launcher);
-  return launcher;
-}
-
-void ResetLaunchState() {
-  CommandLine.clear();
-  LauncherPath.clear();
+LaunchCommand PrepareLaunchCommand() {
+  LaunchCommand command;
+  command.LauncherPath = ExpandLauncherPath();
+  command.LauncherKind = KindOfProgram(command.LauncherPath);
+  command.CommandLine = BuildCommandLine(command.LauncherKind);
+  return command;
 }

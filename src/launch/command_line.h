@@ -1,15 +1,18 @@
 // The launcher's command line, built from the match settings, and the path
-// the launcher is started from.
+// the launcher is started from: the launch's LaunchCommand.
 #pragma once
 
 #include "dos/bounded_text.h"
 #include "dos/program_execution.h"
 
-// The command tail passed to the launcher, set by the launch.
-extern BoundedText<255> CommandLine;
-
-// The full path of the launcher, set by the launch.
-extern BoundedText<255> LauncherPath;
+// What the launch starts: the launcher's full path, the command tail it is
+// passed, and the kind of program the file is, which decides how the tail
+// names the map and whether DOSBox runs it.
+struct LaunchCommand {
+  BoundedText<255> LauncherPath;
+  BoundedText<255> CommandLine;
+  ProgramKind LauncherKind = ProgramKind::Missing;
+};
 
 // The switches of the chosen match: episode and level ("/v1 /l8" with a user
 // map), skill, monsters off, respawn mode and game type, and with a user map
@@ -25,9 +28,6 @@ BoundedText<255> BuildCommandLine(ProgramKind launcher);
 // the same file for a launcher that runs in the game directory.
 BoundedText<255> ExpandLauncherPath();
 
-// Sets LauncherPath and CommandLine for the launcher as it stands on disk,
-// and returns its kind: what the launch and its dry run both start from.
-ProgramKind PrepareLaunchCommand();
-
-// Both texts empty, as at program start.
-void ResetLaunchState();
+// The command for the launcher as it stands on disk: what the launch and
+// its dry run both start from.
+LaunchCommand PrepareLaunchCommand();

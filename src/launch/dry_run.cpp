@@ -6,9 +6,9 @@
 #include "config/config_rewriter.h"
 #include "console/console.h"
 #include "dos/failure.h"
-#include "dos/program_execution.h"
 #include "launch/command_line.h"
 #include "launch/network_launch.h"
+#include "launch/program_start.h"
 #include "launch/shell_words.h"
 
 namespace {
@@ -26,13 +26,13 @@ std::string ChangesOf(const RewritePreview& preview) {
 
 }  // namespace
 
-void ShowLaunch() {
+void ShowLaunch(const LaunchOptions& options) {
   // In the launch's order, so a failure is the one F10 would meet first.
   std::string text = ChangesOf(PreviewLauncherConfig());
   text += ChangesOf(PreviewGameConfig());
-  const ProgramKind launcher = PrepareLaunchCommand();
-  const ProgramStart start =
-      PrepareProgram(LauncherPath, launcher, CommandLine, PlannedTunnel(launcher));
+  const LaunchCommand command = PrepareLaunchCommand();
+  const ProgramStart start = PrepareProgram(command, options.dosBoxCommand,
+                                            PlannedTunnel(command.LauncherKind, options.network));
   ClearScreen();
   if (start.refusal.dosCode != 0) {
     throw ProgramEnd{start.refusal.dosCode, "fstarter: " + start.refusal.reason + "\n", text};

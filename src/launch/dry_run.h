@@ -11,4 +11,6 @@
 // line; the status is then 0.
 #pragma once
 
-[[noreturn]] void ShowLaunch();
+#include "launch/launch_options.h"
+
+[[noreturn]] void ShowLaunch(const LaunchOptions& options);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/pc_colours.h"
 #include "launch/ipx_probe.h"
+#include "launch/seams.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 // table and never frees one. While no answer has come, the screen says
 // "Waiting for the host at HOST:PORT ... (ESC gives up)"; ESC gives up, the
 // Break key ends the program as anywhere. After the patience (60 seconds)
-// without an answer, the join fails.
+// without an answer, the join fails; tests shorten the patience
+// (launch/seams.h).
 //
 // Draws: the waiting line at the top of the screen. Reads: ESC, without
 // blocking the wait. Leaves: the screen cleared.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 struct IpxJoinResult {
@@ -22,7 +22,3 @@ struct IpxJoinResult {
 };
 
 IpxJoinResult WaitForIpxServer(const std::string& host, int port);
-
-// How long the join waits for an answer; tests shorten it.
-inline constexpr std::chrono::milliseconds kIpxJoinPatience{60000};
-void SetIpxJoinPatience(std::chrono::milliseconds patience);

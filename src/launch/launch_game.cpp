@@ -4,16 +4,15 @@
 #include "console/console.h"
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
-#include "dos/program_execution.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
 #include "launch/network_launch.h"
+#include "launch/program_start.h"
 #include "maps/map_check.h"
 #include "match/match_settings.h"
-#include "match/network_settings.h"
 #include "match/version.h"
 
-void LaunchGame() {
+void LaunchGame(const LaunchOptions& options) {
   // A failure in either rewrite ends the program here, before anything else:
   // the launcher never runs on half-written configuration.
   // A stop that arrives meanwhile ends the program between the files, each
@@ -22,20 +21,21 @@ void LaunchGame() {
   CheckBreak();
   WriteGameConfig();
   CheckBreak();
-  const ProgramKind launcher = PrepareLaunchCommand();
+  const LaunchCommand command = PrepareLaunchCommand();
+  const ProgramKind launcher = command.LauncherKind;
   // A join waits here for the host, on the menu's screen where ESC is read,
   // with the files already written as every F10 writes them.
-  const IpxTunnel tunnel = TunnelForLaunch(launcher);
+  const IpxTunnel tunnel = TunnelForLaunch(launcher, options.network);
   ClearScreen();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 
   CheckBreak();
   SuspendConsole();
   if (tunnel.mode == IpxTunnel::Mode::StartServer) {
-    WriteStandardOutput(HostNotice(LocalIpv4Addresses(), NetworkSettings.port));
+    WriteStandardOutput(HostNotice(LocalIpv4Addresses(), options.network.port));
   }
   WarnAboutChosenMap(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
-  const ProgramRun run = RunProgram(LauncherPath, launcher, CommandLine, tunnel);
+  const ProgramRun run = RunProgram(command, options.dosBoxCommand, tunnel);
   ResumeConsole();
 
   WriteText(FarewellLine());

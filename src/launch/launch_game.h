@@ -7,9 +7,11 @@
 // naming it. One that could not be started at all ends it, after the
 // farewell line, with the DOS code of the failure and a line for
 // standard error saying what could not be started and why. With a network
-// role (NetworkSettings) a DOS launcher's DOSBox hosts or joins the IPX
+// role (LaunchOptions::network) a DOS launcher's DOSBox hosts or joins the IPX
 // network: a join first waits for the host, which may end the program with
 // status 2 after the rewrites; a host prints how to join before DOSBox runs.
 #pragma once
 
-[[noreturn]] void LaunchGame();
+#include "launch/launch_options.h"
+
+[[noreturn]] void LaunchGame(const LaunchOptions& options);

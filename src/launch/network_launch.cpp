@@ -10,40 +10,39 @@
 
 #include "dos/failure.h"
 #include "launch/ipx_join.h"
-#include "match/network_settings.h"
 
 namespace {
 
 // The address whose server answered: what DOSBox's ipxnet connects to. No
 // answer ends the program, the files already written, nothing launched.
-std::string JoinedAddress() {
-  const IpxJoinResult joined = WaitForIpxServer(NetworkSettings.host, NetworkSettings.port);
+std::string JoinedAddress(const NetworkSettingsRecord& network) {
+  const IpxJoinResult joined = WaitForIpxServer(network.host, network.port);
   if (joined.dosCode != 0) throw ProgramEnd{joined.dosCode, "fstarter: " + joined.reason + "\n"};
   return joined.address;
 }
 
-IpxTunnel Tunnel(ProgramKind launcher, bool waitForTheHost) {
+IpxTunnel Tunnel(ProgramKind launcher, const NetworkSettingsRecord& network, bool waitForTheHost) {
   if (launcher != ProgramKind::Dos) return {};
-  switch (NetworkSettings.role) {
+  switch (network.role) {
     case NetworkSettingsRecord::None:
       break;
     case NetworkSettingsRecord::Host:
-      return {IpxTunnel::Mode::StartServer, "", NetworkSettings.port};
+      return {IpxTunnel::Mode::StartServer, "", network.port};
     case NetworkSettingsRecord::Join:
-      return {IpxTunnel::Mode::Connect, waitForTheHost ? JoinedAddress() : NetworkSettings.host,
-              NetworkSettings.port};
+      return {IpxTunnel::Mode::Connect, waitForTheHost ? JoinedAddress(network) : network.host,
+              network.port};
   }
   return {};
 }
 
 }  // namespace
 
-IpxTunnel TunnelForLaunch(ProgramKind launcher) {
-  return Tunnel(launcher, true);
+IpxTunnel TunnelForLaunch(ProgramKind launcher, const NetworkSettingsRecord& network) {
+  return Tunnel(launcher, network, true);
 }
 
-IpxTunnel PlannedTunnel(ProgramKind launcher) {
-  return Tunnel(launcher, false);
+IpxTunnel PlannedTunnel(ProgramKind launcher, const NetworkSettingsRecord& network) {
+  return Tunnel(launcher, network, false);
 }
 
 std::vector<std::string> LocalIpv4Addresses() {

@@ -6,12 +6,6 @@
 
 #include "match/option_number.h"
 
-NetworkSettingsRecord NetworkSettings;
-
-void ResetNetworkSettings() {
-  NetworkSettings = {};
-}
-
 namespace {
 
 std::string Line(const std::string& what) {

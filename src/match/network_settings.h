@@ -1,7 +1,7 @@
 // The network match asked for on the command line: whether this machine
 // hosts DOSBox's IPX network, joins one, or plays without (the menu's own
-// match is the same either way), and where. The command line fills it in
-// once; the launch reads it.
+// match is the same either way), and where. The command line reads it
+// once, into the launch's options.
 //
 // DOSBox tunnels IPX over UDP on IPv4 only, and the host reaches DOSBox as
 // a word of its argument vector and of one of its batch lines, so a host is
@@ -21,11 +21,6 @@ struct NetworkSettingsRecord {
   std::string host;  // Join: the host as given, a name or an IPv4 address
   int port = kDefaultIpxPort;
 };
-
-extern NetworkSettingsRecord NetworkSettings;
-
-// As at program start: no network.
-void ResetNetworkSettings();
 
 // What the command line gave for the network; each text is absent when its
 // option was not given.

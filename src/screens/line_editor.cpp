@@ -14,7 +14,6 @@ namespace {
 using namespace key_code;
 using namespace pc_colour;
 
-std::string workingText;
 }  // namespace
 
 bool EditorAcceptsCharacter(int code) {
@@ -23,8 +22,8 @@ bool EditorAcceptsCharacter(int code) {
   return code >= 32 && code <= 122 && code != kDoubleQuote;
 }
 
-std::string_view EditField(const EditFieldVariant& variant) {
-  workingText.clear();
+std::string EditField(const EditFieldVariant& variant) {
+  std::string workingText;
   const std::string blank(variant.blankWidth, ' ');
   bool entered = false;
   do {

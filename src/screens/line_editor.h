@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct EditFieldVariant {
@@ -25,7 +26,7 @@ struct EditFieldVariant {
 };
 
 // The loop shared by both variants; returns the text to store (never empty).
-std::string_view EditField(const EditFieldVariant& variant);
+std::string EditField(const EditFieldVariant& variant);
 
 // Retypes PlayerName on the name line (kNameColumn, 21).
 void EditPlayerName();

@@ -15,6 +15,7 @@
 #include "maps/map_wording.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
+#include "screens/seams.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 // when the game cannot load the map. A map that is gone or unreadable shows
 // its name and the reason alone.
 // Reads: no keys; the map's file only when another map is shown than the
-// last one, never for a key that changes nothing.
+// last one, never for a key that changes nothing (a cache that tests reset
+// through screens/seams.h).
 // Leaves: LastKey and the screen memory as they were. Never ends the
 // program: a map that cannot be read is its verdict.
 #pragma once
@@ -27,6 +28,3 @@ void ShowMapPanel(std::string_view name);
 
 // Shows nothing beside the screen.
 void HideMapPanel();
-
-// Forgets the map last read, as at a fresh start.
-void ResetMapPanel();

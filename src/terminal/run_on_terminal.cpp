@@ -17,7 +17,7 @@ constexpr int kNoTerminalStatus = 1;
 
 }  // namespace
 
-int RunOnTerminal(int (*program)()) {
+int RunOnTerminal(const std::function<int()>& program) {
   TtyPort port;
   if (!port.Open()) {
     WriteStandardError(std::string("fstarter: no terminal: cannot open /dev/tty: ") +

@@ -2,6 +2,8 @@
 // port, attached as the console device for as long as the program runs.
 #pragma once
 
+#include <functional>
+
 // Opens the controlling terminal, attaches it as the console device, runs
 // `program` and returns its exit status. `program` gives the terminal back
 // by closing the console (CloseConsole) on every way it returns, as
@@ -9,4 +11,4 @@
 // escapes `program` is closed here, before it goes on. Without a terminal,
 // or on one whose terminfo entry cannot place the cursor (TERM=dumb), it
 // reports so on standard error and returns 1, the terminal untouched.
-int RunOnTerminal(int (*program)());
+int RunOnTerminal(const std::function<int()>& program);

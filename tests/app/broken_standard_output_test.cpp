@@ -15,7 +15,10 @@
 
 #include "app/exit_status.h"
 #include "app/run_fstarter.h"
+#include "dos/seams.h"
+#include "dos/standard_streams.h"
 #include "support/child_process.h"
+#include "support/launch_values.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
@@ -104,10 +107,9 @@ TEST(UnwritableStandardOutput, ADryRunThatCannotPrintFails) {
   dir.WriteFile("commit.dat", SampleLauncherConfig());
   WriteStandInLauncher(dir);
   const std::string ended = EndedWith(Output::Full, [] {
-    DryRun = true;
     ScriptedKeys keys{keys::F(10)};
     AttachConsoleDevice(&keys);
-    return RunFstarter();
+    return RunFstarter(DryRunOptions());
   });
   EXPECT_EQ(ended, "2 fstarter: write error: No space left on device\n");
   EXPECT_TRUE(LauncherRecord(dir).empty());

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/text_output.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"
 #include "terminal/standard_output_text.h"

@@ -7,7 +7,7 @@
 #include "app/run_fstarter.h"
 #include "console/screen_memory.h"
 #include "dos/failure.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
 #include "support/screen_text.h"

@@ -8,7 +8,7 @@
 
 #include "config/config_lines.h"
 #include "dos/failure.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "match/match_settings.h"
 #include "support/case_name.h"
 #include "support/screen_text.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "config/config_rewriter.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "match/match_settings.h"
 #include "support/required_tool.h"
 #include "support/temp_game_dir.h"

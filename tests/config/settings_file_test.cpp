@@ -5,7 +5,7 @@
 
 #include "app/run_fstarter.h"
 #include "dos/failure.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "match/match_settings.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"

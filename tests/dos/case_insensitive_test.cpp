@@ -16,7 +16,7 @@
 #include "config/config_rewriter.h"
 #include "dos/dos_names.h"
 #include "dos/entry_lookup.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "match/match_settings.h"
 #include "support/temp_game_dir.h"
 

@@ -14,7 +14,7 @@
 
 #include "dos/dos_names.h"
 #include "dos/failure.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "support/seeded_random.h"
 #include "support/temp_game_dir.h"
 

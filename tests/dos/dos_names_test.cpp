@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/fault_injection.h"
 #include "dos/files.h"
+#include "dos/seams.h"
 #include "support/temp_game_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "dos/failure.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "support/required_tool.h"
 #include "support/temp_game_dir.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/seams.h"
 #include "support/program_state.h"
 
 namespace {

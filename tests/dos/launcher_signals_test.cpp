@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // Runs the launcher as this program would, in a child that leads its own
 // process group (the terminal's foreground group), and sends `signal` to
 // that group once the launcher is running. The child's exit status: 0 when
-// RunProgram came back.
+// SpawnAndWait came back.
 int SignalTheGroupDuringTheLauncher(const TempGameDir& dir, int signal) {
   const pid_t child = fork();
   if (child < 0) return -1;
@@ -34,7 +34,8 @@ int SignalTheGroupDuringTheLauncher(const TempGameDir& dir, int signal) {
     // defaults, as a shell leaves them for a foreground job.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGQUIT, SIG_DFL);
-    RunProgram(dir.Path() + "/launcher", ProgramKind::Native, "");
+    const std::string launcher = dir.Path() + "/launcher";
+    SpawnAndWait(launcher, {launcher});
     _exit(0);
   }
   setpgid(child, child);

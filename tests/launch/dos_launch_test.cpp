@@ -13,7 +13,7 @@
 
 #include "app/run_fstarter.h"
 #include "dos/files.h"
-#include "dos/program_execution.h"
+#include "launch/dosbox_command.h"
 #include "match/match_settings.h"
 #include "support/map_builder.h"
 #include "support/required_tool.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/run_fstarter.h"
-#include "dos/program_execution.h"
 #include "match/match_settings.h"
+#include "support/launch_values.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
@@ -23,7 +23,6 @@ class DryRunLaunch : public ::testing::Test {
     dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
     dir.WriteFile("commit.dat", SampleLauncherConfig());
     dir.WriteFile("FSTARTER.INF", "MapPath = \"maps/\"\r\n");
-    DryRun = true;
     AttachConsoleDevice(&device);
   }
   // Every file of the game directory as it is now.
@@ -36,6 +35,7 @@ class DryRunLaunch : public ::testing::Test {
   }
   TempGameDir dir;
   LaunchWatchingKeys device;
+  const LaunchOptions dryRun = DryRunOptions();
 };
 
 TEST_F(DryRunLaunch, PrintsTheChangedLinesAndTheCommandAndDoesNeither) {
@@ -44,7 +44,7 @@ TEST_F(DryRunLaunch, PrintsTheChangedLinesAndTheCommandAndDoesNeither) {
   const std::vector<std::string> before = Files();
   device.Add({keys::kRight, keys::kRight, keys::F(10)});
 
-  EXPECT_EQ(RunFstarter(), 0);
+  EXPECT_EQ(RunFstarter(dryRun), 0);
 
   EXPECT_EQ(dir.streams.output,
             "commit.dat:2: -COMMTYPE = 1\n"
@@ -74,7 +74,7 @@ TEST_F(DryRunLaunch, LongLinesAndUnchangedFiles) {
   dir.WriteFile("duke3d.cfg", config);
   device.Add(keys::F(10));
 
-  EXPECT_EQ(RunFstarter(), 0);
+  EXPECT_EQ(RunFstarter(dryRun), 0);
 
   EXPECT_EQ(dir.streams.output,
             "commit.dat: no change\n"
@@ -101,11 +101,10 @@ TEST(DryRunStops, WhatStopsTheLaunchStopsTheDryRun) {
     game.WriteFile("commit.dat", SampleLauncherConfig());
     if (*c.leftOver != '\0') game.WriteFile(c.leftOver, "old copy");
     if (c.launcher) WriteStandInLauncher(game);
-    DryRun = true;
     LaunchWatchingKeys keys({keys::F(10)});
     AttachConsoleDevice(&keys);
 
-    EXPECT_EQ(RunFstarter(), c.status) << c.what;
+    EXPECT_EQ(RunFstarter(DryRunOptions()), c.status) << c.what;
 
     EXPECT_EQ(game.ReadFile("commit.dat"), SampleLauncherConfig()) << c.what;
     EXPECT_EQ(game.ReadFile("duke3d.cfg"), SampleGameConfig("Tester")) << c.what;
@@ -138,16 +137,17 @@ TEST(DryRunStops, AProgramThatCannotStartStopsItAsItStopsTheLaunch) {
       TempGameDir game;
       game.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
       game.WriteFile("commit.dat", SampleLauncherConfig());
+      LaunchOptions options;
+      options.dryRun = dryRun;
       if (c.dosbox.empty()) {
         WriteStandInLauncher(game, "COMMIT.EXE", 0, 0644);
       } else {
         game.WriteFile("COMMIT.EXE", "MZ\x90");
-        DosBoxCommand = c.dosbox;
+        options.dosBoxCommand = c.dosbox;
       }
-      DryRun = dryRun;
       LaunchWatchingKeys keys({keys::F(10)});
       AttachConsoleDevice(&keys);
-      const int status = RunFstarter();
+      const int status = RunFstarter(options);
       std::string line = game.streams.error;  // the game directory named alike
       if (const auto at = line.find(CanonicalPath(game)); at != std::string::npos) {
         line.replace(at, CanonicalPath(game).size(), "GAME");

@@ -22,6 +22,7 @@
 #include "console/console_device.h"
 #include "console/key_codes.h"
 #include "launch/ipx_registration.h"
+#include "launch/seams.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
 #include "support/required_tool.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/run_fstarter.h"
-#include "dos/program_execution.h"
 #include "match/network_settings.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
@@ -67,21 +66,22 @@ class NetworkLaunch : public ::testing::Test {
     dir.WriteFile("box", "#!/bin/sh\n[ \"$1\" = --version ] && { echo '" + versionLine +
                              "'; exit 0; }\nfor word; do echo \"$word\"; done > dosbox.log\n");
     chmod((dir.Path() + "/box").c_str(), 0755);
-    DosBoxCommand = dir.Path() + "/box";
+    options.dosBoxCommand = dir.Path() + "/box";
   }
   TempGameDir dir;
   LaunchWatchingKeys device;
+  LaunchOptions options;
 };
 
 // The notice reaches the normal screen after the hand-over and before
 // DOSBox, which starts the server first.
 TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
   WriteDosBox("dosbox-staging, version 0.81.1");
-  NetworkSettings = {NetworkSettingsRecord::Host, "", 30000};
+  options.network = {NetworkSettingsRecord::Host, "", 30000};
   device.Add({keys::F(10)});
   device.atSuspend = [&] { EXPECT_EQ(dir.streams.output, ""); };
 
-  EXPECT_EQ(RunFstarter(), 0);
+  EXPECT_EQ(RunFstarter(options), 0);
 
   EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000));
   EXPECT_EQ(dir.streams.error, "");
@@ -94,10 +94,10 @@ TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
 // writes them, DOSBox never starts, and one line names the host.
 TEST_F(NetworkLaunch, JoinToAHostThatIsNotFoundEndsWithStatusTwo) {
   WriteDosBox("DOSBox version 0.74-3");
-  NetworkSettings = {NetworkSettingsRecord::Join, "nowhere.invalid", 21213};
+  options.network = {NetworkSettingsRecord::Join, "nowhere.invalid", 21213};
   device.Add({keys::F(10)});
 
-  EXPECT_EQ(RunFstarter(), 2);
+  EXPECT_EQ(RunFstarter(options), 2);
 
   EXPECT_TRUE(dir.streams.error.starts_with("fstarter: ")) << dir.streams.error;
   EXPECT_NE(dir.streams.error.find("nowhere.invalid"), std::string::npos) << dir.streams.error;
@@ -125,12 +125,12 @@ TEST_F(NetworkLaunch, DryRunShowsTheNetworkWordsOfTheDosBoxThatWouldRun) {
   };
   for (const Case& c : cases) {
     WriteDosBox(c.versionLine);
-    NetworkSettings = c.settings;
-    DryRun = true;
+    options.network = c.settings;
+    options.dryRun = true;
     dir.streams = {};
     device.Add({keys::F(10)});
-    EXPECT_EQ(RunFstarter(), 0);
-    EXPECT_NE(dir.streams.output.find(DosBoxCommand + c.words), std::string::npos)
+    EXPECT_EQ(RunFstarter(options), 0);
+    EXPECT_NE(dir.streams.output.find(options.dosBoxCommand + c.words), std::string::npos)
         << dir.streams.output;
     EXPECT_EQ(dir.streams.output.find("hosting"), std::string::npos);
     EXPECT_FALSE(dir.Exists("dosbox.log"));

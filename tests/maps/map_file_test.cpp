@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "maps/map_wording.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"

@@ -13,8 +13,8 @@
 
 #include "console/screen_memory.h"
 #include "dos/failure.h"
-#include "dos/fault_injection.h"
 #include "dos/heap_arena.h"
+#include "dos/seams.h"
 #include "match/match_settings.h"
 #include "support/temp_game_dir.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/run_fstarter.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "support/map_builder.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"

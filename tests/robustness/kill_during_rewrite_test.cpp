@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_rewriter.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "match/match_settings.h"
 #include "support/program_state.h"
 #include "support/temp_game_dir.h"

@@ -17,7 +17,7 @@
 #include "console/pc_colours.h"
 #include "console/side_panel.h"
 #include "dos/failure.h"
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
 #include "screens/main_menu.h"

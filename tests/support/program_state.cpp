@@ -1,37 +1,23 @@
 #include "support/program_state.h"
 
-#include "app/run_fstarter.h"
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "console/side_panel.h"
 #include "console/text_output.h"
-#include "dos/directory_search.h"
-#include "dos/entry_lookup.h"
-#include "dos/fault_injection.h"
-#include "dos/heap_arena.h"
-#include "dos/program_execution.h"
-#include "launch/command_line.h"
-#include "launch/ipx_join.h"
+#include "dos/seams.h"
+#include "launch/seams.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
-#include "match/network_settings.h"
-#include "screens/map_panel.h"
+#include "screens/seams.h"
 
 void ResetProgramState() {
   ResetMatchSettings();
   ResetMapList();
-  ResetLaunchState();
-  ResetHeapArena();
-  EndDirectorySearch();
   ResetConsole();
   ResetScreenMemory();
   ResetSidePanel();
   TextOutput = TextOutputRecord{};
-  ResetMapPanel();
-  ClearInjectedFaults();
-  DosBoxCommand.clear();
-  ResetNetworkSettings();
-  DryRun = false;
-  SimulateCaseInsensitiveLookUp(false);
-  SetIpxJoinPatience(kIpxJoinPatience);
+  ResetDosSeams();
+  ResetLaunchSeams();
+  ResetScreensSeams();
 }

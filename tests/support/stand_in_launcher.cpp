@@ -1,6 +1,7 @@
 #include "support/stand_in_launcher.h"
 
 #include "console/key_codes.h"
+#include "dos/seams.h"
 
 #include <sys/stat.h>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/fault_injection.h"
+#include "dos/seams.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 

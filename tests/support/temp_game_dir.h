@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dos/standard_streams.h"
+#include "dos/seams.h"
 
 class TempGameDir {
  public:

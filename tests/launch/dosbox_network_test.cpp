@@ -1,6 +1,6 @@
 // DOSBox's IPX network: telling the DOSBoxes apart, and the argument vector
 // each is given to host or join.
-#include "dos/dosbox_network.h"
+#include "launch/dosbox_network.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/program_execution.h"
+#include "launch/dosbox_command.h"
+#include "launch/program_start.h"
+#include "support/launch_values.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -108,13 +110,14 @@ TEST(DosBoxArguments, TheDosBoxThatRunsIsAskedOnlyForANetwork) {
   TempGameDir dir;
   dir.WriteFile("dosbox", "#!/bin/sh\necho run >> asked.txt\necho dosbox-staging\n");
   chmod((dir.Path() + "/dosbox").c_str(), 0755);
-  DosBoxCommand = dir.Path() + "/dosbox";
-  const ProgramStart plain = PrepareProgram("/g/COMMIT.EXE", ProgramKind::Dos, "/v1");
+  const std::string dosbox = dir.Path() + "/dosbox";
+  const LaunchCommand command = LauncherCommand("/g/COMMIT.EXE", ProgramKind::Dos, "/v1");
+  const ProgramStart plain = PrepareProgram(command, dosbox);
   EXPECT_EQ(plain.arguments.size(), 9u);
   EXPECT_EQ(dir.ReadFile("asked.txt"), "");
 
-  const ProgramStart hosting = PrepareProgram("/g/COMMIT.EXE", ProgramKind::Dos, "/v1",
-                                              {IpxTunnel::Mode::StartServer, "", 21213});
+  const ProgramStart hosting =
+      PrepareProgram(command, dosbox, {IpxTunnel::Mode::StartServer, "", 21213});
   ASSERT_GE(hosting.arguments.size(), 5u);
   EXPECT_EQ(Words(hosting.arguments.begin(), hosting.arguments.begin() + 5),
             (Words{"dosbox", "--set", "ipx=true", "-c", "ipxnet startserver 21213"}));
@@ -128,8 +131,9 @@ TEST(DosBoxArguments, NoDosBoxForANetworkNamesTheOption) {
   const char* oldPath = getenv("PATH");
   const std::string savedPath = oldPath != nullptr ? oldPath : "";
   setenv("PATH", dir.Path().c_str(), 1);
-  const ProgramStart start = PrepareProgram("/g/COMMIT.EXE", ProgramKind::Dos, "/v1",
-                                            {IpxTunnel::Mode::Connect, "10.0.0.1", 21213});
+  const ProgramStart start =
+      PrepareProgram(LauncherCommand("/g/COMMIT.EXE", ProgramKind::Dos, "/v1"), "",
+                     {IpxTunnel::Mode::Connect, "10.0.0.1", 21213});
   setenv("PATH", savedPath.c_str(), 1);
   EXPECT_EQ(start.refusal.dosCode, 11);
   EXPECT_EQ(start.refusal.reason,

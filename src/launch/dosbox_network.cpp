@@ -1,4 +1,4 @@
-#include "dos/dosbox_network.h"
+#include "launch/dosbox_network.h"
 
 #include <fcntl.h>
 #include <poll.h>

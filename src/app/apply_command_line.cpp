@@ -1,0 +1,61 @@
+#include "app/apply_command_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/map_commands.h"
+#include "dos/program_execution.h"
+#include "dos/standard_streams.h"
+#include "launch/command_line.h"
+#include "match/network_settings.h"
+#include "match/version.h"
+
+namespace {
+
+CommandLineOutcome Ended(int status) {
+  return {status, {}};
+}
+
+}  // namespace
+
+CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
+  if (!parsed.usageError.empty()) {
+    WriteStandardError(parsed.usageError);
+    return Ended(kUsageStatus);
+  }
+  const ProgramOptions& options = parsed.options;
+  if (options.help) {
+    WriteStandardOutput(UsageText());
+    return Ended(0);
+  }
+  if (options.version) {
+    WriteStandardOutput("fstarter " + std::string(VersionText) + "\n");
+    return Ended(0);
+  }
+  // Each from where the one before led, as make -C and git -C go.
+  for (const std::string& directory : options.directories) {
+    if (chdir(directory.c_str()) != 0) {
+      WriteStandardError("fstarter: cannot change to directory '" + directory +
+                         "': " + std::strerror(errno) + "\n");
+      return Ended(kUsageStatus);
+    }
+  }
+  if (options.listMaps) return Ended(ListMaps());
+  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
+  // Refused before the menu: a match set up in vain would only fail at F10.
+  // A launcher that is not there yet is left to F10, which reports it.
+  if (options.launch.network.role != NetworkSettingsRecord::None) {
+    const std::string launcher(ExpandLauncherPath());
+    if (KindOfProgram(launcher) == ProgramKind::Native) {
+      WriteStandardError(
+          "fstarter: --host and --join apply to the DOS launcher run through DOSBox, "
+          "and " +
+          launcher + " is not a DOS program\n");
+      return Ended(kUsageStatus);
+    }
+  }
+  return {std::nullopt, options.launch};
+}

@@ -1,0 +1,8 @@
+#include "dos/seams.h"
+
+void ResetDosSeams() {
+  ClearInjectedFaults();
+  SimulateCaseInsensitiveLookUp(false);
+  ResetHeapArena();
+  ResetDirectorySearch();
+}

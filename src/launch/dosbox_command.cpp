@@ -1,0 +1,96 @@
+#include "launch/dosbox_command.h"
+
+#include <array>
+
+#include "dos/failure.h"
+#include "dos/files.h"
+#include "dos/path_parts.h"
+#include "dos/program_execution.h"
+
+namespace {
+
+// Tried in turn when no DOSBox is named: DOSBox-X is the maintained fork.
+constexpr std::array<std::string_view, 2> kDefaultDosBoxes = {"dosbox", "dosbox-x"};
+
+// The DOSBox file to start, or empty when it is not on PATH; a name with a
+// slash is taken as it stands, and starting it tells whether it is there.
+std::string FindDosBox(std::string_view command) {
+  if (command.find('/') != std::string_view::npos) return std::string(command);
+  if (!command.empty()) return FindOnPath(command);
+  for (const std::string_view name : kDefaultDosBoxes) {
+    if (std::string found = FindOnPath(name); !found.empty()) return found;
+  }
+  return {};
+}
+
+// DOSBox runs its -c commands as the lines of a batch file, where %NAME%
+// stands for a variable and a lone % vanishes; %% is one %.
+std::string BatchLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    line += c;
+    if (c == '%') line += '%';
+  }
+  return line;
+}
+
+}  // namespace
+
+std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
+                                         std::string_view commandTail, std::string_view dosBoxName,
+                                         const IpxTunnel& tunnel, DosBoxFlavour flavour) {
+  // DOSBox's command parser groups a quoted argument and has no escape, so a
+  // blank in the path is fine but a double quote cannot be passed.
+  if (gameDirectory.find('"') != std::string_view::npos) return {};
+  const std::string command = commandTail.empty()
+                                  ? std::string(dosName)
+                                  : std::string(dosName) + " " + std::string(commandTail);
+  const IpxSwitches network = IpxSwitchesFor(flavour, tunnel);
+  std::vector<std::string> arguments = {std::string(dosBoxName)};
+  arguments.insert(arguments.end(), network.options.begin(), network.options.end());
+  for (const std::string& line : network.commands) {
+    arguments.insert(arguments.end(), {"-c", BatchLine(line)});
+  }
+  arguments.insert(arguments.end(),
+                   {"-c", BatchLine("mount c \"" + std::string(gameDirectory) + "\""), "-c",
+                    "c:", "-c", BatchLine(command), "-c", "exit"});
+  return arguments;
+}
+
+ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail,
+                           std::string_view dosBoxCommand, const IpxTunnel& tunnel) {
+  ProgramStart start{{}, FindDosBox(dosBoxCommand), {}};
+  if (start.program.empty()) {
+    const std::string name(dosBoxCommand.empty() ? kDefaultDosBoxes[0] : dosBoxCommand);
+    // The network match exists only inside DOSBox: say how to name one.
+    const std::string hint = tunnel.mode == IpxTunnel::Mode::Off
+                                 ? ""
+                                 : "; the network match needs DOSBox, name it with --dosbox";
+    return CannotStart(dos_error::kBadFormat, path,
+                       "it is a DOS program, and " + name + " is not on PATH to run it" + hint);
+  }
+  if (const int err = StartErrorOf(start.program); err != 0) {
+    return {StartFailure(path, start.program, err), {}, {}};
+  }
+  const std::string directory = CurrentDirectory().value_or(".");
+  const bool longMount = directory.size() > kClassicDosBoxLongestMount;
+  // Without a network every DOSBox takes the same words, and a short
+  // path mounts in every one: only otherwise is it asked what it is.
+  const DosBoxFlavour flavour = tunnel.mode == IpxTunnel::Mode::Off && !longMount
+                                    ? DosBoxFlavour::Classic
+                                    : AskDosBoxFlavour(start.program);
+  if (longMount && flavour == DosBoxFlavour::Classic) {
+    return CannotStart(dos_error::kPathNotFound, path,
+                       "DOSBox 0.74 cannot mount a directory whose path is longer than " +
+                           std::to_string(kClassicDosBoxLongestMount) + " bytes, and " + directory +
+                           " has " + std::to_string(directory.size()) +
+                           "; move the game, or name another DOSBox with --dosbox");
+  }
+  start.arguments = DosBoxArguments(directory, BaseName(path), commandTail, BaseName(start.program),
+                                    tunnel, flavour);
+  if (start.arguments.empty()) {
+    return CannotStart(dos_error::kPathNotFound, path,
+                       "DOSBox cannot mount a directory whose path holds a double quote");
+  }
+  return start;
+}

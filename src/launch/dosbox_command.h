@@ -1,0 +1,41 @@
+// The DOSBox that runs a DOS launcher, and the words it is given: which
+// DOSBox is started, the mount of the game directory as drive C, the run
+// and the exit, with the IPX network's words first when there is one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launch/dosbox_network.h"
+#include "launch/start_outcome.h"
+
+// The longest game directory path (in bytes, with each % single, as DOSBox
+// sees it after its batch reading) that classic DOSBox 0.74 mounts: it
+// keeps "local directory " and the path, with a slash added, in 256 bytes,
+// and a longer one aborts it ("buffer overflow detected", SIGABRT) before
+// the launcher runs. Found by trying 0.74-3: 238 mounts, 239 aborts.
+inline constexpr std::size_t kClassicDosBoxLongestMount = 238;
+
+// The start of the DOS program at `path` inside the DOSBox `dosBoxCommand`
+// names (LaunchOptions::dosBoxCommand), run from the current
+// directory mounted as drive C; or the refusal: no DOSBox (with a tunnel,
+// the line says how to name one), one that could not be started, a game
+// directory it cannot mount. DOSBox is asked its flavour only when its
+// words depend on it: for a network, or a path too long for classic DOSBox.
+ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail,
+                           std::string_view dosBoxCommand, const IpxTunnel& tunnel);
+
+// The arguments DOSBox is given to run `dosName` with `commandTail` from the
+// directory `gameDirectory` mounted as drive C, and to end when it returns.
+// Every % in them is doubled, since DOSBox reads each -c command as a line
+// of a batch file. Empty when DOSBox cannot mount that directory (a double
+// quote in its path). The first is the name DOSBox is started under. A
+// tunnel's switches for that flavour come first: the network is up before
+// the program starts.
+std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
+                                         std::string_view commandTail,
+                                         std::string_view dosBoxName = "dosbox",
+                                         const IpxTunnel& tunnel = {},
+                                         DosBoxFlavour flavour = DosBoxFlavour::Classic);

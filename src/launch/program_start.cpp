@@ -1,0 +1,57 @@
+#include "launch/program_start.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/failure.h"
+#include "dos/path_parts.h"
+#include "launch/dosbox_command.h"
+
+namespace {
+
+std::vector<std::string> SplitAtBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t blank = text.find(' ', start);
+    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
+    if (end > start) words.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
+ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
+                            const IpxTunnel& tunnel) {
+  const std::string path = command.LauncherPath.str();
+  switch (command.LauncherKind) {
+    case ProgramKind::Missing:
+      return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
+    case ProgramKind::Dos:
+      return PrepareDosBox(path, command.CommandLine, dosBoxCommand, tunnel);
+    case ProgramKind::Native:
+      break;
+  }
+  if (const int err = StartErrorOf(path); err != 0) return {StartFailure(path, path, err), {}, {}};
+  ProgramStart start{{}, path, SplitAtBlanks(command.CommandLine)};
+  start.arguments.insert(start.arguments.begin(), path);
+  return start;
+}
+
+ProgramRun RunProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
+                      const IpxTunnel& tunnel) {
+  const std::string path = command.LauncherPath.str();
+  const ProgramStart start = PrepareProgram(command, dosBoxCommand, tunnel);
+  if (start.refusal.dosCode != 0) return start.refusal;
+  const ProgramEnding ending = SpawnAndWait(start.program, start.arguments);
+  if (ending.startError != 0) return StartFailure(path, start.program, ending.startError);
+  if (ending.signal == 0) return {};
+  const char* description = strsignal(ending.signal);
+  return {0,
+          std::string(BaseName(start.program)) + " was killed by signal " +
+              std::to_string(ending.signal) +
+              (description != nullptr ? " (" + std::string(description) + ")" : ""),
+          ending.signal};
+}

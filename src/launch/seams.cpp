@@ -1,0 +1,5 @@
+#include "launch/seams.h"
+
+void ResetLaunchSeams() {
+  SetIpxJoinPatience(kIpxJoinPatience);
+}

@@ -1,0 +1,5 @@
+#include "screens/seams.h"
+
+void ResetScreensSeams() {
+  ResetMapPanel();
+}

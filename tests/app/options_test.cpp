@@ -1,0 +1,99 @@
+// Reading the command line: what each option becomes, before anything is
+// done with it. The messages themselves are checked on the built program
+// (e2e/options_test.cpp); here, which text wins and what is read.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string> words, const char* dosBoxFromEnvironment) {
+  words.insert(words.begin(), "fstarter");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(words.size()), argv.data(), dosBoxFromEnvironment);
+}
+
+TEST(ParseCommandLine, WhatTheLaunchIsHandedAndWhereTheDosBoxCommandComesFrom) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* environment;  // FSTARTER_DOSBOX, or null when not set
+    LaunchOptions expected;
+  };
+  const auto launch = [](bool dryRun, std::string dosbox, NetworkSettingsRecord network) {
+    LaunchOptions options;
+    options.dryRun = dryRun;
+    options.dosBoxCommand = std::move(dosbox);
+    options.network = std::move(network);
+    return options;
+  };
+  using Role = NetworkSettingsRecord;
+  const std::vector<Case> cases = {
+      {{}, nullptr, launch(false, "", {})},
+      {{}, "/opt/box", launch(false, "/opt/box", {})},
+      {{"--dosbox=mybox"}, "/opt/box", launch(false, "mybox", {})},  // the option wins
+      {{"--dosbox", ""}, "/opt/box", launch(false, "", {})},         // even when empty
+      {{"--dry-run"}, nullptr, launch(true, "", {})},
+      {{"--host"}, nullptr, launch(false, "", {Role::Host, "", 21213})},
+      {{"--host", "--port=30000"}, nullptr, launch(false, "", {Role::Host, "", 30000})},
+      {{"--join", "duke-box.lan:30000", "--dry-run"},
+       nullptr,
+       launch(true, "", {Role::Join, "duke-box.lan", 30000})},
+      {{"--port", "30000", "--join=10.0.0.1"},
+       "x",
+       launch(false, "x", {Role::Join, "10.0.0.1", 30000})},
+  };
+  for (const Case& c : cases) {
+    const std::string words = ::testing::PrintToString(c.words);
+    const ParsedCommandLine parsed = Parse(c.words, c.environment);
+    ASSERT_EQ(parsed.usageError, "") << words;
+    const LaunchOptions& read = parsed.options.launch;
+    EXPECT_EQ(read.dryRun, c.expected.dryRun) << words;
+    EXPECT_EQ(read.dosBoxCommand, c.expected.dosBoxCommand) << words;
+    EXPECT_EQ(read.network.role, c.expected.network.role) << words;
+    EXPECT_EQ(read.network.host, c.expected.network.host) << words;
+    EXPECT_EQ(read.network.port, c.expected.network.port) << words;
+  }
+}
+
+TEST(ParseCommandLine, DirectoriesInTheirOrderAndTheWidthAsANumber) {
+  const ParsedCommandLine parsed =
+      Parse({"-C", "a", "--show-map", "ROOM", "--directory=b", "--width=40", "-Cc"}, nullptr);
+  ASSERT_EQ(parsed.usageError, "");
+  EXPECT_EQ(parsed.options.directories, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(parsed.options.showMap, std::optional<std::string>("ROOM"));
+  EXPECT_EQ(parsed.options.width, std::optional<int>(40));
+  EXPECT_FALSE(Parse({"--show-map", "ROOM"}, nullptr).options.width.has_value());
+}
+
+// Which words a wrong command line gets when more than one thing is wrong,
+// and that --help and --version answer over what they would not.
+TEST(ParseCommandLine, TheFirstThingWrongIsTheOneReported) {
+  const std::string tryHelp = "Try 'fstarter --help'.\n";
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;  // "" for none
+  };
+  const std::vector<Case> cases = {
+      {{"--help", "--port=x", "--width=3"}, ""},
+      {{"--version", "--host", "--join=h"}, ""},
+      {{"--help", "--bogus"}, "fstarter: unknown option '--bogus'\n" + tryHelp},
+      {{"--help", "stray"}, "fstarter: unexpected argument 'stray'\n" + tryHelp},
+      // A rule of the table before any text is read.
+      {{"--port=x"}, "fstarter: --port goes with --host or --join\n"},
+      {{"--show-map=R", "--width=x", "--dry-run"},
+       "fstarter: --dry-run and --show-map cannot be used together\n"},
+      {{"--host", "--port=x"}, "fstarter: port 'x' is not a number from 1024 to 65535\n"},
+      {{"--show-map=R", "--width=7"}, "fstarter: width '7' is not a number from 8 to 1000\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.words, nullptr).usageError, c.error) << ::testing::PrintToString(c.words);
+  }
+}
+
+}  // namespace
