@@ -6,6 +6,7 @@
 // runs long enough to be signalled.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 // Runs the launcher as this program would, in a child that leads its own
 // process group (the terminal's foreground group), and sends `signal` to
-// that group once the launcher is running. The child's exit status: 0 when
-// SpawnAndWait came back.
+// that group once the launcher is running. The child exits with the signal
+// that ended the launcher (0 for none) once SpawnAndWait came back; 128 +
+// a signal when one ended the child itself.
 int SignalTheGroupDuringTheLauncher(const TempGameDir& dir, int signal) {
   const pid_t child = fork();
   if (child < 0) return -1;
@@ -34,9 +36,10 @@ int SignalTheGroupDuringTheLauncher(const TempGameDir& dir, int signal) {
     // defaults, as a shell leaves them for a foreground job.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGQUIT, SIG_DFL);
+    const rlimit noCore{0, 0};  // SIGQUIT would dump the launcher's core
+    setrlimit(RLIMIT_CORE, &noCore);
     const std::string launcher = dir.Path() + "/launcher";
-    SpawnAndWait(launcher, {launcher});
-    _exit(0);
+    _exit(SpawnAndWait(launcher, {launcher}).signal);
   }
   setpgid(child, child);
   const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
@@ -52,14 +55,15 @@ int SignalTheGroupDuringTheLauncher(const TempGameDir& dir, int signal) {
 TEST(LauncherSignals, CtrlCAndCtrlBackslashEndTheLauncherAndNotThisProgram) {
   for (const int signal : {SIGINT, SIGQUIT}) {
     TempGameDir dir;
-    // Ignoring the signal, it would sleep its 3 s and say so.
-    dir.WriteFile("launcher", "#!/bin/sh\n: > running\nsleep 3\necho outlived > survived\n");
+    // The launcher is sleep itself once it has said it runs: ignoring the
+    // signal, it would sleep its 3 s and end by itself.
+    dir.WriteFile("launcher", "#!/bin/sh\n: > running\nexec sleep 3\n");
     chmod((dir.Path() + "/launcher").c_str(), 0755);
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(SignalTheGroupDuringTheLauncher(dir, signal), 0)
-        << strsignal(signal) << " meant for the game ended this program";
+    const int ended = SignalTheGroupDuringTheLauncher(dir, signal);
+    EXPECT_NE(ended, 128 + signal) << strsignal(signal) << " meant for the game ended this program";
+    EXPECT_EQ(ended, signal) << strsignal(signal) << " did not end the launcher";
     EXPECT_TRUE(dir.Exists("running"));
-    EXPECT_FALSE(dir.Exists("survived")) << strsignal(signal) << " did not reach the launcher";
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500)) << strsignal(signal);
   }
 }
