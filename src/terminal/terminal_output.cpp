@@ -15,11 +15,6 @@ void AppendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
 
-// Without colours only two looks are left, plain and reversed, and blink.
-std::uint8_t MonochromeAttribute(std::uint8_t attribute) {
-  return static_cast<std::uint8_t>((attribute & 0x80) | ((attribute & 0x70) != 0 ? 0x70 : 0x07));
-}
-
 // The cell as this terminal is to show it: without colours, its highlight
 // becomes reverse video (see DrawnReversed).
 ScreenCell ShownCell(const ScreenCell& cell, const OutputStyle& style) {
@@ -44,57 +39,11 @@ bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
   return a == b;
 }
 
-void AddParameter(std::string& params, int code) {
-  if (!params.empty()) params += ';';
-  AppendNumber(params, code);
-}
-
-// Reverse video and blink only, from a pen MonochromeAttribute made.
-std::string MonochromeParameters(std::uint8_t pen, const SentFrame& sent) {
-  const bool reverse = (pen & 0x70) != 0;
-  const bool blink = (pen & 0x80) != 0;
-  std::string params;
-  if (!sent.penKnown) {
-    AddParameter(params, 0);
-    if (reverse) AddParameter(params, 7);
-    if (blink) AddParameter(params, 5);
-    return params;
-  }
-  if (reverse != ((sent.pen & 0x70) != 0)) AddParameter(params, reverse ? 7 : 27);
-  if (blink != ((sent.pen & 0x80) != 0)) AddParameter(params, blink ? 5 : 25);
-  return params;
-}
-
-std::string ColourParameters(std::uint8_t pen, const OutputStyle& style, const SentFrame& sent) {
-  const int fore = pen & 0x0F;
-  const int back = (pen >> 4) & 0x07;
-  const bool blink = (pen & 0x80) != 0;
-  const bool bright = fore >= 8;
-  const int foreCode = (style.brightCodes && bright ? 90 : 30) + AnsiColour(fore & 7);
-  std::string params;
-  if (!sent.penKnown) {
-    AddParameter(params, 0);
-    if (bright && !style.brightCodes) AddParameter(params, 1);
-    AddParameter(params, foreCode);
-    AddParameter(params, 40 + AnsiColour(back));
-    if (blink) AddParameter(params, 5);
-    return params;
-  }
-  const int oldFore = sent.pen & 0x0F;
-  if (blink != ((sent.pen & 0x80) != 0)) AddParameter(params, blink ? 5 : 25);
-  if (!style.brightCodes && bright != (oldFore >= 8)) AddParameter(params, bright ? 1 : 22);
-  // With bold for brightness the colour code is that of the low three bits.
-  if (style.brightCodes ? fore != oldFore : (fore & 7) != (oldFore & 7)) {
-    AddParameter(params, foreCode);
-  }
-  if (back != ((sent.pen >> 4) & 0x07)) AddParameter(params, 40 + AnsiColour(back));
-  return params;
-}
-
 void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
   if (sent.penKnown && sent.pen == pen) return;
   out += "\x1b[";
-  out += style.monochrome ? MonochromeParameters(pen, sent) : ColourParameters(pen, style, sent);
+  out += PenParameters(pen, sent.penKnown ? std::optional(sent.pen) : std::nullopt,
+                       {style.palette, style.brightCodes, style.monochrome});
   out += 'm';
   sent.pen = pen;
   sent.penKnown = true;

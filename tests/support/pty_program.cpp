@@ -42,6 +42,8 @@ void SetOrUnset(const char* name, const char* value) {
   setenv("LANG", terminal.locale, 1);
   unsetenv("LC_CTYPE");
   SetOrUnset("NO_COLOR", terminal.noColour);
+  SetOrUnset("COLORTERM", terminal.colourTerm);
+  SetOrUnset("FSTARTER_PALETTE", terminal.palette);
   _exit(RunOnTerminal(program));
 }
 

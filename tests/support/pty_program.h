@@ -22,6 +22,10 @@ struct PtyTerminal {
   int columns = 80;
   int rows = 25;
   int answerDelayMs = 0;  // how long the terminal takes to answer, as over a long link
+  // The environment's colour settings, unset unless given: the test's own
+  // terminal must not decide the palette.
+  const char* colourTerm = nullptr;  // COLORTERM
+  const char* palette = nullptr;     // FSTARTER_PALETTE
 };
 
 // Runs `program` through RunOnTerminal; its status is the run's. Without a
