@@ -147,8 +147,6 @@ void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, Se
   sent.cursorShown = 1;
 }
 
-constexpr int kPanelLeft = kScreenColumns + kPanelGap + 1;  // the terminal's column
-
 bool IsBlankGlyph(char32_t glyph) {
   return glyph == U' ' || glyph == 0;
 }
@@ -158,25 +156,45 @@ ScreenCell PenCell(const PanelCell& cell) {
   return {static_cast<std::uint8_t>(IsBlankGlyph(cell.glyph) ? ' ' : 'x'), cell.attribute};
 }
 
-PanelCell ShownPanelCell(const PanelCell& cell, const OutputStyle& style) {
-  return {IsBlankGlyph(cell.glyph) ? U' ' : cell.glyph, ShownCell(PenCell(cell), style).attribute};
-}
-
 bool PanelLooksAlike(const PanelCell& a, const PanelCell& b) {
   return a.glyph == b.glyph && LooksAlike(PenCell(a), PenCell(b));
+}
+
+// The size the panel is shown in: cut to the room, and with the gap before
+// it, none when it is not shown.
+struct ShownSize {
+  int columns = 0;  // the gap's included
+  int rows = 0;
+};
+
+ShownSize ShownPanelSize(const SidePanelRecord& panel, const PanelRoom& room) {
+  if (!panel.shown || room.columns <= 0 || room.rows <= 0) return {};
+  const int columns = std::min(panel.columns, room.columns);
+  const int rows = std::min(panel.rows, room.rows);
+  if (columns <= 0 || rows <= 0) return {};
+  return {columns + kPanelGap, rows};
+}
+
+// A cell of the panel as shown, from the gap's first column: the gap is
+// blank in the background of its row's first cell, so that a terminal whose
+// own background is another (a white xterm) shows no stripe of it between
+// the screen and the panel.
+PanelCell ShownPanelCell(const SidePanelRecord& panel, int column, int row,
+                         const OutputStyle& style) {
+  const PanelCell& cell = column <= kPanelGap ? PanelCell{U' ', panel.At(1, row).attribute}
+                                              : panel.At(column - kPanelGap, row);
+  return {IsBlankGlyph(cell.glyph) ? U' ' : cell.glyph, ShownCell(PenCell(cell), style).attribute};
 }
 
 // The panel's changed cells, then the erasure of those no longer in it.
 void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const OutputStyle& style,
                       SentFrame& sent, std::string& out) {
-  const bool visible = panel.shown && room.columns > 0 && room.rows > 0;
-  const int columns = visible ? std::min(panel.columns, room.columns) : 0;
-  const int rows = visible && columns > 0 ? std::min(panel.rows, room.rows) : 0;
-  const int lastColumn = kPanelLeft - 1 + room.columns;
+  const auto [columns, rows] = ShownPanelSize(panel, room);
+  const int lastColumn = kScreenColumns + kPanelGap + room.columns;
   std::vector<PanelCell> shown(static_cast<std::size_t>(columns * rows));
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const PanelCell cell = ShownPanelCell(panel.At(column, row), style);
+      const PanelCell cell = ShownPanelCell(panel, column, row, style);
       shown[static_cast<std::size_t>((row - 1) * columns + column - 1)] = cell;
       if (row <= sent.panelRows && column <= sent.panelColumns &&
           PanelLooksAlike(
@@ -184,7 +202,7 @@ void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const
               cell)) {
         continue;
       }
-      const int at = kPanelLeft + column - 1;
+      const int at = kScreenColumns + column;
       AppendMove(nullptr, style, sent, at, row, false, out);
       AppendPen(PenFor(PenCell(cell), style, sent), style, sent, out);
       out.append(PanelGlyph(cell.glyph, room.unicode).view());
@@ -192,11 +210,12 @@ void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const
     }
   }
   // A terminal narrower than the old panel was resized, and so cleared.
-  const bool erasable = room.columns >= sent.panelColumns && room.rows >= sent.panelRows;
+  const bool erasable =
+      room.columns + kPanelGap >= sent.panelColumns && room.rows >= sent.panelRows;
   for (int row = 1; erasable && row <= sent.panelRows; ++row) {
     const int from = row > rows ? 1 : columns + 1;
     if (from > sent.panelColumns) continue;
-    AppendMove(nullptr, style, sent, kPanelLeft + from - 1, row, false, out);
+    AppendMove(nullptr, style, sent, kScreenColumns + from, row, false, out);
     if (sent.penKnown) out += "\x1b[0m";
     sent.penKnown = false;
     out += "\x1b[K";  // to the end of the line, which the panel reaches
@@ -238,10 +257,8 @@ void ReturnFromPanel(int column, int row, std::uint8_t pen, bool penKnown, const
 void AppendPanel(const SidePanelRecord& panel, const PanelRoom& room, const OutputStyle& style,
                  SentFrame& sent, std::string& out) {
   const bool unchanged = panel.writeCount == sent.panelWriteCount;
-  const bool sameRoom = (panel.shown && room.columns > 0 && room.rows > 0
-                             ? std::min(panel.columns, room.columns) == sent.panelColumns &&
-                                   std::min(panel.rows, room.rows) == sent.panelRows
-                             : sent.panelColumns == 0);
+  const ShownSize size = ShownPanelSize(panel, room);
+  const bool sameRoom = size.columns == sent.panelColumns && size.rows == sent.panelRows;
   if (unchanged && sameRoom) return;
   const int column = sent.column;
   const int row = sent.row;

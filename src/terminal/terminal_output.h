@@ -13,7 +13,8 @@
 // Colours as terminal/terminal_colours.h sets them.
 //
 // The side panel (console/side_panel.h) stands at the terminal's column
-// 80 + kPanelGap + 1, cut to the room the terminal has. Its changed cells go
+// 80 + kPanelGap + 1, cut to the room the terminal has; the gap before it
+// takes the background of each row's first cell. Its changed cells go
 // after the screen's, then an absolute move and the colours bring the cursor
 // and the pen back to where the screen's cells left them: the screen's bytes
 // of every frame are then the same with a panel as without. The terminal's
@@ -60,8 +61,9 @@ struct SentFrame {
   std::uint8_t pen = 0;   // as a PC attribute
   int cursorShown = -1;   // 1 shown, 0 hidden, -1 not known
   std::uint64_t beepCount = 0;
-  // The panel as shown: its size on the terminal, its cells row by row (as
-  // shown: in monochrome with their reverse video), and the write it showed.
+  // The panel as shown: its size on the terminal (the gap's columns
+  // included), its cells row by row (as shown: in monochrome with their
+  // reverse video), and the write it showed.
   int panelColumns = 0;
   int panelRows = 0;
   std::vector<PanelCell> panelCells;
