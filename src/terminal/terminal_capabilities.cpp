@@ -123,6 +123,7 @@ TerminalCapabilities ReadTerminalCapabilities(int fd) {
   const std::string said = Lowered(colourTerm != nullptr ? colourTerm : "");
   if (said == "truecolor" || said == "24bit") capabilities.directColour = true;
   capabilities.palette = PaletteNamed(std::getenv("FSTARTER_PALETTE"));
+  capabilities.asciiOutline = AsciiOutlineWanted();
   return capabilities;
 }
 
@@ -154,6 +155,11 @@ std::optional<Palette> PaletteNamed(const char* value) {
   if (name == "ansi") return Palette::Ansi;
   if (name == "vga") return Palette::Vga;
   return std::nullopt;
+}
+
+bool AsciiOutlineWanted() {
+  const char* value = std::getenv("FSTARTER_OUTLINE");
+  return value != nullptr && Lowered(value) == "ascii";
 }
 
 bool UsesBrightColourCodes(std::string_view term, int colours) {

@@ -31,13 +31,14 @@ struct TerminalCapabilities {
   std::string enableLineDrawing;  // enacs: puts the line-drawing set where smacs finds it
   bool placesCursor = true;       // the entry has cup: a full screen can be drawn
   bool noColour = false;          // NO_COLOR is set and not empty
+  bool asciiOutline = false;      // FSTARTER_OUTLINE=ascii (AsciiOutlineWanted)
   std::vector<KeySequence> keys;  // the entry's key strings
   int escapeDelay = 25;           // milliseconds
 };
 
 // Reads terminfo for $TERM on `fd`, the locale's character set, and the
-// settings of the environment: ESCDELAY, NO_COLOR, COLORTERM and
-// FSTARTER_PALETTE.
+// settings of the environment: ESCDELAY, NO_COLOR, COLORTERM,
+// FSTARTER_PALETTE and FSTARTER_OUTLINE.
 TerminalCapabilities ReadTerminalCapabilities(int fd);
 
 // How the frame writer is to encode glyphs and colours for this terminal.
@@ -50,6 +51,11 @@ Palette PaletteFor(const TerminalCapabilities& capabilities);
 // FSTARTER_PALETTE's value: "ansi" or "vga" (in any case); none for
 // anything else, which leaves the choice to the terminal.
 std::optional<Palette> PaletteNamed(const char* value);
+
+// FSTARTER_OUTLINE=ascii (in any case): map outlines in ASCII under UTF-8
+// too, for a font without braille (DejaVu Sans Mono has none), where they
+// would show as boxes or blanks.
+bool AsciiOutlineWanted();
 
 // SGR 90-97 for bright text: terminals with 16 colours or more, and the
 // xterm-like ones whose entries say 8 (TERM=xterm) but which show 16; bold

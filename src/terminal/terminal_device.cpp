@@ -117,7 +117,7 @@ PanelRoom TerminalDevice::SidePanelRoom() {
   const int columns = size.columns - kScreenColumns - kPanelGap;
   if (columns < kLeastPanelColumns - kPanelGap || size.rows < kScreenRows) return {};
   return {std::min(columns, kMostPanelColumns), std::min(size.rows, kMostPanelRows),
-          capabilities_.utf8};
+          capabilities_.utf8, capabilities_.asciiOutline};
 }
 
 void TerminalDevice::Suspend() {

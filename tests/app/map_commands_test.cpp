@@ -29,7 +29,10 @@ class MapCommands : public ::testing::Test {
         "50.MAP",
         SquareRoom().Bytes());  // 0x9B: CSI on 8-bit terminals
   }
-  void TearDown() override { unsetenv("LC_ALL"); }
+  void TearDown() override {
+    unsetenv("LC_ALL");
+    unsetenv("FSTARTER_OUTLINE");
+  }
   TempGameDir dir;
 };
 
@@ -56,6 +59,33 @@ TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {
     EXPECT_NE(report->find(shown + ": usable"), std::string::npos) << *report;
   }
   EXPECT_FALSE(MapReport("NOSUCH", 40, false).has_value());
+}
+
+// Under UTF-8 the outline is braille, unless the font has none: then ASCII,
+// and the name still its glyphs.
+TEST_F(MapCommands, TheOutlineInAsciiWhereTheFontHasNoBraille) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  for (const auto& [setting, braille] : {std::pair<const char*, bool>{nullptr, true},
+                                         {"braille", true},
+                                         {"ascii", false},
+                                         {"ASCII", false}}) {
+    const std::string what = setting ? setting : "unset";
+    if (setting != nullptr) {
+      setenv("FSTARTER_OUTLINE", setting, 1);
+    } else {
+      unsetenv("FSTARTER_OUTLINE");
+    }
+    const auto report = MapReport(std::string("\x9b") + "50", 40, true);
+    ASSERT_TRUE(report.has_value()) << what;
+    // Braille is U+2800-U+28FF: E2 A0-A3 in UTF-8.
+    const bool hasBraille = report->find("\xe2\xa0") != std::string::npos ||
+                            report->find("\xe2\xa1") != std::string::npos ||
+                            report->find("\xe2\xa2") != std::string::npos ||
+                            report->find("\xe2\xa3") != std::string::npos;
+    EXPECT_EQ(hasBraille, braille) << what << ":\n" << *report;
+    EXPECT_EQ(report->find(':') < report->find("\u00a250.MAP"), !braille) << what;
+    EXPECT_NE(report->find("\u00a250.MAP: usable"), std::string::npos) << what;
+  }
 }
 
 // Names that differ only in case, side by side on a disk where case counts:
