@@ -130,7 +130,10 @@ TerminalCapabilities ReadTerminalCapabilities(int fd) {
 OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
   OutputStyle style;
   style.brightCodes = UsesBrightColourCodes(capabilities.name, capabilities.colours);
-  if (!capabilities.utf8) {
+  if (capabilities.ambiguousWide) {
+    // The line-drawing set may be drawn as wide as box drawing: ASCII only.
+    style.glyphs = FallbackGlyphs("");
+  } else if (!capabilities.utf8) {
     const bool lineDrawing =
         !capabilities.enterLineDrawing.empty() && !capabilities.leaveLineDrawing.empty();
     style.glyphs = FallbackGlyphs(lineDrawing ? capabilities.lineDrawingPairs : "");

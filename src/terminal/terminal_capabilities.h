@@ -32,6 +32,9 @@ struct TerminalCapabilities {
   bool placesCursor = true;       // the entry has cup: a full screen can be drawn
   bool noColour = false;          // NO_COLOR is set and not empty
   bool asciiOutline = false;      // FSTARTER_OUTLINE=ascii (AsciiOutlineWanted)
+  // Found out on the terminal at the start (terminal/ambiguous_width.h): it
+  // draws the glyphs of East-Asian ambiguous width two columns wide.
+  bool ambiguousWide = false;
   std::vector<KeySequence> keys;  // the entry's key strings
   int escapeDelay = 25;           // milliseconds
 };
@@ -41,7 +44,8 @@ struct TerminalCapabilities {
 // FSTARTER_PALETTE and FSTARTER_OUTLINE.
 TerminalCapabilities ReadTerminalCapabilities(int fd);
 
-// How the frame writer is to encode glyphs and colours for this terminal.
+// How the frame writer is to encode glyphs and colours for this terminal:
+// plain ASCII where ambiguous glyphs are wide.
 OutputStyle StyleFor(const TerminalCapabilities& capabilities);
 
 // The VGA's palette where the terminal has 256 colours or direct colour,

@@ -26,6 +26,10 @@ struct PtyTerminal {
   // terminal must not decide the palette.
   const char* colourTerm = nullptr;  // COLORTERM
   const char* palette = nullptr;     // FSTARTER_PALETTE
+  // East-Asian ambiguous glyphs two columns wide (xterm -cjk_width), where
+  // the terminal says the cursor went.
+  bool ambiguousWide = false;
+  bool answers = true;  // false: the terminal answers no question
 };
 
 // Runs `program` through RunOnTerminal; its status is the run's. Without a

@@ -20,8 +20,11 @@ std::vector<int> Numbers(std::string_view params) {
 
 }  // namespace
 
-VtScreen::VtScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+VtScreen::VtScreen(int columns, int rows, bool ambiguousWide)
+    : columns_(columns),
+      rows_(rows),
+      ambiguousWide_(ambiguousWide),
+      cells_(static_cast<std::size_t>(columns * rows)) {}
 
 const VtCell& VtScreen::At(int column, int row) const {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
@@ -113,6 +116,8 @@ void VtScreen::Play(std::string_view bytes) {
       std::size_t next = i;
       const char32_t glyph = cp437::DecodeUtf8(bytes, next);
       Put(glyph);
+      const bool braille = glyph >= U'\u2800' && glyph <= U'\u28FF';
+      if (ambiguousWide_ && glyph >= 0x80 && !braille) Put(U' ');
       i = next;
     }
   }
@@ -180,6 +185,8 @@ void VtScreen::Control(std::string_view params, char final) {
       Select(params);
       break;
     case 't':  // window operations (xterm's title stack around smcup): nothing shows
+    case 'n':  // questions (the cursor's position, the device attributes): nothing shows
+    case 'c':
       break;
     default:
       unknown_.push_back("CSI " + std::string(params) + final);

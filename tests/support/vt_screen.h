@@ -27,7 +27,10 @@ struct VtCell {
 
 class VtScreen {
  public:
-  VtScreen(int columns, int rows);
+  // `ambiguousWide`: East-Asian ambiguous glyphs take two columns, as in
+  // xterm -cjk_width; here every glyph beyond ASCII but braille (all of
+  // CP437's above 127 are ambiguous or wide), the second column a blank.
+  VtScreen(int columns, int rows, bool ambiguousWide = false);
 
   void Play(std::string_view bytes);
 
@@ -57,6 +60,7 @@ class VtScreen {
   void Select(std::string_view params);
 
   int columns_, rows_;
+  bool ambiguousWide_;
   std::vector<VtCell> cells_;
   int column_ = 1, row_ = 1;
   bool wrapPending_ = false;
