@@ -60,7 +60,8 @@ TerminalReply AskTerminal(int terminal, std::string_view questions, int patience
     const ssize_t got = read(terminal, bytes, sizeof bytes);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    const std::size_t from = reply.bytes.size() > kLongestAnswer ? reply.bytes.size() - kLongestAnswer : 0;
+    const std::size_t from =
+        reply.bytes.size() > kLongestAnswer ? reply.bytes.size() - kLongestAnswer : 0;
     reply.bytes.append(bytes, static_cast<std::size_t>(got));
     reply.answered =
         EndOfDeviceAttributes(std::string_view(reply.bytes).substr(from)) != std::string::npos;

@@ -43,7 +43,9 @@ class MemoryTerminal final : public TerminalPort {
 
   // What the terminal sends back when it is next asked (Ask): the bytes, and
   // whether the device attributes' answer is among them. Not answered until set.
-  void AnswerWith(std::string bytes, bool answered = true) { reply_ = {answered, std::move(bytes)}; }
+  void AnswerWith(std::string bytes, bool answered = true) {
+    reply_ = {answered, std::move(bytes)};
+  }
   // The questions asked, one entry per Ask.
   const std::vector<std::string>& Questions() const { return questions_; }
 

@@ -33,6 +33,8 @@ TEST(AmbiguousWidth, TheAnswerOnRowTwoAndTheKeysAroundIt) {
       {"Shift+F3 typed before", "\x1b[1;2R\x1b[2;2R\x1b[?1;2c", 1, "\x1b[1;2R"},
       {"the attributes only", "\x1b[?1;2c", std::nullopt, ""},
       {"the position only, no attributes in time", "\x1b[2;3R", 2, ""},
+      // A terminal too short for row 2, or one that answers any question so.
+      {"an answer on another row", "\x1b[1;1R\x1b[?1;2c", std::nullopt, ""},
   };
   for (const Case& c : cases) {
     const WidthAnswer answer = ReadWidthAnswer(c.reply);
@@ -49,7 +51,10 @@ ScreenMemoryRecord FramedScreen() {
   };
   for (int row = 1; row <= kScreenRows; ++row) put(1, row, std::string(kScreenColumns, ' '), 0x17);
   put(10, 1, "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb", 0x1A);
-  put(10, 2, "\xba Ren\x82" "e \xba", 0x1A);
+  put(10, 2,
+      "\xba Ren\x82"
+      "e \xba",
+      0x1A);
   put(10, 3, "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc", 0x1A);
   screen.cursorColumn = 12;
   screen.cursorRow = 2;

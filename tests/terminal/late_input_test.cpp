@@ -115,8 +115,9 @@ TEST(LateInput, AskingKeepsWhatCameAndLeavesWhatFollows) {
   Pty pty;
   if (!OpenRawPty(pty)) return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
   std::string asked;
-  std::thread farEnd(
-      [&] { asked = Answer(pty.master, {{50, "jk\x1b[30;1R"}, {50, "\x1b[?1;2c"}, {300, "z"}}); });
+  std::thread farEnd([&] {
+    asked = Answer(pty.master, {{50, "jk\x1b[30;1R"}, {50, "\x1b[?1;2c"}, {300, "z"}});
+  });
   const TerminalReply reply = AskTerminal(pty.slave, "\x1b[6n");
   farEnd.join();
   EXPECT_EQ(asked, "\x1b[6n\x1b[c");
