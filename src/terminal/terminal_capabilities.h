@@ -2,11 +2,13 @@
 // tigetstr, tigetnum), the locale and the environment.
 //
 // Only what terminfo describes reliably is taken from it: the number of
-// colours and whether they are direct (RGB, Tc), the alternate screen, the line-drawing set and how
-// to enable it, whether the cursor can be placed at all, and the key strings. Cursor moves, colours
-// and cursor visibility are the ANSI sequences every supported terminal understands. Without a
-// usable entry for $TERM the defaults are those of the xterm family. Every string is taken without
-// its padding (WithoutPadding), as nothing here sends through tputs.
+// colours and whether they are direct (RGB, Tc), the alternate screen, the
+// line-drawing set and how to enable it, whether the cursor can be placed at
+// all, and the key strings. Cursor moves, colours (terminal_colours.h) and
+// cursor visibility are the ANSI sequences every supported terminal
+// understands. Without a usable entry for $TERM the defaults are those of
+// the xterm family. Every string is taken without its padding
+// (WithoutPadding), as nothing here sends through tputs.
 #pragma once
 
 #include <optional>
