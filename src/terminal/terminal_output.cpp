@@ -181,8 +181,8 @@ ShownSize ShownPanelSize(const SidePanelRecord& panel, const PanelRoom& room) {
 // the screen and the panel.
 PanelCell ShownPanelCell(const SidePanelRecord& panel, int column, int row,
                          const OutputStyle& style) {
-  const PanelCell& cell = column <= kPanelGap ? PanelCell{U' ', panel.At(1, row).attribute}
-                                              : panel.At(column - kPanelGap, row);
+  const PanelCell cell = column <= kPanelGap ? PanelCell{U' ', panel.At(1, row).attribute}
+                                             : panel.At(column - kPanelGap, row);
   return {IsBlankGlyph(cell.glyph) ? U' ' : cell.glyph, ShownCell(PenCell(cell), style).attribute};
 }
 
