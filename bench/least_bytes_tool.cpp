@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
   RunFstarter();
   AttachConsoleDevice(nullptr);
 
-  const OutputStyle style;  // UTF-8 glyphs, SGR 90-97
+  // As under TERM=xterm-256color, where the pty's figures are taken: UTF-8
+  // glyphs, the VGA palette.
+  OutputStyle style;
+  style.palette = Palette::Vga;
   SentFrame sent;
   LeastState least;
   const ScreenMemoryRecord* before = nullptr;
@@ -80,8 +83,9 @@ int main(int argc, char** argv) {
     AppendFrame(frame, style, sent, out);
     LeastState erased = least;
     const std::size_t withErase =
-        LeastFrameBytes(before, frame, erased, FirstFrame::kEraseWithBackground);
-    const std::size_t everyCell = LeastFrameBytes(before, frame, least);
+        LeastFrameBytes(before, frame, erased, FirstFrame::kEraseWithBackground, style.palette);
+    const std::size_t everyCell =
+        LeastFrameBytes(before, frame, least, FirstFrame::kEveryCell, style.palette);
     std::printf("frame %zu %zu %zu\n", out.size(), everyCell, withErase);
     // The writer's bytes are one encoding the estimate allows: a least above
     // them is a fault of the estimate.

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "terminal/terminal_colours.h"
 #include "terminal/terminal_glyphs.h"
 
 namespace {
@@ -34,16 +35,28 @@ std::size_t Digits(int n) {
   return n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
 
+// The length of the parameter that sets the text colour or the background:
+// 30-37, 90-97 and 40-47 with the ANSI palette, 38;5;N and 48;5;N with the VGA's.
+std::size_t ForeBytes(int pen, Palette palette) {
+  return palette == Palette::Vga ? 5 + Digits(kVgaColourIndex[static_cast<std::size_t>(pen & 0x0F)])
+                                 : 2;
+}
+
+std::size_t BackBytes(int pen, Palette palette) {
+  return palette == Palette::Vga ? 5 + Digits(kVgaColourIndex[static_cast<std::size_t>(Back(pen))])
+                                 : 2;
+}
+
 // ESC [ params m, the shorter of a change from `from` and a reset to `to`.
-// Every colour code has two digits (30-37, 90-97, 40-47).
-std::size_t SgrBytes(int from, int to) {
+std::size_t SgrBytes(int from, int to, Palette palette) {
   if (from == to) return 0;
-  const std::size_t reset = 3 + 1 + 3 + 3 + ((to & 0x80) != 0 ? 2 : 0);  // 0;fg;bg[;5]
+  const std::size_t reset = 3 + 1 + 1 + ForeBytes(to, palette) + 1 + BackBytes(to, palette) +
+                            ((to & 0x80) != 0 ? 2 : 0);  // 0;fg;bg[;5]
   if (from < 0) return reset;
   std::size_t params = 0;
   std::size_t count = 0;
-  if ((from & 0x0F) != (to & 0x0F)) params += 2, ++count;
-  if (Back(from) != Back(to)) params += 2, ++count;
+  if ((from & 0x0F) != (to & 0x0F)) params += ForeBytes(to, palette), ++count;
+  if (Back(from) != Back(to)) params += BackBytes(to, palette), ++count;
   if ((from & 0x80) != (to & 0x80)) params += (to & 0x80) != 0 ? 1 : 2, ++count;
   return std::min(reset, 2 + params + (count - 1) + 1);
 }
@@ -99,7 +112,7 @@ struct Place {
 };
 
 std::size_t DrawCells(const ScreenMemoryRecord& after, const std::vector<Place>& cells,
-                      LeastState& state) {
+                      LeastState& state, Palette palette) {
   static const GlyphTable glyphs = Utf8Glyphs();
   // A blank may be drawn with any text colour, so every text colour in use
   // goes with every background in use.
@@ -126,7 +139,8 @@ std::size_t DrawCells(const ScreenMemoryRecord& after, const std::vector<Place>&
                                                                  place.column, place.row));
       for (int to : pens) {
         if (!Draws(to, cell)) continue;
-        const std::size_t total = arrive + SgrBytes(pen, to) + glyphs[cell.character].length;
+        const std::size_t total =
+            arrive + SgrBytes(pen, to, palette) + glyphs[cell.character].length;
         auto [slot, fresh] = next.emplace(to, total);
         if (!fresh) slot->second = std::min(slot->second, total);
       }
@@ -157,11 +171,11 @@ std::size_t DrawCells(const ScreenMemoryRecord& after, const std::vector<Place>&
 }  // namespace
 
 std::size_t LeastFrameBytes(const ScreenMemoryRecord* before, const ScreenMemoryRecord& after,
-                            LeastState& state, FirstFrame first) {
+                            LeastState& state, FirstFrame first, Palette palette) {
   std::vector<Place> cells;
   std::size_t erase = 0;
   if (before == nullptr && first == FirstFrame::kEraseWithBackground) {
-    erase = SgrBytes(-1, 0x07) + 4;  // black set, then ESC [ 2 J
+    erase = SgrBytes(-1, 0x07, palette) + 4;  // black set, then ESC [ 2 J
     state.pen = 0x07;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -173,5 +187,5 @@ std::size_t LeastFrameBytes(const ScreenMemoryRecord* before, const ScreenMemory
       if (draw) cells.push_back({column, row});
     }
   }
-  return erase + DrawCells(after, cells, state);
+  return erase + DrawCells(after, cells, state, palette);
 }

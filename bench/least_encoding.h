@@ -1,6 +1,7 @@
 // The least encoding of a frame: a lower bound on the bytes any frame writer
-// needs to bring an xterm-like terminal (UTF-8, SGR 90-97, autowrap) from one
-// screen to the next, for judging what the frame writer sends.
+// needs to bring an xterm-like terminal (UTF-8, SGR 90-97 or the VGA palette's
+// 256-colour indices, autowrap) from one screen to the next, for judging what the frame writer
+// sends.
 //
 // The cells to draw are sent as their UTF-8 glyphs; between them the
 // cheapest cursor move (absolute, relative, CR, LF, CR LF, backspace,
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include "console/screen_memory.h"
+#include "terminal/terminal_colours.h"
 
 // What the terminal holds when a frame starts; nothing known at first.
 struct LeastState {
@@ -30,4 +32,5 @@ enum class FirstFrame { kEveryCell, kEraseWithBackground };
 // The least bytes from `before` (none: a terminal in an unknown state, whose
 // screen shows nothing) to `after`; `state` is updated to where it ends.
 std::size_t LeastFrameBytes(const ScreenMemoryRecord* before, const ScreenMemoryRecord& after,
-                            LeastState& state, FirstFrame first = FirstFrame::kEveryCell);
+                            LeastState& state, FirstFrame first = FirstFrame::kEveryCell,
+                            Palette palette = Palette::Ansi);

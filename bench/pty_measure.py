@@ -222,6 +222,8 @@ def terminal_env():
     env = dict(os.environ)
     env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("ESCDELAY", None)
+    for setting in ("COLORTERM", "FSTARTER_PALETTE", "NO_COLOR"):
+        env.pop(setting, None)  # the palette is the one xterm-256color gets
     return env
 
 

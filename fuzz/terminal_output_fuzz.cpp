@@ -10,7 +10,7 @@
 //
 // The input: one byte of set-up (the output style in the low three bits:
 // colours, bold, line drawing in G0, ASCII, line drawing in G1 with enacs,
-// monochrome; the terminal's width in the fourth; a side panel in the
+// monochrome, the VGA palette; the terminal's width in the fourth; a side panel in the
 // fifth), then operations: runs of cells written, blanks, cursor moves and
 // shapes, beeps, the terminal written over by someone else, and frames; with
 // a panel also runs of panel cells (any code point) and the panel laid out
@@ -63,6 +63,9 @@ OutputStyle StyleNumber(int n) {
       break;
     case 5:
       style.monochrome = true;
+      break;
+    case 6:
+      style.palette = Palette::Vga;
       break;
     default:
       break;

@@ -159,7 +159,8 @@ std::optional<std::string> MapReport(const std::string& name, int columns, bool 
     const MapFacts facts = ReadMapFile(UserMapFile(listed));
     std::string text;
     if (!facts.outline.empty() || facts.headerStart) {
-      const OutlineGlyphs glyphs = utf8 ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
+      const OutlineGlyphs glyphs =
+          utf8 && !TextOutput.asciiOutline ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
       const int rows = OutlineRows(facts, columns, kMostOutlineRows, glyphs);
       for (const std::string& line : OutlineLines(DrawOutline(facts, columns, rows, glyphs))) {
         text += line + "\n";

@@ -22,7 +22,8 @@ struct PanelCell {
 struct PanelRoom {
   int columns = 0;
   int rows = 0;
-  bool unicode = false;  // whether glyphs beyond ASCII can be shown
+  bool unicode = false;       // whether glyphs beyond ASCII can be shown
+  bool asciiOutline = false;  // braille is not to be used (a font without it)
   friend bool operator==(const PanelRoom&, const PanelRoom&) = default;
 };
 

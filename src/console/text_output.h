@@ -7,9 +7,10 @@
 #pragma once
 
 struct TextOutputRecord {
-  int columns = 80;   // the terminal's width; 80 when standard output is none
-  bool utf8 = false;  // whether it takes UTF-8, as the locale says (names then
-                      // go out as their glyphs: console/shown_name.h)
+  int columns = 80;           // the terminal's width; 80 when standard output is none
+  bool utf8 = false;          // whether it takes UTF-8, as the locale says (names then
+                              // go out as their glyphs: console/shown_name.h)
+  bool asciiOutline = false;  // FSTARTER_OUTLINE=ascii: a font without braille
 };
 
 extern TextOutputRecord TextOutput;

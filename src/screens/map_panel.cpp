@@ -153,7 +153,8 @@ int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, 
   // Starts without walls (a board cut short before them) would float in an
   // empty box: no outline then.
   if (facts.outline.empty() || mostRows < 1) return 0;
-  const OutlineGlyphs glyphs = room.unicode ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
+  const OutlineGlyphs glyphs =
+      room.unicode && !room.asciiOutline ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
   const int rows = OutlineRows(facts, room.columns, mostRows, glyphs);
   const MapOutline outline = DrawOutline(facts, room.columns, rows, glyphs);
   for (int row = 0; row < outline.rows; ++row) {

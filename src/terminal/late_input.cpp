@@ -13,10 +13,10 @@ namespace {
 
 // The position first: a terminal answers it (ESC [ row ; column R) before
 // the device attributes, so that answer is read and thrown away with the rest.
-constexpr std::string_view kQuestions = "\x1b[6n\x1b[c";
-// A device attributes' answer is a few parameters long; what came before it
-// need not be kept.
-constexpr std::size_t kKeptTail = 256;
+constexpr std::string_view kPositionQuestion = "\x1b[6n";
+constexpr std::string_view kAttributesQuestion = "\x1b[c";
+// How far back of a new read a device attributes' answer may have begun.
+constexpr std::size_t kLongestAnswer = 64;
 
 bool WriteAll(int terminal, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -46,12 +46,11 @@ std::size_t EndOfDeviceAttributes(std::string_view seen) {
   return std::string_view::npos;
 }
 
-bool DrainLateInput(int terminal, int patienceMs) {
-  if (!WriteAll(terminal, kQuestions)) return false;
+TerminalReply AskTerminal(int terminal, std::string_view questions, int patienceMs) {
+  TerminalReply reply;
+  if (!WriteAll(terminal, std::string(questions) + std::string(kAttributesQuestion))) return reply;
   const Milliseconds end = MonotonicNow() + patienceMs;
-  std::string seen;
-  bool answered = false;
-  while (!answered) {
+  while (!reply.answered) {
     const Milliseconds left = end - MonotonicNow();
     if (left <= 0) break;
     const WaitOutcome outcome = WaitForInput(terminal, -1, static_cast<int>(left));
@@ -61,10 +60,17 @@ bool DrainLateInput(int terminal, int patienceMs) {
     const ssize_t got = read(terminal, bytes, sizeof bytes);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    seen.append(bytes, static_cast<std::size_t>(got));
-    answered = EndOfDeviceAttributes(seen) != std::string::npos;
-    if (seen.size() > kKeptTail) seen.erase(0, seen.size() - kKeptTail);
+    const std::size_t from =
+        reply.bytes.size() > kLongestAnswer ? reply.bytes.size() - kLongestAnswer : 0;
+    reply.bytes.append(bytes, static_cast<std::size_t>(got));
+    reply.answered =
+        EndOfDeviceAttributes(std::string_view(reply.bytes).substr(from)) != std::string::npos;
   }
+  return reply;
+}
+
+bool DrainLateInput(int terminal, int patienceMs) {
+  const bool answered = AskTerminal(terminal, kPositionQuestion, patienceMs).answered;
   tcflush(terminal, TCIFLUSH);
   return answered;
 }

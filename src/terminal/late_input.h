@@ -13,9 +13,26 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 inline constexpr int kLateInputPatience = 1000;  // milliseconds
+
+// What a terminal sent after it was asked.
+struct TerminalReply {
+  bool answered = false;  // the device attributes' answer came in time
+  std::string bytes;      // everything read, the answers among it; it may go past the end of
+                          // the device attributes' answer (keys typed just after)
+};
+
+// Writes `questions` and then the device attributes' question on `terminal`
+// (in raw mode), and reads until that answer or the end of `patienceMs`.
+// Nothing is thrown away: the start's check of the terminal (the width of
+// ambiguous glyphs, terminal/ambiguous_width.h) asks this way too, and keys
+// typed meanwhile are the program's. Not answered also when the questions
+// could not be written.
+TerminalReply AskTerminal(int terminal, std::string_view questions,
+                          int patienceMs = kLateInputPatience);
 
 // Asks, waits and throws away on `terminal` (in raw mode). True when the
 // answer arrived in time; false also when the question could not be written.

@@ -16,5 +16,5 @@ int TerminalColumns() {
 }  // namespace
 
 TextOutputRecord StandardOutputText() {
-  return {TerminalColumns(), LocaleIsUtf8()};
+  return {TerminalColumns(), LocaleIsUtf8(), AsciiOutlineWanted()};
 }

@@ -58,6 +58,9 @@ void ReadTerminfo(int fd, TerminalCapabilities& capabilities) {
   if (setupterm(nullptr, fd, &status) != OK) return;  // keep the xterm-like defaults
   const int colours = tigetnum(const_cast<char*>("colors"));
   capabilities.colours = colours > 0 ? colours : 8;
+  // RGB is a number or a string in some entries; only the flag says direct colour.
+  capabilities.directColour =
+      tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0;
   capabilities.enterAltScreen = StringCapability("smcup");
   capabilities.leaveAltScreen = StringCapability("rmcup");
   if (capabilities.enterAltScreen.empty() || capabilities.leaveAltScreen.empty()) {
@@ -108,13 +111,22 @@ TerminalCapabilities ReadTerminalCapabilities(int fd) {
   capabilities.escapeDelay = EscapeDelayFrom(std::getenv("ESCDELAY"));
   const char* noColour = std::getenv("NO_COLOR");
   capabilities.noColour = noColour != nullptr && *noColour != '\0';
+  // COLORTERM is what a terminal says of itself, whatever entry TERM names.
+  const char* colourTerm = std::getenv("COLORTERM");
+  const std::string said = DosLowerCased(colourTerm != nullptr ? colourTerm : "");
+  if (said == "truecolor" || said == "24bit") capabilities.directColour = true;
+  capabilities.palette = PaletteNamed(std::getenv("FSTARTER_PALETTE"));
+  capabilities.asciiOutline = AsciiOutlineWanted();
   return capabilities;
 }
 
 OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
   OutputStyle style;
   style.brightCodes = UsesBrightColourCodes(capabilities.name, capabilities.colours);
-  if (!capabilities.utf8) {
+  if (capabilities.ambiguousWide) {
+    // The line-drawing set may be drawn as wide as box drawing: ASCII only.
+    style.glyphs = FallbackGlyphs("");
+  } else if (!capabilities.utf8) {
     const bool lineDrawing =
         !capabilities.enterLineDrawing.empty() && !capabilities.leaveLineDrawing.empty();
     style.glyphs = FallbackGlyphs(lineDrawing ? capabilities.lineDrawingPairs : "");
@@ -125,7 +137,25 @@ OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
     }
   }
   style.monochrome = capabilities.noColour;
+  style.palette = PaletteFor(capabilities);
   return style;
+}
+
+Palette PaletteFor(const TerminalCapabilities& capabilities) {
+  if (capabilities.palette) return *capabilities.palette;
+  return capabilities.colours >= 256 || capabilities.directColour ? Palette::Vga : Palette::Ansi;
+}
+
+std::optional<Palette> PaletteNamed(const char* value) {
+  const std::string name = DosLowerCased(value != nullptr ? value : "");
+  if (name == "ansi") return Palette::Ansi;
+  if (name == "vga") return Palette::Vga;
+  return std::nullopt;
+}
+
+bool AsciiOutlineWanted() {
+  const char* value = std::getenv("FSTARTER_OUTLINE");
+  return value != nullptr && DosLowerCased(value) == "ascii";
 }
 
 bool UsesBrightColourCodes(std::string_view term, int colours) {

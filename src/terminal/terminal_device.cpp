@@ -6,6 +6,7 @@
 
 #include "console/key_codes.h"
 #include "dos/failure.h"
+#include "terminal/ambiguous_width.h"
 #include "terminal/terminal_modes.h"
 
 namespace {
@@ -117,7 +118,7 @@ PanelRoom TerminalDevice::SidePanelRoom() {
   const int columns = size.columns - kScreenColumns - kPanelGap;
   if (columns < kLeastPanelColumns - kPanelGap || size.rows < kScreenRows) return {};
   return {std::min(columns, kMostPanelColumns), std::min(size.rows, kMostPanelRows),
-          capabilities_.utf8};
+          capabilities_.utf8 && !capabilities_.ambiguousWide, capabilities_.asciiOutline};
 }
 
 void TerminalDevice::Suspend() {
@@ -214,6 +215,8 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
     noticeFor_.reset();
   }
   const TerminalSize size = port_.Size();
+  // Asked where its answer cannot be a key: on row 2.
+  if (!widthChecked_ && size.rows >= 2) CheckAmbiguousWidth();
   if (size.columns < kScreenColumns || size.rows < kScreenRows) {
     if (noticeFor_ != size) AppendTooSmallNotice(size.columns, size.rows, sent_, out_);
     noticeFor_ = size;
@@ -225,12 +228,34 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
     // so only the last one's is drawn. The screen follows every key.
     AppendFrame(screen, SidePanel, SidePanelRoom(), style_, sent_, out_, decoder_.HasKey());
   }
-  if (out_.empty()) return;
-  if (!port_.Write(out_)) {
+  Send(out_);
+}
+
+void TerminalDevice::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!port_.Write(bytes)) {
     const int err = errno;
     if (TerminalGone(err)) EndBySignal(SIGHUP);
     RaiseSystemError(err, true, kWriteTerminal, "cannot write to the terminal");
   }
+}
+
+// On the full screen, before its first frame, which draws over the glyph the
+// check leaves; keys typed meanwhile go to the decoder, the answers do not.
+void TerminalDevice::CheckAmbiguousWidth() {
+  widthChecked_ = true;
+  if (!capabilities_.utf8) return;
+  // With the bytes that entered the full screen, if they have not gone yet.
+  const WidthAnswer answer = ReadWidthAnswer(port_.Ask(out_ + std::string(kWidthQuestion)).bytes);
+  out_.clear();
+  if (answer.columns == 2) {
+    capabilities_.ambiguousWide = true;
+    style_ = StyleFor(capabilities_);
+    relayOut_ = true;  // the panel, too, in ASCII
+  }
+  if (!answer.rest.empty()) decoder_.Feed(answer.rest, port_.Now());
+  sent_.Invalidate();
+  noticeFor_.reset();
 }
 
 // Whatever the terminal holds already, read without waiting: keys typed

@@ -23,6 +23,10 @@
 // ReadKeyPress would, without waiting for one; a lone ESC becomes a key once
 // its escape delay has passed on a later look.
 //
+// Under a UTF-8 locale, before the first frame, the device finds out whether
+// the terminal draws East-Asian ambiguous glyphs (box drawing) two columns
+// wide, and then draws in plain ASCII (terminal/ambiguous_width.h).
+//
 // A terminal wide enough shows the console's side panel to the right of the
 // screen with every frame (terminal_output.h).
 //
@@ -79,6 +83,8 @@ class TerminalDevice final : public ConsoleDevice {
   bool TakeStopKey();
   void StopForJobControl();
   void Present(const ScreenMemoryRecord& screen);
+  void CheckAmbiguousWidth();
+  void Send(std::string_view bytes);
   bool TakeInput(const PortInput& input);
   void WaitForInput();
 
@@ -93,4 +99,5 @@ class TerminalDevice final : public ConsoleDevice {
   bool repaint_ = false;
   bool relayOut_ = false;  // the room beside the screen may have changed
   bool endedBySignal_ = false;
+  bool widthChecked_ = false;  // terminal/ambiguous_width.h, once, before the first frame
 };

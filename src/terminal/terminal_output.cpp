@@ -15,11 +15,6 @@ void AppendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
 
-// Without colours only two looks are left, plain and reversed, and blink.
-std::uint8_t MonochromeAttribute(std::uint8_t attribute) {
-  return static_cast<std::uint8_t>((attribute & 0x80) | ((attribute & 0x70) != 0 ? 0x70 : 0x07));
-}
-
 // The cell as this terminal is to show it: without colours, its highlight
 // becomes reverse video (see DrawnReversed).
 ScreenCell ShownCell(const ScreenCell& cell, const OutputStyle& style) {
@@ -44,57 +39,11 @@ bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
   return a == b;
 }
 
-void AddParameter(std::string& params, int code) {
-  if (!params.empty()) params += ';';
-  AppendNumber(params, code);
-}
-
-// Reverse video and blink only, from a pen MonochromeAttribute made.
-std::string MonochromeParameters(std::uint8_t pen, const SentFrame& sent) {
-  const bool reverse = (pen & 0x70) != 0;
-  const bool blink = (pen & 0x80) != 0;
-  std::string params;
-  if (!sent.penKnown) {
-    AddParameter(params, 0);
-    if (reverse) AddParameter(params, 7);
-    if (blink) AddParameter(params, 5);
-    return params;
-  }
-  if (reverse != ((sent.pen & 0x70) != 0)) AddParameter(params, reverse ? 7 : 27);
-  if (blink != ((sent.pen & 0x80) != 0)) AddParameter(params, blink ? 5 : 25);
-  return params;
-}
-
-std::string ColourParameters(std::uint8_t pen, const OutputStyle& style, const SentFrame& sent) {
-  const int fore = pen & 0x0F;
-  const int back = (pen >> 4) & 0x07;
-  const bool blink = (pen & 0x80) != 0;
-  const bool bright = fore >= 8;
-  const int foreCode = (style.brightCodes && bright ? 90 : 30) + AnsiColour(fore & 7);
-  std::string params;
-  if (!sent.penKnown) {
-    AddParameter(params, 0);
-    if (bright && !style.brightCodes) AddParameter(params, 1);
-    AddParameter(params, foreCode);
-    AddParameter(params, 40 + AnsiColour(back));
-    if (blink) AddParameter(params, 5);
-    return params;
-  }
-  const int oldFore = sent.pen & 0x0F;
-  if (blink != ((sent.pen & 0x80) != 0)) AddParameter(params, blink ? 5 : 25);
-  if (!style.brightCodes && bright != (oldFore >= 8)) AddParameter(params, bright ? 1 : 22);
-  // With bold for brightness the colour code is that of the low three bits.
-  if (style.brightCodes ? fore != oldFore : (fore & 7) != (oldFore & 7)) {
-    AddParameter(params, foreCode);
-  }
-  if (back != ((sent.pen >> 4) & 0x07)) AddParameter(params, 40 + AnsiColour(back));
-  return params;
-}
-
 void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
   if (sent.penKnown && sent.pen == pen) return;
   out += "\x1b[";
-  out += style.monochrome ? MonochromeParameters(pen, sent) : ColourParameters(pen, style, sent);
+  out += PenParameters(pen, sent.penKnown ? std::optional(sent.pen) : std::nullopt,
+                       {style.palette, style.brightCodes, style.monochrome});
   out += 'm';
   sent.pen = pen;
   sent.penKnown = true;
@@ -198,8 +147,6 @@ void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, Se
   sent.cursorShown = 1;
 }
 
-constexpr int kPanelLeft = kScreenColumns + kPanelGap + 1;  // the terminal's column
-
 bool IsBlankGlyph(char32_t glyph) {
   return glyph == U' ' || glyph == 0;
 }
@@ -209,25 +156,45 @@ ScreenCell PenCell(const PanelCell& cell) {
   return {static_cast<std::uint8_t>(IsBlankGlyph(cell.glyph) ? ' ' : 'x'), cell.attribute};
 }
 
-PanelCell ShownPanelCell(const PanelCell& cell, const OutputStyle& style) {
-  return {IsBlankGlyph(cell.glyph) ? U' ' : cell.glyph, ShownCell(PenCell(cell), style).attribute};
-}
-
 bool PanelLooksAlike(const PanelCell& a, const PanelCell& b) {
   return a.glyph == b.glyph && LooksAlike(PenCell(a), PenCell(b));
+}
+
+// The size the panel is shown in: cut to the room, and with the gap before
+// it, none when it is not shown.
+struct ShownSize {
+  int columns = 0;  // the gap's included
+  int rows = 0;
+};
+
+ShownSize ShownPanelSize(const SidePanelRecord& panel, const PanelRoom& room) {
+  if (!panel.shown || room.columns <= 0 || room.rows <= 0) return {};
+  const int columns = std::min(panel.columns, room.columns);
+  const int rows = std::min(panel.rows, room.rows);
+  if (columns <= 0 || rows <= 0) return {};
+  return {columns + kPanelGap, rows};
+}
+
+// A cell of the panel as shown, from the gap's first column: the gap is
+// blank in the background of its row's first cell, so that a terminal whose
+// own background is another (a white xterm) shows no stripe of it between
+// the screen and the panel.
+PanelCell ShownPanelCell(const SidePanelRecord& panel, int column, int row,
+                         const OutputStyle& style) {
+  const PanelCell cell = column <= kPanelGap ? PanelCell{U' ', panel.At(1, row).attribute}
+                                             : panel.At(column - kPanelGap, row);
+  return {IsBlankGlyph(cell.glyph) ? U' ' : cell.glyph, ShownCell(PenCell(cell), style).attribute};
 }
 
 // The panel's changed cells, then the erasure of those no longer in it.
 void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const OutputStyle& style,
                       SentFrame& sent, std::string& out) {
-  const bool visible = panel.shown && room.columns > 0 && room.rows > 0;
-  const int columns = visible ? std::min(panel.columns, room.columns) : 0;
-  const int rows = visible && columns > 0 ? std::min(panel.rows, room.rows) : 0;
-  const int lastColumn = kPanelLeft - 1 + room.columns;
+  const auto [columns, rows] = ShownPanelSize(panel, room);
+  const int lastColumn = kScreenColumns + kPanelGap + room.columns;
   std::vector<PanelCell> shown(static_cast<std::size_t>(columns * rows));
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const PanelCell cell = ShownPanelCell(panel.At(column, row), style);
+      const PanelCell cell = ShownPanelCell(panel, column, row, style);
       shown[static_cast<std::size_t>((row - 1) * columns + column - 1)] = cell;
       if (row <= sent.panelRows && column <= sent.panelColumns &&
           PanelLooksAlike(
@@ -235,7 +202,7 @@ void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const
               cell)) {
         continue;
       }
-      const int at = kPanelLeft + column - 1;
+      const int at = kScreenColumns + column;
       AppendMove(nullptr, style, sent, at, row, false, out);
       AppendPen(PenFor(PenCell(cell), style, sent), style, sent, out);
       out.append(PanelGlyph(cell.glyph, room.unicode).view());
@@ -243,11 +210,12 @@ void AppendPanelCells(const SidePanelRecord& panel, const PanelRoom& room, const
     }
   }
   // A terminal narrower than the old panel was resized, and so cleared.
-  const bool erasable = room.columns >= sent.panelColumns && room.rows >= sent.panelRows;
+  const bool erasable =
+      room.columns + kPanelGap >= sent.panelColumns && room.rows >= sent.panelRows;
   for (int row = 1; erasable && row <= sent.panelRows; ++row) {
     const int from = row > rows ? 1 : columns + 1;
     if (from > sent.panelColumns) continue;
-    AppendMove(nullptr, style, sent, kPanelLeft + from - 1, row, false, out);
+    AppendMove(nullptr, style, sent, kScreenColumns + from, row, false, out);
     if (sent.penKnown) out += "\x1b[0m";
     sent.penKnown = false;
     out += "\x1b[K";  // to the end of the line, which the panel reaches
@@ -289,10 +257,8 @@ void ReturnFromPanel(int column, int row, std::uint8_t pen, bool penKnown, const
 void AppendPanel(const SidePanelRecord& panel, const PanelRoom& room, const OutputStyle& style,
                  SentFrame& sent, std::string& out) {
   const bool unchanged = panel.writeCount == sent.panelWriteCount;
-  const bool sameRoom = (panel.shown && room.columns > 0 && room.rows > 0
-                             ? std::min(panel.columns, room.columns) == sent.panelColumns &&
-                                   std::min(panel.rows, room.rows) == sent.panelRows
-                             : sent.panelColumns == 0);
+  const ShownSize size = ShownPanelSize(panel, room);
+  const bool sameRoom = size.columns == sent.panelColumns && size.rows == sent.panelRows;
   if (unchanged && sameRoom) return;
   const int column = sent.column;
   const int row = sent.row;

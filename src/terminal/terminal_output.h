@@ -10,14 +10,11 @@
 // terminal's top left. A pure function: the device writes the bytes with one
 // write per frame.
 //
-// Colours: the PC's colour numbers have red and blue the other way round from
-// ANSI's (PC 1 blue, 4 red, 6 brown). Bright text colours 8-15 are SGR 90-97
-// where the terminal has them, else bold with 30-37; backgrounds are 40-47.
-// Without colours (NO_COLOR) a cell is either plain or, where the PC shows a
-// highlight, reverse video (DrawnReversed); blink stays.
+// Colours as terminal/terminal_colours.h sets them.
 //
 // The side panel (console/side_panel.h) stands at the terminal's column
-// 80 + kPanelGap + 1, cut to the room the terminal has. Its changed cells go
+// 80 + kPanelGap + 1, cut to the room the terminal has; the gap before it
+// takes the background of each row's first cell. Its changed cells go
 // after the screen's, then an absolute move and the colours bring the cursor
 // and the pen back to where the screen's cells left them: the screen's bytes
 // of every frame are then the same with a panel as without. The terminal's
@@ -37,16 +34,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
 #include <vector>
 
 #include "console/screen_memory.h"
 #include "console/side_panel.h"
+#include "terminal/terminal_colours.h"
 #include "terminal/terminal_glyphs.h"
 
 struct OutputStyle {
   GlyphTable glyphs = Utf8Glyphs();
-  bool brightCodes = true;        // SGR 90-97 for bright text, else bold
+  Palette palette = Palette::Ansi;
+  bool brightCodes = true;        // ANSI palette: SGR 90-97 for bright text, else bold
   std::string enterLineDrawing;   // terminfo smacs, for line-drawing glyphs
   std::string leaveLineDrawing;   // terminfo rmacs
   std::string enableLineDrawing;  // terminfo enacs, before the first smacs
@@ -63,8 +61,9 @@ struct SentFrame {
   std::uint8_t pen = 0;   // as a PC attribute
   int cursorShown = -1;   // 1 shown, 0 hidden, -1 not known
   std::uint64_t beepCount = 0;
-  // The panel as shown: its size on the terminal, its cells row by row (as
-  // shown: in monochrome with their reverse video), and the write it showed.
+  // The panel as shown: its size on the terminal (the gap's columns
+  // included), its cells row by row (as shown: in monochrome with their
+  // reverse video), and the write it showed.
   int panelColumns = 0;
   int panelRows = 0;
   std::vector<PanelCell> panelCells;
@@ -95,17 +94,3 @@ void AppendTooSmallNotice(int columns, int rows, SentFrame& sent, std::string& o
 
 // "fstarter needs a terminal of at least 80x25 (this one is 60x20)"
 std::string TooSmallNotice(int columns, int rows);
-
-// Whether a cell with this PC attribute is drawn in reverse video when there
-// are no colours: the screens stand on blue, and the editing fields and the
-// cleared screen on black; any other background (the magenta of the
-// highlighted item, the name and the map cursor) marks a highlight.
-constexpr bool DrawnReversed(std::uint8_t attribute) {
-  const int back = (attribute >> 4) & 0x07;
-  return back != 0 && back != 1;
-}
-
-// The ANSI colour index of a PC colour 0-7: red and blue swapped.
-constexpr int AnsiColour(int pc) {
-  return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
-}

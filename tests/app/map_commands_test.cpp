@@ -33,7 +33,10 @@ class MapCommands : public ::testing::Test {
     // The terminal's record, as main.cpp sets it.
     TextOutput = StandardOutputText();
   }
-  void TearDown() override { unsetenv("LC_ALL"); }
+  void TearDown() override {
+    unsetenv("LC_ALL");
+    unsetenv("FSTARTER_OUTLINE");
+  }
   TempGameDir dir;
 };
 
@@ -87,6 +90,34 @@ TEST_F(MapCommands, TheReportSaysWhatTheStartsAllow) {
     EXPECT_NE(report->find("\n" + c.lines), std::string::npos) << *report;
   }
   EXPECT_NE(MapListing(false).find("STARTS.MAP\tusable, 12 extra bytes\t"), std::string::npos);
+}
+
+// Under UTF-8 the outline is braille, unless the font has none: then ASCII,
+// and the name still its glyphs.
+TEST_F(MapCommands, TheOutlineInAsciiWhereTheFontHasNoBraille) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  for (const auto& [setting, braille] : {std::pair<const char*, bool>{nullptr, true},
+                                         {"braille", true},
+                                         {"ascii", false},
+                                         {"ASCII", false}}) {
+    const std::string what = setting ? setting : "unset";
+    if (setting != nullptr) {
+      setenv("FSTARTER_OUTLINE", setting, 1);
+    } else {
+      unsetenv("FSTARTER_OUTLINE");
+    }
+    TextOutput = StandardOutputText();  // as main.cpp reads the environment
+    const auto report = MapReport(std::string("\x9b") + "50", 40, true);
+    ASSERT_TRUE(report.has_value()) << what;
+    // Braille is U+2800-U+28FF: E2 A0-A3 in UTF-8.
+    const bool hasBraille = report->find("\xe2\xa0") != std::string::npos ||
+                            report->find("\xe2\xa1") != std::string::npos ||
+                            report->find("\xe2\xa2") != std::string::npos ||
+                            report->find("\xe2\xa3") != std::string::npos;
+    EXPECT_EQ(hasBraille, braille) << what << ":\n" << *report;
+    EXPECT_EQ(report->find(':') < report->find("\u00a250.MAP"), !braille) << what;
+    EXPECT_NE(report->find("\u00a250.MAP: usable"), std::string::npos) << what;
+  }
 }
 
 // Names that differ only in case, side by side on a disk where case counts:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -88,6 +89,33 @@ TEST(ManPage, ListsEveryExitStatusOfTheReadme) {
     EXPECT_NE(statuses.find("\n.B " + std::to_string(code) + "\n"), std::string::npos) << code;
   }
   EXPECT_NE(statuses.find("128+"), std::string::npos);
+}
+
+// Every environment variable the program reads by name has its entry under
+// ENVIRONMENT, on a .B or .BR line.
+TEST(ManPage, NamesEveryEnvironmentVariableTheProgramReads) {
+  const std::string environment = Section(ReadWhole(FSTARTER_MAN_PAGE), "ENVIRONMENT");
+  std::set<std::string> named;
+  const std::regex entry("\n\\.BR? ([^\n]*)");
+  for (std::sregex_iterator it(environment.begin(), environment.end(), entry), end; it != end;
+       ++it) {
+    const std::string line = (*it)[1].str();
+    const std::regex word("[A-Z_]+");
+    for (std::sregex_iterator w(line.begin(), line.end(), word), wend; w != wend; ++w) {
+      named.insert((*w)[0].str());
+    }
+  }
+  std::set<std::string> read;
+  const std::regex getenvCall("getenv\\(\"([A-Z_]+)\"\\)");
+  for (const auto& file : std::filesystem::recursive_directory_iterator(FSTARTER_SOURCES)) {
+    if (file.path().extension() != ".cpp") continue;
+    const std::string source = ReadWhole(file.path().c_str());
+    for (std::sregex_iterator it(source.begin(), source.end(), getenvCall), end; it != end; ++it) {
+      read.insert((*it)[1].str());
+    }
+  }
+  ASSERT_GE(read.size(), 5u) << "no getenv found in " << FSTARTER_SOURCES;
+  for (const std::string& variable : read) EXPECT_EQ(named.count(variable), 1u) << variable;
 }
 
 }  // namespace

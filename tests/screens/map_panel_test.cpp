@@ -82,15 +82,18 @@ bool IsBraille(char32_t glyph) {
 TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
   dir.WriteFile("ROOM.MAP", MapWithStarts(7, 3));
   dir.WriteFile("TWO.MAP", TwoRooms().Bytes());
-  for (const bool unicode : {true, false}) {
-    const std::string label = unicode ? "braille" : "ASCII";
-    device.SetPanelRoom({30, 25, unicode});
+  // Braille under Unicode unless the font has none (FSTARTER_OUTLINE=ascii).
+  for (const PanelRoom room :
+       {PanelRoom{30, 25, true}, PanelRoom{30, 25, false}, PanelRoom{30, 25, true, true}}) {
+    const bool braille = room.unicode && !room.asciiOutline;
+    const std::string label = braille ? "braille" : room.unicode ? "ASCII outline" : "ASCII";
+    device.SetPanelRoom(room);
     ShowMapPanel("ROOM.MAP");
     ASSERT_TRUE(SidePanel.shown) << label;
     EXPECT_EQ(PanelRow(SidePanel, 1), "ROOM.MAP") << label;
     EXPECT_EQ(Cell(1, 1).attribute, kYellow) << label;
     // The room's corner: a one-sided wall, bright.
-    EXPECT_EQ(Cell(1, 2), (PanelCell{unicode ? U'\u284F' : U':', kWhite})) << label;
+    EXPECT_EQ(Cell(1, 2), (PanelCell{braille ? U'\u284F' : U':', kWhite})) << label;
     int deathmatch = 0, cooperative = 0, playerOne = 0;
     const int facts = RowStarting(SidePanel, "Sectors");
     ASSERT_GT(facts, 3) << label;
@@ -104,7 +107,7 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
         cooperative += glyph == U'C';
         playerOne += glyph == U'P';
         const bool drawn =
-            unicode ? IsBraille(glyph)
+            braille ? IsBraille(glyph)
                     : std::u32string_view(U"'.:").find(glyph) != std::u32string_view::npos;
         EXPECT_TRUE(glyph == U' ' || drawn ||
                     std::u32string_view(U"PDC").find(glyph) != std::u32string_view::npos)
@@ -125,8 +128,8 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     // Two rooms: the wall between them is two-sided and dim, the edge bright.
     ShowMapPanel("TWO.MAP");
     EXPECT_EQ(PanelRow(SidePanel, 1), "TWO.MAP") << label;
-    EXPECT_EQ(Cell(1, 3), (PanelCell{unicode ? U'\u2847' : U':', kWhite})) << label;
-    EXPECT_EQ(Cell(16, 3), (PanelCell{unicode ? U'\u2847' : U':', kCyan})) << label;
+    EXPECT_EQ(Cell(1, 3), (PanelCell{braille ? U'\u2847' : U':', kWhite})) << label;
+    EXPECT_EQ(Cell(16, 3), (PanelCell{braille ? U'\u2847' : U':', kCyan})) << label;
     EXPECT_EQ(Cell(30, 3).attribute, kWhite) << label;
   }
 }

@@ -42,6 +42,8 @@ void SetOrUnset(const char* name, const char* value) {
   setenv("LANG", terminal.locale, 1);
   unsetenv("LC_CTYPE");
   SetOrUnset("NO_COLOR", terminal.noColour);
+  SetOrUnset("COLORTERM", terminal.colourTerm);
+  SetOrUnset("FSTARTER_PALETTE", terminal.palette);
   _exit(RunOnTerminal(program));
 }
 
@@ -65,7 +67,7 @@ PtyRun RunOnPty(int (*program)(), const PtyTerminal& terminal) {
     RunChild(slaveName, errors[1], program, terminal);
   }
   close(errors[1]);
-  TerminalAnswers answers;
+  TerminalAnswers answers(terminal.columns, terminal.rows, terminal.ambiguousWide);
   std::deque<std::pair<Clock::time_point, std::string>> due;  // answers not yet sent
   bool keySent = false;
   const auto end = Clock::now() + std::chrono::seconds(10);
@@ -92,7 +94,7 @@ PtyRun RunOnPty(int (*program)(), const PtyTerminal& terminal) {
                 static_cast<ssize_t>(terminal.typed.size());
     }
     std::string answer = answers.To(chunk);
-    if (!answer.empty()) {
+    if (!answer.empty() && terminal.answers) {
       due.emplace_back(Clock::now() + std::chrono::milliseconds(terminal.answerDelayMs),
                        std::move(answer));
     }

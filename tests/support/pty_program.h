@@ -22,6 +22,14 @@ struct PtyTerminal {
   int columns = 80;
   int rows = 25;
   int answerDelayMs = 0;  // how long the terminal takes to answer, as over a long link
+  // The environment's colour settings, unset unless given: the test's own
+  // terminal must not decide the palette.
+  const char* colourTerm = nullptr;  // COLORTERM
+  const char* palette = nullptr;     // FSTARTER_PALETTE
+  // East-Asian ambiguous glyphs two columns wide (xterm -cjk_width), where
+  // the terminal says the cursor went.
+  bool ambiguousWide = false;
+  bool answers = true;  // false: the terminal answers no question
 };
 
 // Runs `program` through RunOnTerminal; its status is the run's. Without a

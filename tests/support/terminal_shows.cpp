@@ -86,7 +86,11 @@ std::string FirstPanelDifference(const VtScreen& terminal, const SidePanelRecord
       const VtCell& shown = terminal.At(column, row);
       const int inPanel = column - left + 1;
       std::string difference;
-      if (inPanel >= 1 && inPanel <= columns && row <= rows) {
+      if (inPanel < 1 && columns > 0 && row <= rows) {
+        // The gap, in the background of the row's first cell.
+        difference = CellDifference(shown, {' ', panel.At(1, row).attribute},
+                                    PanelGlyph(U' ', room.unicode), colours);
+      } else if (inPanel >= 1 && inPanel <= columns && row <= rows) {
         const PanelCell& cell = panel.At(inPanel, row);
         const bool blank = cell.glyph == U' ' || cell.glyph == 0;
         difference =

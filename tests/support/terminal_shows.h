@@ -30,7 +30,8 @@ std::string FirstDifference(const VtScreen& terminal, const ScreenMemoryRecord& 
 
 // The same for what stands right of the screen, from column 81 to the
 // terminal's last, on every row: `panel`'s cells (as PanelGlyph encodes them)
-// at column 80 + kPanelGap + 1 on, cut to `room`, and blanks in the
-// terminal's own colours everywhere else there.
+// at column 80 + kPanelGap + 1 on, cut to `room`, the gap before them blank
+// in the background of the row's first cell, and blanks in the terminal's
+// own colours everywhere else there.
 std::string FirstPanelDifference(const VtScreen& terminal, const SidePanelRecord& panel,
                                  const PanelRoom& room, Colours colours = Colours::Pc);

@@ -20,17 +20,56 @@ std::vector<int> Numbers(std::string_view params) {
 
 }  // namespace
 
-VtScreen::VtScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+VtScreen::VtScreen(int columns, int rows, bool ambiguousWide)
+    : columns_(columns),
+      rows_(rows),
+      ambiguousWide_(ambiguousWide),
+      cells_(static_cast<std::size_t>(columns * rows)) {}
 
 const VtCell& VtScreen::At(int column, int row) const {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
 }
 
-int VtScreen::PcColour(int ansi) {
-  if (ansi < 0) return -1;
-  const int low = ansi & 7;
-  return (ansi & 8) | ((low & 1) << 2) | (low & 2) | ((low & 4) >> 2);
+int VtScreen::PcColour(int index) {
+  if (index < 0) return -1;
+  if (index < 16) {
+    const int low = index & 7;
+    return (index & 8) | ((low & 1) << 2) | (low & 2) | ((low & 4) >> 2);
+  }
+  const std::uint32_t shown = CubeRgb(index);
+  for (int pc = 0; pc < 16; ++pc) {
+    const std::uint32_t vga = VgaRgb(pc);
+    bool near = true;
+    for (const int shift : {16, 8, 0}) {
+      near = near && std::abs(static_cast<int>((shown >> shift) & 0xFF) -
+                              static_cast<int>((vga >> shift) & 0xFF)) <= 10;
+    }
+    if (near) return pc;
+  }
+  return -2;
+}
+
+// Two thirds of full for a colour's bits, a third more for the bright ones;
+// brown is dark yellow with its green halved.
+std::uint32_t VtScreen::VgaRgb(int pc) {
+  const std::uint32_t bright = (pc & 8) != 0 ? 0x55 : 0;
+  const std::uint32_t red = ((pc & 4) != 0 ? 0xAA : 0) + bright;
+  const std::uint32_t green = pc == 6 ? 0x55 : ((pc & 2) != 0 ? 0xAA : 0) + bright;
+  const std::uint32_t blue = ((pc & 1) != 0 ? 0xAA : 0) + bright;
+  return red << 16 | green << 8 | blue;
+}
+
+// The 6x6x6 cube from 16 (levels 0, 95, 135, ..., 255), then 24 greys from 8 by 10.
+std::uint32_t VtScreen::CubeRgb(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  const auto level = [](int step) {
+    return static_cast<std::uint32_t>(step == 0 ? 0 : 55 + 40 * step);
+  };
+  const int cube = index - 16;
+  return level(cube / 36) << 16 | level(cube / 6 % 6) << 8 | level(cube % 6);
 }
 
 void VtScreen::Play(std::string_view bytes) {
@@ -77,6 +116,8 @@ void VtScreen::Play(std::string_view bytes) {
       std::size_t next = i;
       const char32_t glyph = cp437::DecodeUtf8(bytes, next);
       Put(glyph);
+      const bool braille = glyph >= U'\u2800' && glyph <= U'\u28FF';
+      if (ambiguousWide_ && glyph >= 0x80 && !braille) Put(U' ');
       i = next;
     }
   }
@@ -144,6 +185,8 @@ void VtScreen::Control(std::string_view params, char final) {
       Select(params);
       break;
     case 't':  // window operations (xterm's title stack around smcup): nothing shows
+    case 'n':  // questions (the cursor's position, the device attributes): nothing shows
+    case 'c':
       break;
     default:
       unknown_.push_back("CSI " + std::string(params) + final);

@@ -18,7 +18,7 @@
 
 struct VtCell {
   char32_t glyph = U' ';
-  int fore = -1;  // ANSI 0-15 after bold is folded in; -1 the default
+  int fore = -1;  // ANSI 0-15 after bold is folded in, or 16-255 (SGR 38;5); -1 the default
   int back = -1;
   bool blink = false;
   bool reverse = false;
@@ -27,7 +27,10 @@ struct VtCell {
 
 class VtScreen {
  public:
-  VtScreen(int columns, int rows);
+  // `ambiguousWide`: East-Asian ambiguous glyphs take two columns, as in
+  // xterm -cjk_width; here every glyph beyond ASCII but braille (all of
+  // CP437's above 127 are ambiguous or wide), the second column a blank.
+  VtScreen(int columns, int rows, bool ambiguousWide = false);
 
   void Play(std::string_view bytes);
 
@@ -41,8 +44,15 @@ class VtScreen {
   // Sequences the model does not know, as text, for failure messages.
   const std::vector<std::string>& Unknown() const { return unknown_; }
 
-  // The PC colour (0-15 or 0-7) of an ANSI index, -1 for the default.
-  static int PcColour(int ansi);
+  // The PC colour (0-15 or 0-7) of a colour index, -1 for the default: one
+  // of the 16 ANSI colours, or an index of the 256-colour cube or grey ramp
+  // that shows a VGA colour (each of red, green and blue within 10 of it, as
+  // xterm's palette has them); -2 for an index that shows none.
+  static int PcColour(int index);
+  // The VGA's own colour of a PC colour 0-15, as 0xRRGGBB.
+  static std::uint32_t VgaRgb(int pc);
+  // What xterm's 256-colour palette shows for an index 16-255, as 0xRRGGBB.
+  static std::uint32_t CubeRgb(int index);
 
  private:
   void Put(char32_t glyph);
@@ -50,6 +60,7 @@ class VtScreen {
   void Select(std::string_view params);
 
   int columns_, rows_;
+  bool ambiguousWide_;
   std::vector<VtCell> cells_;
   int column_ = 1, row_ = 1;
   bool wrapPending_ = false;

@@ -109,6 +109,26 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
   }
 }
 
+// Asked at the start, the answers and the keys around them are the caller's,
+// and what comes after the answer stays in the input for the program.
+TEST(LateInput, AskingKeepsWhatCameAndLeavesWhatFollows) {
+  Pty pty;
+  if (!OpenRawPty(pty)) return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
+  std::string asked;
+  std::thread farEnd([&] {
+    asked = Answer(pty.master, {{50, "jk\x1b[30;1R"}, {50, "\x1b[?1;2c"}, {300, "z"}});
+  });
+  const TerminalReply reply = AskTerminal(pty.slave, "\x1b[6n");
+  farEnd.join();
+  EXPECT_EQ(asked, "\x1b[6n\x1b[c");
+  EXPECT_TRUE(reply.answered);
+  EXPECT_EQ(reply.bytes, "jk\x1b[30;1R\x1b[?1;2c");
+  char byte = 0;
+  EXPECT_TRUE(InputWaiting(pty.slave));
+  EXPECT_EQ(read(pty.slave, &byte, 1), 1);
+  EXPECT_EQ(byte, 'z');
+}
+
 TEST(LateInput, TheAnswerIsFoundWhereverItStands) {
   struct Case {
     std::string_view seen;

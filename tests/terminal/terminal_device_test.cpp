@@ -308,4 +308,27 @@ TEST(TerminalDevice, AResizeLaysThePanelOutAgainInsideTheWait) {
   ResetSidePanel();
 }
 
+// Box drawing two columns wide: asked once, before the first frame; then the
+// frames and the panel in plain ASCII, and the keys typed during the check kept.
+TEST(TerminalDevice, ATerminalWithWideBoxDrawingIsDrawnInAscii) {
+  Rig rig({120, 30});
+  rig.screen.At(1, 1) = {0xC9, 0x1A};  // a frame's corner
+  rig.port.AnswerWith("a\x1b[2;3R\x1b[?1;2c");
+  rig.port.Type("b");
+  rig.port.Resize(120, 30, 10);
+  rig.port.Type("c", 10);
+  EXPECT_EQ(rig.Read(), Char('a'));
+  EXPECT_EQ(rig.Read(), Char('b'));
+  EXPECT_EQ(rig.Read(), Char('c'));
+  EXPECT_EQ(rig.port.Questions().size(), 1u) << "asked again after a repaint";
+  EXPECT_FALSE(rig.device.SidePanelRoom().unicode);
+  std::string written;
+  for (const std::string& write : rig.port.Writes()) written += write;
+  VtScreen shown(120, 30);
+  shown.Play(written);
+  EXPECT_EQ(shown.At(1, 1).glyph, U'+');
+  EXPECT_FALSE(std::any_of(written.begin(), written.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+}
+
 }  // namespace

@@ -45,6 +45,12 @@ OutputStyle ShiftedLineDrawingStyle() {
   return style;
 }
 
+OutputStyle VgaStyle() {
+  OutputStyle style;
+  style.palette = Palette::Vga;
+  return style;
+}
+
 OutputStyle MonochromeStyle() {
   OutputStyle style;
   style.monochrome = true;
@@ -244,6 +250,7 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
                                      {"bold", BoldStyle()},
                                      {"line drawing", LineDrawingStyle()},
                                      {"line drawing in G1", ShiftedLineDrawingStyle()},
+                                     {"VGA palette", VgaStyle()},
                                      {"monochrome", MonochromeStyle(), Colours::Monochrome}};
   for (const auto& [name, style, colours] : styles) {
     for (const int width : {80, 100}) {
@@ -311,31 +318,46 @@ TEST(FrameWriter, TooSmallNoticeFitsTheTerminal) {
 // A device that keeps what the writer sends for each wait for a key.
 class FrameRecorder : public ScriptedKeys {
  public:
-  using ScriptedKeys::ScriptedKeys;
+  FrameRecorder(OutputStyle style, std::initializer_list<KeyPress> keys)
+      : ScriptedKeys(keys), style_(std::move(style)) {}
   KeyPress ReadKeyPress(const ScreenMemoryRecord& screen) override {
     std::string out;
-    AppendFrame(screen, OutputStyle{}, sent_, out);
+    AppendFrame(screen, style_, sent_, out);
     frames.push_back(out);
     return ScriptedKeys::ReadKeyPress(screen);
   }
   std::vector<std::string> frames;
 
  private:
+  OutputStyle style_;
   SentFrame sent_;
 };
 
+// The most frequent key: its bytes stay below whiptail's 50 for a Down in
+// either palette.
 TEST(FrameWriter, DownOnTheMainMenuSendsTwoValueCells) {
-  TempGameDir dir;
-  dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
-  FrameRecorder device{keys::kDown, keys::kEscape};
-  AttachConsoleDevice(&device);
-  StartUp();
-  MainMenuLoop();
-  ASSERT_GE(device.frames.size(), 2u);
-  // The highlight leaves the players' value and lands on the episode's:
-  // two moves, two colour changes, two three-cell values.
-  EXPECT_EQ(device.frames[1], "\x1b[2;57H\x1b[44m 2 \x1b[4;57H\x1b[45m 1 ");
-  EXPECT_LE(device.frames[1].size(), 40u);
+  struct Case {
+    const char* palette;
+    OutputStyle style;
+    std::string_view sent;
+  };
+  const Case cases[] = {
+      {"ANSI", BrightStyle(), "\x1b[2;57H\x1b[44m 2 \x1b[4;57H\x1b[45m 1 "},
+      {"VGA", VgaStyle(), "\x1b[2;57H\x1b[48;5;19m 2 \x1b[4;57H\x1b[48;5;127m 1 "},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
+    FrameRecorder device(c.style, {keys::kDown, keys::kEscape});
+    AttachConsoleDevice(&device);
+    StartUp();
+    MainMenuLoop();
+    ASSERT_GE(device.frames.size(), 2u) << c.palette;
+    // The highlight leaves the players' value and lands on the episode's:
+    // two moves, two colour changes, two three-cell values.
+    EXPECT_EQ(device.frames[1], c.sent) << c.palette;
+    EXPECT_LT(device.frames[1].size(), 50u) << c.palette;
+  }
 }
 
 TEST(GlyphTables, FallbackIsReadableAscii) {

@@ -59,7 +59,9 @@ bool OneRunPutIn(const std::string& withPanel, const std::string& plain) {
 }
 
 struct Rig {
-  explicit Rig(TerminalSize size, bool utf8 = true) : port(size), device(port, Capabilities(utf8)) {
+  explicit Rig(TerminalSize size, bool utf8 = true) : Rig(size, Capabilities(utf8)) {}
+  Rig(TerminalSize size, TerminalCapabilities capabilities)
+      : port(size), device(port, std::move(capabilities)) {
     device.Start();
     ResetSidePanel();
   }
@@ -87,9 +89,11 @@ TEST(SidePanelOnTerminal, RoomIsWhatIsLeftRightOfTheScreenAndTheGap) {
     TerminalSize size;
     bool utf8;
     PanelRoom room;
+    bool asciiOutline = false;  // FSTARTER_OUTLINE=ascii
   };
   const Case cases[] = {
       {{120, 40}, true, {39, 40, true}},
+      {{120, 40}, true, {39, 40, true, true}, true},
       {{110, 25}, false, {29, 25, false}},
       {{109, 25}, true, {}},
       {{80, 25}, true, {}},
@@ -97,7 +101,9 @@ TEST(SidePanelOnTerminal, RoomIsWhatIsLeftRightOfTheScreenAndTheGap) {
       {{65535, 65535}, true, {kMostPanelColumns, kMostPanelRows, true}},  // what a pty may claim
   };
   for (const Case& c : cases) {
-    Rig rig(c.size, c.utf8);
+    TerminalCapabilities capabilities = Rig::Capabilities(c.utf8);
+    capabilities.asciiOutline = c.asciiOutline;
+    Rig rig(c.size, capabilities);
     EXPECT_EQ(rig.device.SidePanelRoom(), c.room) << c.size.columns << "x" << c.size.rows;
   }
 }

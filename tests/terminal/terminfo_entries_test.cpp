@@ -166,6 +166,67 @@ TEST(TerminfoEntries, TheFirstFrameShowsTheScreenUnderEachEntry) {
   }
 }
 
+// The PC's colours as the VGA has them where the terminal has 256 colours or
+// direct colour, its own 16 elsewhere; FSTARTER_PALETTE decides over both,
+// NO_COLOR over everything.
+TEST(TerminfoEntries, ThePaletteFollowsTheColoursTheTerminalHas) {
+  enum class Shown { Ansi, Vga, None };
+  struct Case {
+    const char* term;
+    const char* colourTerm;
+    const char* palette;
+    const char* noColour;
+    Shown shown;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, nullptr, nullptr, Shown::Vga},
+      {"xterm-direct", nullptr, nullptr, nullptr, Shown::Vga},
+      {"xterm", nullptr, nullptr, nullptr, Shown::Ansi},
+      {"xterm", "truecolor", nullptr, nullptr, Shown::Vga},
+      {"xterm", "24bit", nullptr, nullptr, Shown::Vga},
+      {"xterm-256color", nullptr, "ansi", nullptr, Shown::Ansi},
+      {"linux", nullptr, "vga", nullptr, Shown::Vga},
+      {"xterm-256color", nullptr, "vga", "1", Shown::None},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string("TERM=") + c.term +
+                             (c.colourTerm ? std::string(" COLORTERM=") + c.colourTerm : "") +
+                             (c.palette ? std::string(" FSTARTER_PALETTE=") + c.palette : "") +
+                             (c.noColour ? " NO_COLOR=1" : "");
+    if (!HasEntry(c.term)) {
+      return MissingTool(std::string("the terminfo entry ") + c.term,
+                         "apt-get install ncurses-base ncurses-term");
+    }
+    PtyTerminal terminal;
+    terminal.term = c.term;
+    terminal.noColour = c.noColour;
+    terminal.colourTerm = c.colourTerm;
+    terminal.palette = c.palette;
+    const PtyRun run = RunOnPty(DrawAndWait, terminal);
+    EXPECT_EQ(run.status, 100) << what << ": " << run.error;
+    VtScreen shown(kScreenColumns, kScreenRows);
+    shown.Play(run.terminal.substr(0, run.terminal.find("\x1b[?25h") + 6));
+    EXPECT_EQ(FirstDifference(shown, TestScreen(), Utf8Glyphs(), CursorCompared::Yes,
+                              c.shown == Shown::None ? Colours::Monochrome : Colours::Pc),
+              "")
+        << what;
+    // The frame's green on blue and the highlight's white on magenta.
+    for (const VtCell& cell : {shown.At(10, 2), shown.At(12, 3)}) {
+      switch (c.shown) {
+        case Shown::Vga:
+          EXPECT_TRUE(cell.fore >= 16 && cell.back >= 16) << what;
+          break;
+        case Shown::Ansi:
+          EXPECT_TRUE(cell.fore < 16 && cell.back < 16) << what;
+          break;
+        case Shown::None:
+          EXPECT_TRUE(cell.fore == -1 && cell.back == -1) << what;
+          break;
+      }
+    }
+  }
+}
+
 // PuTTY's SCO and VT100+ keys arrive under any TERM, even one whose entry
 // says the terminal is another; the mouse and focus reports that share
 // their bytes are turned off before the first frame.
