@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <functional>
+#include <cstdint>
+#include <limits>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dos/dos_names.h"
@@ -20,13 +21,17 @@
 
 namespace {
 
+// One match as the search holds and sorts it, in 16 bytes: a listing of
+// 100,000 maps holds two arrays of them while it sorts. The name is not kept
+// beside its key: the key is the name in capitals, zero-padded, and a bit for
+// each character that was a small letter gives the name back.
 struct FoundEntry {
-  DosNameKey key;             // the order of the listing, made once per entry
-  std::array<char, 13> name;  // zero-terminated
-  std::uint8_t length;
+  std::uint64_t head;          // DosNameKey's
+  std::uint32_t tail;          // DosNameKey's
+  std::uint16_t smallLetters;  // bit 11 - i: character i was a small letter
   std::uint8_t attribute;
-  std::string_view Name() const { return {name.data(), length}; }
 };
+static_assert(sizeof(FoundEntry) == 16);
 
 struct Search {
   std::vector<FoundEntry> found;
@@ -51,43 +56,51 @@ bool IsDosDirectory(std::string_view directory) {
   return true;
 }
 
-// Byte `position` (0 the most significant, 11 the least) of a key.
-unsigned KeyByte(const DosNameKey& key, int position) {
-  return position < 8 ? static_cast<unsigned>(key.head >> (8 * (7 - position))) & 0xFFu
-                      : static_cast<unsigned>(key.tail >> (8 * (11 - position))) & 0xFFu;
+// The order of the listing: by key, then names that differ only in letter
+// case by their bytes, where a capital comes before its small letter, as a
+// mask with the first character in its top bit does.
+bool ListedBefore(const FoundEntry& a, const FoundEntry& b) {
+  return std::tie(a.head, a.tail, a.smallLetters) < std::tie(b.head, b.tail, b.smallLetters);
 }
 
-// Puts the entries in DosNameBefore's order: by their keys, a byte at a time
-// from the last (a stable radix sort: a listing is sorted at every start-up,
-// and 100,000 names sort several times faster so than by comparisons), then
-// names that differ only in letter case by their bytes.
+constexpr int kSortBytes = 14;  // the key's 12, then the mask's 2
+
+// Byte `position` of an entry in ListedBefore's order, 0 the most significant.
+unsigned SortByte(const FoundEntry& entry, int position) {
+  if (position < 8) return static_cast<unsigned>(entry.head >> (8 * (7 - position))) & 0xFFu;
+  if (position < 12) return static_cast<unsigned>(entry.tail >> (8 * (11 - position))) & 0xFFu;
+  return static_cast<unsigned>(entry.smallLetters >> (8 * (13 - position))) & 0xFFu;
+}
+
+// Puts the entries in ListedBefore's order a byte at a time from the last (a
+// stable radix sort: a listing is sorted at every start-up, and 100,000 names
+// sort several times faster so than by comparisons).
 void SortByName(std::vector<FoundEntry>& entries) {
   if (entries.size() < 2) return;
+  // Counts of 32 bits keep the table at 14 KB; no directory holds more entries.
+  if (entries.size() > std::numeric_limits<std::uint32_t>::max()) {
+    std::sort(entries.begin(), entries.end(), ListedBefore);
+    return;
+  }
   // Where each byte value starts, for every position, counted in one pass.
-  std::vector<std::array<std::size_t, 257>> start(12);
+  std::vector<std::array<std::uint32_t, 257>> start(kSortBytes);
   for (const FoundEntry& entry : entries) {
-    for (int position = 0; position < 12; ++position) {
-      ++start[static_cast<std::size_t>(position)][KeyByte(entry.key, position) + 1];
+    for (int position = 0; position < kSortBytes; ++position) {
+      ++start[static_cast<std::size_t>(position)][SortByte(entry, position) + 1];
     }
   }
-  std::vector<FoundEntry> sorted(entries.size());
-  for (int position = 11; position >= 0; --position) {
+  std::vector<FoundEntry> sorted;
+  for (int position = kSortBytes - 1; position >= 0; --position) {
     auto& next = start[static_cast<std::size_t>(position)];
-    // A byte all the names share (".MAP", the padding) orders nothing.
-    if (next[KeyByte(entries.front().key, position) + 1] == entries.size()) continue;
+    // A byte all the names share (".MAP", the padding, a mask of capitals
+    // only) orders nothing.
+    if (next[SortByte(entries.front(), position) + 1] == entries.size()) continue;
+    // Taken only when a byte orders something, and exactly as large: when the
+    // sorted names end up here, the list that grew while reading is freed.
+    sorted.resize(entries.size());
     for (std::size_t byte = 1; byte < next.size(); ++byte) next[byte] += next[byte - 1];
-    for (const FoundEntry& entry : entries) sorted[next[KeyByte(entry.key, position)]++] = entry;
+    for (const FoundEntry& entry : entries) sorted[next[SortByte(entry, position)]++] = entry;
     entries.swap(sorted);
-  }
-  const auto sameKey = [](const FoundEntry& a, const FoundEntry& b) { return a.key == b.key; };
-  for (auto run = entries.begin(); run != entries.end();) {
-    const auto end = std::adjacent_find(run, entries.end(), std::not_fn(sameKey));
-    const auto last = end == entries.end() ? end : end + 1;
-    if (last - run > 1) {
-      std::sort(run, last,
-                [](const FoundEntry& a, const FoundEntry& b) { return a.Name() < b.Name(); });
-    }
-    run = last;
   }
 }
 
@@ -113,7 +126,14 @@ std::uint8_t AttributeOf(int directoryFd, const dirent& entry) {
 
 void FillRecord(const FoundEntry& entry, FindFileRecord& record) {
   record.attribute = entry.attribute;
-  std::memcpy(record.name.data(), entry.name.data(), entry.length + 1u);
+  std::size_t length = 0;
+  for (; length < 12; ++length) {
+    const auto c = static_cast<char>(SortByte(entry, static_cast<int>(length)));
+    if (c == '\0') break;
+    const bool small = ((entry.smallLetters >> (11 - length)) & 1u) != 0;
+    record.name[length] = small ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  record.name[length] = '\0';
 }
 
 }  // namespace
@@ -159,20 +179,26 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
   }
   const int directoryFd = dirfd(listing);
   // The directory's size, where the file system tells one, bounds how many
-  // entries it holds: room reserved for them up front spares the copies and
-  // the fresh pages of a list that doubles its way up (pages reserved but
-  // never written cost nothing).
+  // entries it holds: for a long listing, room reserved up front spares the
+  // copies and the fresh pages of a list that doubles its way up (pages
+  // reserved but never written cost nothing). The bound is two or three times
+  // what a folder of maps holds on ext4, so a short listing doubles instead:
+  // its copies cost little, and the room it would reserve from the bound
+  // (36 KB for 1,000 maps) would be a fifth of the program's heap.
   struct stat directoryInfo {};
   if (fstat(directoryFd, &directoryInfo) == 0 && directoryInfo.st_size > 0) {
     constexpr std::size_t kSmallestEntry = 16;  // the bytes of a one-letter name on disk
+    constexpr std::size_t kFewestReserved = 1u << 12;
     // A directory never shrinks on some file systems: one that once held
     // many entries may now hold few, so the hint is bounded, and a system
     // that refuses the room only costs the copies.
     constexpr std::size_t kMostReserved = 1u << 18;
-    try {
-      search.found.reserve(std::min(
-          static_cast<std::size_t>(directoryInfo.st_size) / kSmallestEntry, kMostReserved));
-    } catch (const std::bad_alloc&) {
+    const std::size_t bound = static_cast<std::size_t>(directoryInfo.st_size) / kSmallestEntry;
+    if (bound > kFewestReserved) {
+      try {
+        search.found.reserve(std::min(bound, kMostReserved));
+      } catch (const std::bad_alloc&) {
+      }
     }
   }
   const DosPattern patternForm = DosPatternOf(namePattern);
@@ -185,9 +211,13 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
         (attributeMask & file_attribute::kDirectory) == 0) {
       continue;
     }
-    FoundEntry found{*key, {}, static_cast<std::uint8_t>(name.size()), attribute};
-    std::memcpy(found.name.data(), name.data(), name.size());
-    search.found.push_back(found);
+    std::uint16_t smallLetters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (name[i] >= 'a' && name[i] <= 'z') {
+        smallLetters |= static_cast<std::uint16_t>(1u << (11 - i));
+      }
+    }
+    search.found.push_back({key->head, key->tail, smallLetters, attribute});
   }
   closedir(listing);
   SortByName(search.found);
