@@ -33,7 +33,11 @@ struct RecordedMatch {
   std::string directory;  // the real path; no newline in it
   MatchValues match;
   NetworkSettingsRecord network;  // role None: the match was not a network match
-  bool operator==(const RecordedMatch&) const = default;
+  bool operator==(const RecordedMatch& other) const {
+    return directory == other.directory && match == other.match &&
+           network.role == other.network.role && network.host == other.network.host &&
+           network.port == other.network.port;
+  }
 };
 
 // The record's sections, the newest first; none when the text is not a

@@ -4,11 +4,14 @@
 // before the terminal is opened.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/command_line_run.h"
 #include "support/map_builder.h"
+#include "support/program_state.h"
 #include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
@@ -135,6 +138,49 @@ TEST(MatchOptions, WhatTheMenuWouldNotTakeEndsBeforeTheTerminal) {
     EXPECT_EQ(game.FirstFrame(), "no frame") << words;
     EXPECT_EQ(game.dir.ReadFile("commit.dat"), before) << words;
   }
+}
+
+// --dry-run names where each setting the menu started with came from, and
+// records nothing; without match options it prints what it always has.
+TEST(MatchOptions, DryRunShowsWhereTheStartCameFrom) {
+  Game game;
+  ASSERT_EQ(RunCommandLine({"--players=6", "--map=ctf"}), 0);
+  std::ifstream in(game.dir.StateHome() + "/fstarter/last-match", std::ios::binary);
+  const std::string recorded{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(recorded.find("players = 6"), std::string::npos);
+
+  ResetProgramState();
+  ScriptedKeys device{keys::F(10)};
+  AttachConsoleDevice(&device);
+  ASSERT_EQ(RunCommandLine({"--again", "--dry-run", "--episode=2"}), 0);
+  const std::string& output = game.dir.streams.output;
+  EXPECT_EQ(output.substr(0, output.find("commit.dat")),
+            "menu: players 6 (--again)\n"
+            "menu: episode 2 (--episode)\n"
+            "menu: level 1 (--episode)\n"
+            "menu: skill 1 (--again)\n"
+            "menu: monsters on (--again)\n"
+            "menu: respawn all (--again)\n"
+            "menu: type dm (--again)\n"
+            "menu: map CTF.MAP (--again)\n");
+  std::ifstream after(game.dir.StateHome() + "/fstarter/last-match", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), recorded);
+
+  // A start value is named as one.
+  ResetProgramState();
+  game.dir.streams.output.clear();
+  ScriptedKeys plain{keys::F(10)};
+  AttachConsoleDevice(&plain);
+  ASSERT_EQ(RunCommandLine({"--dry-run", "--skill=2"}), 0);
+  EXPECT_EQ(output.substr(0, output.find("commit.dat")),
+            "menu: players 2 (start value)\n"
+            "menu: episode 1 (start value)\n"
+            "menu: level 1 (start value)\n"
+            "menu: skill 2 (--skill)\n"
+            "menu: monsters on (start value)\n"
+            "menu: respawn all (start value)\n"
+            "menu: type dm (start value)\n"
+            "menu: map none (start value)\n");
 }
 
 }  // namespace
