@@ -309,6 +309,8 @@ std::string UsageText() {
       "\n"
       "Keys: arrows and Enter set the match, F1 the macros, F2 a user map,\n"
       "F10 writes the files and starts the launcher, ESC quits.\n"
+      "Every F10 records the match for --again in $XDG_STATE_HOME/fstarter/last-match.\n"
+      "Presets are shell aliases: alias ctf8='fstarter --players=8 --map=CTF.MAP --host'\n"
       "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
   return text;
