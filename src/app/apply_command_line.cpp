@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/map_commands.h"
+#include "app/start_match.h"
+#include "config/last_match_file.h"
 #include "dos/program_execution.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
@@ -45,9 +47,26 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   }
   if (options.listMaps) return Ended(ListMaps());
   if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
+  std::optional<RecordedMatch> recorded;
+  if (options.again) {
+    LastMatchLookup lookup = ReadLastMatch();
+    if (!lookup.problem.empty()) WriteStandardError(lookup.problem);
+    recorded = std::move(lookup.match);
+  }
+  StartMatchOutcome start = ResolveStartMatch(options, recorded);
+  if (!start.error.empty()) {
+    WriteStandardError(start.error);
+    return Ended(kUsageStatus);
+  }
+  const MapCheck map = CheckStartMap(start.start);
+  if (!map.line.empty()) WriteStandardError(map.line);
+  if (map.endStatus) return Ended(*map.endStatus);
+  LaunchOptions launch = options.launch;
+  launch.network = start.network;
+  launch.start = std::move(start.start);
   // Refused before the menu: a match set up in vain would only fail at F10.
   // A launcher that is not there yet is left to F10, which reports it.
-  if (options.launch.network.role != NetworkSettingsRecord::None) {
+  if (launch.network.role != NetworkSettingsRecord::None) {
     const std::string launcher(ExpandLauncherPath());
     if (KindOfProgram(launcher) == ProgramKind::Native) {
       WriteStandardError(
@@ -57,5 +76,5 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
       return Ended(kUsageStatus);
     }
   }
-  return {std::nullopt, options.launch};
+  return {std::nullopt, launch};
 }

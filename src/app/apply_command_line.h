@@ -21,6 +21,8 @@ struct CommandLineOutcome {
 
 // Does what needs no terminal: reports a wrong command line, prints the
 // usage or the version, changes to each directory in turn, runs --list-maps
-// and --show-map, and with a network option refuses a launcher there that
-// is not a DOS program; otherwise hands on the launch's options.
+// and --show-map, finds the match the menu starts with (app/start_match.h:
+// --again's record, a match option, a --map the catalogue has not), and with
+// a network role refuses a launcher there that is not a DOS program;
+// otherwise hands on the launch's options.
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed);

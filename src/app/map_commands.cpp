@@ -145,17 +145,20 @@ std::string MapListing(bool aligned) {
   return ListingOf(CatalogueNames(), aligned);
 }
 
-std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8) {
+std::optional<std::string> CatalogueMapName(const std::string& name) {
   // The extension in the case of the name, so that "lobby" is lobby.map.
   std::string wanted = name;
   if (wanted.find('.') == std::string::npos) {
     wanted += DosUpperCased(name) == name ? ".MAP" : ".map";
   }
   // Maps that differ only in case can stand side by side here: the exact name wins.
-  const std::vector<std::string> names = CatalogueNames();
-  const std::optional<std::string> chosen = ChosenDosName(wanted, names);
-  for (const std::string& listed : names) {
-    if (listed != chosen) continue;
+  return ChosenDosName(wanted, CatalogueNames());
+}
+
+std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8) {
+  const std::optional<std::string> chosen = CatalogueMapName(name);
+  if (chosen) {
+    const std::string& listed = *chosen;
     const MapFacts facts = ReadMapFile(UserMapFile(listed));
     std::string text;
     if (!facts.outline.empty() || facts.headerStart) {

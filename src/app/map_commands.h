@@ -14,10 +14,14 @@
 // alone, or nothing.
 std::string MapListing(bool aligned);
 
+// The catalogue's name of the map `name`: found regardless of letter case,
+// as asked first where maps differ only in case (ChosenDosName); without an
+// extension it gets ".MAP", or ".map" when it has small letters. None when
+// the catalogue has no such map.
+std::optional<std::string> CatalogueMapName(const std::string& name);
+
 // The outline of the map `name` `columns` wide, and its facts; none when the
-// catalogue has no such map. The name is found regardless of letter case, as
-// asked first where maps differ only in case (ChosenDosName); without an
-// extension it gets ".MAP", or ".map" when it has small letters.
+// catalogue has no such map (CatalogueMapName).
 std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8);
 
 // The widths --width takes.

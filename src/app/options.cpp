@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/map_commands.h"
+#include "match/match_values.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
 
@@ -23,6 +24,11 @@ struct WrittenOptions {
   std::optional<std::string> port;
   std::optional<std::string> width;
 };
+
+template <MatchSetting setting>
+void TakeMatchText(WrittenOptions& options, const char* text) {
+  options.read.match[static_cast<std::size_t>(setting)] = text;
+}
 
 struct OptionRow {
   const char* name;      // the long form, after "--"
@@ -68,6 +74,28 @@ constexpr std::array kOptions = {
     OptionRow{"port", 0, "N", "a port number",
               "the network match's UDP port, 1024-65535 (default 21213)",
               [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
+    OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
+              TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
+    OptionRow{"episode", 0, "N", "a number",
+              "... with episode N, 1-3, at level 1 unless --level says",
+              TakeMatchText<MatchSetting::Episode>, "", kMenuOnly},
+    OptionRow{"level", 0, "N", "a number", "... with level N, 1-8 in episode 1, else 1-11",
+              TakeMatchText<MatchSetting::Level>, "", kMenuOnly},
+    OptionRow{"skill", 0, "N", "a number", "... with skill N, 1-4",
+              TakeMatchText<MatchSetting::Skill>, "", kMenuOnly},
+    OptionRow{"monsters", 0, "on|off", "on or off", "... with the monsters on or off",
+              TakeMatchText<MatchSetting::Monsters>, "", kMenuOnly},
+    OptionRow{"respawn", 0, "WHAT", "what respawns",
+              "... respawning monsters, items, inventory or all",
+              TakeMatchText<MatchSetting::Respawn>, "", kMenuOnly},
+    OptionRow{"type", 0, "TYPE", "a game type", "... with the game type dm, coop or olddm",
+              TakeMatchText<MatchSetting::Type>, "", kMenuOnly},
+    OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
+              TakeMatchText<MatchSetting::Map>, "", kMenuOnly},
+    OptionRow{"again", 0, nullptr, nullptr,
+              "... with the match last launched here; options given change it",
+              [](WrittenOptions& options, const char*) { options.read.again = true; }, "",
+              kMenuOnly},
     OptionRow{"list-maps", 0, nullptr, nullptr,
               "list the user maps with what the game makes of each, and exit",
               [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "",
@@ -194,6 +222,12 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
              std::to_string(kNarrowestOutline) + " to " + std::to_string(kWidestOutline) + "\n";
     }
   }
+  for (std::size_t setting = 0; setting < kMatchSettingCount; ++setting) {
+    if (!options.match[setting]) continue;
+    const std::string wrong =
+        CheckMatchText(static_cast<MatchSetting>(setting), *options.match[setting]);
+    if (!wrong.empty()) return "fstarter: " + wrong + "\n";
+  }
   if (written.dosbox) {
     options.launch.dosBoxCommand = *written.dosbox;
   } else if (dosBoxFromEnvironment != nullptr) {
@@ -275,6 +309,8 @@ std::string UsageText() {
       "\n"
       "Keys: arrows and Enter set the match, F1 the macros, F2 a user map,\n"
       "F10 writes the files and starts the launcher, ESC quits.\n"
+      "Every F10 records the match for --again in $XDG_STATE_HOME/fstarter/last-match.\n"
+      "Presets are shell aliases: alias ctf8='fstarter --players=8 --map=CTF.MAP --host'\n"
       "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
   return text;

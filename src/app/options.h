@@ -5,11 +5,13 @@
 // option of a later feature is one more row and one more field here.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "launch/launch_options.h"
+#include "match/match_values.h"
 
 // What the command line asks for, its texts read: the numbers, the host and
 // the port checked, the DOSBox command taken from the environment when the
@@ -22,6 +24,11 @@ struct ProgramOptions {
   std::optional<std::string> showMap;    // --show-map
   std::optional<int> width;              // --width, for --show-map
   LaunchOptions launch;                  // --dry-run, --dosbox, --host, --join, --port
+  // The match options' texts, in menu order (kMatchSettingNames), each
+  // checked by its option's rule; the level against its episode, and the
+  // map against the catalogue, once the record and the directory are known.
+  std::array<std::optional<std::string>, kMatchSettingCount> match;
+  bool again = false;  // --again
 };
 
 // What the command line asks for, or, when `usageError` is not empty, what
@@ -29,7 +36,8 @@ struct ProgramOptions {
 // is wrong and "Try 'fstarter --help'."; for an option given where it does
 // nothing (the rules of the option table: --width without --show-map, a
 // menu option with a map command, ...), and for a text that is not what its
-// option takes (a width, a port, a host: ReadNetworkOptions), the one line
+// option takes (a width, a port, a host: ReadNetworkOptions; a match
+// option's: CheckMatchText), the one line
 // that says so. With --help or --version, only a word getopt_long refuses
 // is wrong: they answer whatever else is given.
 struct ParsedCommandLine {

@@ -15,6 +15,7 @@
 #include "launch/launch_game.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
+#include "match/match_values.h"
 #include "match/version.h"
 #include "screens/main_menu.h"
 #include "screens/main_screen.h"
@@ -58,6 +59,7 @@ void StartUp(const LaunchOptions& options) {
     if (!options.dryRun) CreateSettingsFile();
   }
   SetStartValues();
+  if (options.start.set) SetMenuMatchValues(options.start.values);
   SetBackColor(pc_colour::kBlack);
   ClearScreen();
   if (!GameConfigPresent()) NotInGameDirectory();

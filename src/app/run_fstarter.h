@@ -20,7 +20,7 @@ inline constexpr std::string_view kNotInGameDirectoryMessage =
 // options); returns the exit status.
 int RunFstarter(const LaunchOptions& options = {});
 
-// Start-up: the settings file (created unless a dry run), the start values,
-// duke3d.cfg, the map catalogue and the first drawing of the main screen.
-// For tests.
+// Start-up: the settings file (created unless a dry run), the start values
+// (the command line's match, when it sets one), duke3d.cfg, the map
+// catalogue and the first drawing of the main screen. For tests.
 void StartUp(const LaunchOptions& options = {});

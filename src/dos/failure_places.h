@@ -68,6 +68,19 @@ inline constexpr FailurePlace kOutOfMemoryPlace{0x0004, 0x00F0};
 inline constexpr FailurePlace kOpenMapFile{0x0007, 0x0010};
 inline constexpr FailurePlace kReadMapFile{0x0007, 0x0020};
 
+// The record of the last match ($XDG_STATE_HOME/fstarter/last-match), read
+// for --again and written at F10. A failure there is a warning and the
+// program goes on, never a runtime error line, so these are not in the
+// table below either.
+inline constexpr FailurePlace kOpenMatchRecord{0x0008, 0x0010};
+inline constexpr FailurePlace kReadMatchRecord{0x0008, 0x0020};
+inline constexpr FailurePlace kCreateMatchRecord{0x0008, 0x0030};
+inline constexpr FailurePlace kWriteMatchRecord{0x0008, 0x0040};
+inline constexpr FailurePlace kSyncMatchRecord{0x0008, 0x0050};
+inline constexpr FailurePlace kCloseMatchRecord{0x0008, 0x0060};
+inline constexpr FailurePlace kReplaceMatchRecord{0x0008, 0x0070};
+inline constexpr FailurePlace kSyncMatchRecordFolder{0x0008, 0x0080};
+
 // The terminal.
 inline constexpr FailurePlace kReadTerminal{0x0006, 0x0010};
 inline constexpr FailurePlace kWaitForKeys{0x0006, 0x0020};

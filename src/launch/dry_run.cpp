@@ -10,6 +10,8 @@
 #include "launch/network_launch.h"
 #include "launch/program_start.h"
 #include "launch/shell_words.h"
+#include "match/match_values.h"
+#include "match/network_settings.h"
 
 namespace {
 
@@ -24,11 +26,35 @@ std::string ChangesOf(const RewritePreview& preview) {
   return text;
 }
 
+// "menu: players 8 (--again)" for each setting the menu started with, and
+// where it came from; nothing when the command line set none of them, so a
+// dry run without match options prints what it always has.
+std::string StartOf(const LaunchOptions& options) {
+  const StartMatch& start = options.start;
+  if (!start.set && !start.networkFromRecord) return {};
+  std::string text;
+  for (std::size_t i = 0; i < kMatchSettingCount; ++i) {
+    std::string value = MatchSettingText(static_cast<MatchSetting>(i), start.values);
+    if (value.empty()) value = "none";
+    const std::string& source = start.sources[i];
+    text += "menu: " + std::string(kMatchSettingNames[i]) + " " + value + " (" +
+            (source.empty() ? "start value" : source) + ")\n";
+  }
+  if (start.networkFromRecord) {
+    const NetworkSettingsRecord& network = options.network;
+    text += network.role == NetworkSettingsRecord::Host
+                ? "network: host, port " + std::to_string(network.port)
+                : "network: join " + JoinArgument(network.host, network.port);
+    text += " (--again)\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 void ShowLaunch(const LaunchOptions& options) {
   // In the launch's order, so a failure is the one F10 would meet first.
-  std::string text = ChangesOf(PreviewLauncherConfig());
+  std::string text = StartOf(options) + ChangesOf(PreviewLauncherConfig());
   text += ChangesOf(PreviewGameConfig());
   const LaunchCommand command = PrepareLaunchCommand();
   const ProgramStart start = PrepareProgram(command, options.dosBoxCommand,

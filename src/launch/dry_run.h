@@ -2,6 +2,11 @@
 // duke3d.cfg, and the command it would run, printed once the terminal is
 // given back; nothing is written and nothing is run.
 //
+// When the command line set the menu's start (a match option, --again),
+// the lines "menu: SETTING VALUE (SOURCE)" come first: each setting the menu
+// started with and the option it came from ("start value" for none), and
+// a network role from --again's record.
+//
 // It goes as far as the launch would, with the same checks: a refusal or a
 // failed read ends the program with the same runtime error, and a launcher
 // that could not be started with the same code and line on standard error

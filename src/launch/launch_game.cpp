@@ -1,6 +1,7 @@
 #include "launch/launch_game.h"
 
 #include "config/config_rewriter.h"
+#include "config/last_match_file.h"
 #include "console/console.h"
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
@@ -10,6 +11,7 @@
 #include "launch/program_start.h"
 #include "maps/map_check.h"
 #include "match/match_settings.h"
+#include "match/match_values.h"
 #include "match/version.h"
 
 void LaunchGame(const LaunchOptions& options) {
@@ -21,6 +23,9 @@ void LaunchGame(const LaunchOptions& options) {
   CheckBreak();
   WriteGameConfig();
   CheckBreak();
+  // Once both files hold the match, and before a join waits for its host:
+  // a join given up on is what --again is for.
+  const std::string notRecorded = RecordLastMatch(MenuMatchValues(), options.network);
   const LaunchCommand command = PrepareLaunchCommand();
   const ProgramKind launcher = command.LauncherKind;
   // A join waits here for the host, on the menu's screen where ESC is read,
@@ -31,6 +36,7 @@ void LaunchGame(const LaunchOptions& options) {
 
   CheckBreak();
   SuspendConsole();
+  if (!notRecorded.empty()) WriteStandardError(notRecorded);
   if (tunnel.mode == IpxTunnel::Mode::StartServer) {
     WriteStandardOutput(HostNotice(LocalIpv4Addresses(), options.network.port));
   }

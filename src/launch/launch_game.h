@@ -10,6 +10,9 @@
 // role (LaunchOptions::network) a DOS launcher's DOSBox hosts or joins the IPX
 // network: a join first waits for the host, which may end the program with
 // status 2 after the rewrites; a host prints how to join before DOSBox runs.
+// After the rewrites the match is recorded for --again
+// (config/last_match_file.h); a record that cannot be written is a line on
+// standard error once the terminal is given back, and the launch goes on.
 #pragma once
 
 #include "launch/launch_options.h"

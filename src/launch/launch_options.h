@@ -2,9 +2,25 @@
 // down to it: the launch keeps nothing of its own between F10's steps.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "match/match_values.h"
 #include "match/network_settings.h"
+
+// The match the menu starts with when the command line sets it (a match
+// option, --again), and where each setting came from, which --dry-run
+// shows.
+struct StartMatch {
+  // Without it the menu starts from its start values, as the DOS program's
+  // did, and what a test set up before the start stays.
+  bool set = false;
+  MatchValues values;
+  // The option that set each setting ("--again", "--episode"); empty for
+  // the menu's start value.
+  std::array<std::string, kMatchSettingCount> sources;
+  bool networkFromRecord = false;  // the network role came from --again
+};
 
 struct LaunchOptions {
   // F10 prints what it would change and run instead of doing it, and
@@ -16,4 +32,5 @@ struct LaunchOptions {
   std::string dosBoxCommand;
   // Whether this machine hosts or joins DOSBox's IPX network, or neither.
   NetworkSettingsRecord network;
+  StartMatch start;
 };

@@ -1,5 +1,6 @@
 // A real terminal for end-to-end tests: the built program (FSTARTER_BINARY)
-// runs in a tmux pane of a private tmux server, in a fresh game directory.
+// runs in a tmux pane of a private tmux server, in a fresh game directory,
+// with XDG_STATE_HOME in the run's own directory (its "state" folder).
 //
 // A small shell script around the program writes a line as a shell prompt
 // would, records `stty -g` before and after, the program's pid and its exit
@@ -88,7 +89,8 @@ class TmuxTerminal {
     for (const auto& [name, contents] : files) Write("game/" + name, contents);
     Write("tmux.conf", "set -g status off\nset -g default-terminal " + TermName() + "\n");
     const std::string program =
-        "sh -c 'echo $$ > ../program.pid; exec env -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+        "sh -c 'echo $$ > ../program.pid; exec env -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 "
+        "XDG_STATE_HOME=\"$PWD/../state\" " +
         (term.empty() ? std::string() : "TERM=" + term + " ") + "\"$0\" \"$@\"' " +
         Quoted(ProgramPath()) + " " + arguments + " > ../stdout.txt 2> ../stderr.txt";
     // With job control the program runs as a job of its own that can stop:

@@ -16,6 +16,12 @@ TempGameDir::TempGameDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "fstarter-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+  std::string statePattern =
+      (std::filesystem::temp_directory_path() / "fstarter-state-XXXXXX").string();
+  if (mkdtemp(statePattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  stateHome_ = statePattern;
+  if (const char* old = std::getenv("XDG_STATE_HOME")) previousStateHome_ = old;
+  setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
   previousDirectory_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
   ResetProgramState();
@@ -32,6 +38,14 @@ TempGameDir::~TempGameDir() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+  std::filesystem::permissions(stateHome_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(stateHome_, ignored);
+  if (previousStateHome_) {
+    setenv("XDG_STATE_HOME", previousStateHome_->c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
 }
 
 void TempGameDir::WriteFile(const std::string& name, std::string_view bytes) const {

@@ -1,0 +1,173 @@
+#include "config/last_match_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "dos/durable_replace.h"
+#include "dos/failure.h"
+#include "dos/files.h"
+
+namespace {
+
+using namespace failure_place;
+
+constexpr std::string_view kStartValues = "; the menu starts from its start values\n";
+
+// How long a writer waits for another one to finish; far more than a
+// replace of a small file takes.
+constexpr auto kLockPatience = std::chrono::seconds(2);
+
+std::optional<std::string> AbsoluteVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<std::string> RecordFolder() {
+  if (auto state = AbsoluteVariable("XDG_STATE_HOME")) return *state + "/fstarter/";
+  if (auto home = AbsoluteVariable("HOME")) return *home + "/.local/state/fstarter/";
+  return std::nullopt;
+}
+
+constexpr std::string_view kNoFolder =
+    "neither XDG_STATE_HOME nor HOME is an absolute path, so there is no record";
+
+// The record's text, or the words of why it cannot be read; a missing file
+// is neither.
+struct RecordText {
+  std::optional<std::string> text;
+  std::string why;
+};
+
+RecordText ReadRecordText(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+  try {
+    DosFile file = OpenPathForReading(path, kOpenMatchRecord);
+    std::string text;
+    char buffer[8192];
+    for (std::size_t got; (got = ReadBytes(file, buffer, sizeof buffer, kReadMatchRecord)) > 0;) {
+      text.append(buffer, got);
+      if (text.size() > kMostMatchRecordBytes) return {std::nullopt, path + " is too large"};
+    }
+    return {std::move(text), {}};
+  } catch (const RuntimeError& failure) {
+    return {std::nullopt, failure.words};
+  }
+}
+
+// Makes the folder and those above it, for this user alone as the XDG rule
+// asks; false with errno set when one cannot be made.
+bool MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// The writers' lock, held while it is open.
+class RecordLock {
+ public:
+  explicit RecordLock(const std::string& path)
+      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {}
+  ~RecordLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RecordLock(const RecordLock&) = delete;
+  RecordLock& operator=(const RecordLock&) = delete;
+
+  // Waits for the lock up to kLockPatience; the words of why not, or "".
+  std::string Take() {
+    if (fd_ < 0) return std::strerror(errno);
+    const auto end = std::chrono::steady_clock::now() + kLockPatience;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    while (fcntl(fd_, F_SETLK, &lock) != 0) {
+      if (errno != EACCES && errno != EAGAIN && errno != EINTR) return std::strerror(errno);
+      if (std::chrono::steady_clock::now() > end) return "another fstarter holds its lock";
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+  }
+
+ private:
+  int fd_;
+};
+
+std::string NotRecorded(const std::string& why) {
+  return "fstarter: warning: the match is not recorded for --again: " + why + "\n";
+}
+
+}  // namespace
+
+std::optional<std::string> MatchRecordPath() {
+  const std::optional<std::string> folder = RecordFolder();
+  if (!folder) return std::nullopt;
+  return *folder + "last-match";
+}
+
+LastMatchLookup ReadLastMatch() {
+  const auto line = [](const std::string& why) {
+    return LastMatchLookup{std::nullopt,
+                           "fstarter: warning: --again: " + why + std::string(kStartValues)};
+  };
+  const std::optional<std::string> path = MatchRecordPath();
+  if (!path) return line(std::string(kNoFolder));
+  const RecordText read = ReadRecordText(*path);
+  if (!read.text) {
+    return line(read.why.empty() ? "no match has been recorded yet (" + *path + ")" : read.why);
+  }
+  const auto matches = ParseMatchRecord(*read.text);
+  if (!matches) return line(*path + " is damaged");
+  const std::optional<std::string> directory = CurrentDirectory();
+  for (const RecordedMatch& match : *matches) {
+    if (directory && match.directory == *directory) return {match, {}};
+  }
+  return line("no match recorded for this directory in " + *path);
+}
+
+std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecord& network) {
+  const std::optional<std::string> folder = RecordFolder();
+  if (!folder) return NotRecorded(std::string(kNoFolder));
+  const std::optional<std::string> directory = CurrentDirectory();
+  if (!directory || directory->find('\n') != std::string::npos) {
+    return NotRecorded("the game directory's path cannot be written in it");
+  }
+  if (!MakeFolders(*folder)) return NotRecorded(*folder + ": " + std::strerror(errno));
+  RecordLock lock(*folder + "last-match.lock");
+  const std::string locked = lock.Take();
+  if (!locked.empty()) return NotRecorded(*folder + "last-match.lock: " + locked);
+
+  const std::string path = *folder + "last-match";
+  std::vector<RecordedMatch> matches;
+  // A record that cannot be read or is damaged is not kept: it is this
+  // program's own, and only a new one can serve again.
+  const RecordText old = ReadRecordText(path);
+  if (old.text) {
+    if (auto parsed = ParseMatchRecord(*old.text)) matches = std::move(*parsed);
+  }
+  const std::string text = FormatMatchRecord(
+      WithLatestMatch(std::move(matches), RecordedMatch{*directory, match, network}));
+  try {
+    // Under the lock a temporary file is what a killed writer left.
+    const std::string tempName = *folder + "last-match.tmp";
+    RemoveQuietly(tempName);
+    DosFile temp = CreateExclusive(tempName, kCreateMatchRecord);
+    const ReplaceSteps steps{kSyncMatchRecord, kCloseMatchRecord, kReplaceMatchRecord,
+                             kSyncMatchRecordFolder};
+    ReplaceDurably(temp, path, *folder, steps, [&] { WriteBytes(temp, text, kWriteMatchRecord); });
+  } catch (const RuntimeError& failure) {
+    return NotRecorded(failure.words);
+  }
+  return {};
+}
