@@ -4,6 +4,7 @@
 // touched the terminal with status 1; what goes on to the menu runs in tmux.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -194,14 +195,22 @@ TEST_F(CommandLine, EveryDirectoryOptionIsTakenInTurn) {
 // Each is one line on standard error and status 2, before the terminal is
 // opened and before the directory is looked at.
 TEST_F(CommandLine, WrongNetworkOptionsEndWithStatusTwoAndOneLine) {
-  const std::string notAPort = " is not a number from 1024 to 65535\n";
+  // Hosting below 1024 is root's; joining any port is anyone's.
+  const std::string notAHostPort = geteuid() == 0 ? " is not a number from 1 to 65535\n"
+                                                  : " is not a number from 1024 to 65535\n";
+  const std::string notAPort = " is not a number from 1 to 65535\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"--host --join 10.0.0.1",
        "fstarter: --host and --join cannot be used together: one machine hosts, the others join\n"},
-      {"--host --port 80", "fstarter: port '80'" + notAPort},
-      {"--host --port=65536", "fstarter: port '65536'" + notAPort},
-      {"--host --port x -C /nowhere", "fstarter: port 'x'" + notAPort},
+      {"--host --port 0", "fstarter: port '0'" + notAHostPort},
+      {"--host --port=65536", "fstarter: port '65536'" + notAHostPort},
+      {"--host --port x -C /nowhere", "fstarter: port 'x'" + notAHostPort},
       {"--join 10.0.0.1:0", "fstarter: port '0'" + notAPort},
+      {"--join 10.0.0.1 --wait 0",
+       "fstarter: wait '0' is not a number of seconds from 1 to 3600\n"},
+      {"--join 10.0.0.1 --wait=3601",
+       "fstarter: wait '3601' is not a number of seconds from 1 to 3600\n"},
+      {"--host --wait=5", "fstarter: --wait goes with --join\n"},
       {"--join ''", "fstarter: --join needs the host's name or IPv4 address\n"},
       {"--join=::1",
        "fstarter: '::1' is an IPv6 address; DOSBox's IPX network runs over IPv4 only, give the "
