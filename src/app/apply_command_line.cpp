@@ -10,6 +10,8 @@
 #include "dos/program_execution.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
+#include "launch/dosbox_command.h"
+#include "launch/host_port.h"
 #include "match/network_settings.h"
 #include "match/version.h"
 
@@ -47,7 +49,8 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
   // Refused before the menu: a match set up in vain would only fail at F10.
   // A launcher that is not there yet is left to F10, which reports it.
-  if (options.launch.network.role != NetworkSettingsRecord::None) {
+  LaunchOptions launch = options.launch;
+  if (launch.network.role != NetworkSettingsRecord::None) {
     const std::string launcher(ExpandLauncherPath());
     if (KindOfProgram(launcher) == ProgramKind::Native) {
       WriteStandardError(
@@ -56,6 +59,20 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
           launcher + " is not a DOS program\n");
       return Ended(kUsageStatus);
     }
+    // Neither side waits for the other, nor tells the others to join, with
+    // no DOSBox to play in or a port it cannot host on.
+    const ProgramStart dosBox = FindDosBoxFor(launcher, launch.dosBoxCommand, true);
+    if (dosBox.refusal.dosCode != 0) {
+      WriteStandardError("fstarter: " + dosBox.refusal.reason + "\n");
+      return Ended(dosBox.refusal.dosCode);
+    }
+    if (launch.network.role == NetworkSettingsRecord::Host && !launch.dryRun) {
+      if (const std::string problem = HostPortProblem(launch.network.port); !problem.empty()) {
+        WriteStandardError(problem);
+        return Ended(kUsageStatus);
+      }
+    }
+    launch.dosBoxFlavour = AskDosBoxFlavour(dosBox.program);
   }
-  return {std::nullopt, options.launch};
+  return {std::nullopt, launch};
 }

@@ -22,5 +22,7 @@ struct CommandLineOutcome {
 // Does what needs no terminal: reports a wrong command line, prints the
 // usage or the version, changes to each directory in turn, runs --list-maps
 // and --show-map, and with a network option refuses a launcher there that
-// is not a DOS program; otherwise hands on the launch's options.
+// is not a DOS program, a DOSBox that cannot be started (with its DOS code)
+// and, hosting, a UDP port this machine cannot bind (status 2); otherwise
+// hands on the launch's options, with the DOSBox's flavour asked.
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed);

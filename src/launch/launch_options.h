@@ -2,8 +2,10 @@
 // down to it: the launch keeps nothing of its own between F10's steps.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "launch/dosbox_network.h"
 #include "match/network_settings.h"
 
 struct LaunchOptions {
@@ -14,6 +16,8 @@ struct LaunchOptions {
   // any other name is looked for on PATH; empty means `dosbox`, else
   // `dosbox-x`, on PATH.
   std::string dosBoxCommand;
+  // Its flavour, when the network match asked it before the menu.
+  std::optional<DosBoxFlavour> dosBoxFlavour;
   // Whether this machine hosts or joins DOSBox's IPX network, or neither.
   NetworkSettingsRecord network;
 };
