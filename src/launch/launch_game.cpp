@@ -8,6 +8,7 @@
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
+#include "launch/host_advice.h"
 #include "launch/network_launch.h"
 #include "launch/program_start.h"
 #include "maps/map_check.h"
@@ -40,7 +41,8 @@ void LaunchGame(const LaunchOptions& options) {
   CheckBreak();
   SuspendConsole();
   if (startable && network.Tunnel().mode == IpxTunnel::Mode::StartServer) {
-    WriteStandardOutput(HostNotice(LocalIpv4Addresses(), options.network.port));
+    WriteStandardOutput(
+        HostNotice(LocalIpv4Addresses(), options.network.port, DefaultRouteAddress()));
   }
   WarnAboutChosenMap(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
   const ProgramRun run = RunPrepared(command, start, network.Beside());

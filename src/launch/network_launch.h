@@ -42,12 +42,3 @@ class NetworkLaunch {
 
 // The tunnel without the wait, for the dry run: it joins the host as given.
 IpxTunnel PlannedTunnel(ProgramKind launcher, const NetworkSettingsRecord& network);
-
-// This machine's IPv4 addresses that another machine could reach: those of
-// the interfaces that are up, loopback left out, in the system's order.
-std::vector<std::string> LocalIpv4Addresses();
-
-// The lines the host prints on the normal screen before DOSBox starts, so
-// they stay above DOSBox's own output: the port, and the command to type on
-// the other machines for each of `addresses`.
-std::string HostNotice(const std::vector<std::string>& addresses, int port);
