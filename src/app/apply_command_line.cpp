@@ -12,6 +12,8 @@
 #include "dos/program_execution.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
+#include "launch/dosbox_command.h"
+#include "launch/host_port.h"
 #include "match/network_settings.h"
 #include "match/version.h"
 
@@ -75,6 +77,20 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
           launcher + " is not a DOS program\n");
       return Ended(kUsageStatus);
     }
+    // Neither side waits for the other, nor tells the others to join, with
+    // no DOSBox to play in or a port it cannot host on.
+    const ProgramStart dosBox = FindDosBoxFor(launcher, launch.dosBoxCommand, true);
+    if (dosBox.refusal.dosCode != 0) {
+      WriteStandardError("fstarter: " + dosBox.refusal.reason + "\n");
+      return Ended(dosBox.refusal.dosCode);
+    }
+    if (launch.network.role == NetworkSettingsRecord::Host && !launch.dryRun) {
+      if (const std::string problem = HostPortProblem(launch.network.port); !problem.empty()) {
+        WriteStandardError(problem);
+        return Ended(kUsageStatus);
+      }
+    }
+    launch.dosBoxFlavour = AskDosBoxFlavour(dosBox.program);
   }
   return {std::nullopt, launch};
 }

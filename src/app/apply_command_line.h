@@ -23,6 +23,8 @@ struct CommandLineOutcome {
 // usage or the version, changes to each directory in turn, runs --list-maps
 // and --show-map, finds the match the menu starts with (app/start_match.h:
 // --again's record, a match option, a --map the catalogue has not), and with
-// a network role refuses a launcher there that is not a DOS program;
-// otherwise hands on the launch's options.
+// a network option refuses a launcher there that is not a DOS program, a
+// DOSBox that cannot be started (with its DOS code) and, hosting, a UDP port
+// this machine cannot bind (status 2); otherwise hands on the launch's
+// options, with the DOSBox's flavour asked.
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed);

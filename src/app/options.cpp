@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@ struct WrittenOptions {
   bool host = false;
   std::optional<std::string> join;
   std::optional<std::string> port;
+  std::optional<std::string> wait;
   std::optional<std::string> width;
 };
 
@@ -72,7 +74,7 @@ constexpr std::array kOptions = {
               [](WrittenOptions& options, const char* host) { options.join = host; }, "",
               kMenuOnly},
     OptionRow{"port", 0, "N", "a port number",
-              "the network match's UDP port, 1024-65535 (default 21213)",
+              "the network match's UDP port (default 21213; hosting: 1024-65535)",
               [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
     OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
               TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
@@ -96,6 +98,9 @@ constexpr std::array kOptions = {
               "... with the match last launched here; options given change it",
               [](WrittenOptions& options, const char*) { options.read.again = true; }, "",
               kMenuOnly},
+    OptionRow{"wait", 0, "SECONDS", "a number of seconds",
+              "how long F10 waits for the host, 1-3600 (default 60)",
+              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join"},
     OptionRow{"list-maps", 0, nullptr, nullptr,
               "list the user maps with what the game makes of each, and exit",
               [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "",
@@ -212,7 +217,8 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
   ProgramOptions& options = written.read;
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
-                          written.port ? &*written.port : nullptr},
+                          written.port ? &*written.port : nullptr,
+                          written.wait ? &*written.wait : nullptr, geteuid() == 0},
                          options.launch.network);
   if (!networkError.empty()) return networkError;
   if (written.width) {

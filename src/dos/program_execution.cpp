@@ -72,7 +72,8 @@ int DosCodeOfStartError(int err) {
   }
 }
 
-ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments) {
+ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
+                           const BesideProgram& beside) {
   if (const int err = InjectedFault(FileOp::Spawn); err != 0) return {err, 0};
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -97,7 +98,12 @@ ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::strin
   posix_spawnattr_destroy(&attributes);
   if (err != 0) return {err, 0};
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  // A turn beside it is short: the program's end is noticed within one.
+  constexpr std::chrono::milliseconds kTurn{50};
+  for (;;) {
+    const pid_t ended = waitpid(child, &status, beside ? WNOHANG : 0);
+    if (ended == child || (ended < 0 && errno != EINTR)) break;
+    if (ended == 0) beside(kTurn);
   }
   return {0, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }

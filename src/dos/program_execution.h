@@ -8,6 +8,8 @@
 // does, and the program gets the default handling of both.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,11 @@ struct ProgramEnding {
   int signal = 0;
 };
 
+// What runs beside the program while it is waited for, in turns of at most
+// the time it is given: the program's end is looked for between them.
+using BesideProgram = std::function<void(std::chrono::milliseconds)>;
+
 // Starts `file` with `arguments` (the first is the name it is given) and
-// waits for it to end.
-ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments);
+// waits for it to end, running `beside` meanwhile when there is one.
+ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
+                           const BesideProgram& beside = {});

@@ -57,28 +57,35 @@ std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::st
   return arguments;
 }
 
-ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail,
-                           std::string_view dosBoxCommand, const IpxTunnel& tunnel) {
+ProgramStart FindDosBoxFor(const std::string& path, std::string_view dosBoxCommand, bool network) {
   ProgramStart start{{}, FindDosBox(dosBoxCommand), {}};
   if (start.program.empty()) {
     const std::string name(dosBoxCommand.empty() ? kDefaultDosBoxes[0] : dosBoxCommand);
     // The network match exists only inside DOSBox: say how to name one.
-    const std::string hint = tunnel.mode == IpxTunnel::Mode::Off
-                                 ? ""
-                                 : "; the network match needs DOSBox, name it with --dosbox";
+    const std::string hint =
+        network ? "; the network match needs DOSBox, name it with --dosbox" : "";
     return CannotStart(dos_error::kBadFormat, path,
                        "it is a DOS program, and " + name + " is not on PATH to run it" + hint);
   }
   if (const int err = StartErrorOf(start.program); err != 0) {
     return {StartFailure(path, start.program, err), {}, {}};
   }
+  return start;
+}
+
+ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail,
+                           std::string_view dosBoxCommand, const IpxTunnel& tunnel,
+                           std::optional<DosBoxFlavour> known) {
+  ProgramStart start = FindDosBoxFor(path, dosBoxCommand, tunnel.mode != IpxTunnel::Mode::Off);
+  if (start.refusal.dosCode != 0) return start;
   const std::string directory = CurrentDirectory().value_or(".");
   const bool longMount = directory.size() > kClassicDosBoxLongestMount;
   // Without a network every DOSBox takes the same words, and a short
   // path mounts in every one: only otherwise is it asked what it is.
   const DosBoxFlavour flavour = tunnel.mode == IpxTunnel::Mode::Off && !longMount
                                     ? DosBoxFlavour::Classic
-                                    : AskDosBoxFlavour(start.program);
+                                : known ? *known
+                                        : AskDosBoxFlavour(start.program);
   if (longMount && flavour == DosBoxFlavour::Classic) {
     return CannotStart(dos_error::kPathNotFound, path,
                        "DOSBox 0.74 cannot mount a directory whose path is longer than " +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,16 @@ inline constexpr std::size_t kClassicDosBoxLongestMount = 238;
 // the line says how to name one), one that could not be started, a game
 // directory it cannot mount. DOSBox is asked its flavour only when its
 // words depend on it: for a network, or a path too long for classic DOSBox.
+// A flavour already `known` (asked before the menu) is not asked again.
 ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail,
-                           std::string_view dosBoxCommand, const IpxTunnel& tunnel);
+                           std::string_view dosBoxCommand, const IpxTunnel& tunnel,
+                           std::optional<DosBoxFlavour> known = std::nullopt);
+
+// The DOSBox file that would run the DOS program at `path`, or the refusal
+// PrepareDosBox would give for it: none found, one that cannot be started.
+// The network match checks it before the menu, so that neither side waits
+// for the other or advises in vain.
+ProgramStart FindDosBoxFor(const std::string& path, std::string_view dosBoxCommand, bool network);
 
 // The arguments DOSBox is given to run `dosName` with `commandTail` from the
 // directory `gameDirectory` mounted as drive C, and to end when it returns.

@@ -1,24 +1,45 @@
-// The join's check, before DOSBox starts for `ipxnet connect`: that an IPX
-// server answers DOSBox's registration at the host's address and port.
+// The join's check, before DOSBox starts: that an IPX server answers
+// DOSBox's registration at the host's address and port; the socket that
+// registered is kept, as the player's one connection for the whole match
+// (launch/ipx_relay.h).
 //
-// The request goes out once, and again each second only while nothing at all
-// has answered: DOSBox's server gives every registration a slot of its small
-// table and never frees one. While no answer has come, the screen says
-// "Waiting for the host at HOST:PORT ... (ESC gives up)"; ESC gives up, the
-// Break key ends the program as anywhere. After the patience (60 seconds)
-// without an answer, the join fails; tests shorten the patience
-// (launch/seams.h).
+// The name is looked up while the waiting line shows, so a resolver that
+// never answers holds up nothing (launch/host_lookup.h). The registration
+// goes out every 250 ms until it is answered: each one names this socket's
+// own node as its source, which DOSBox's server takes as a reconnect of the
+// slot it gave the first, so resends cost nothing. An answer is taken from
+// any address of the host and judged by what it holds. While none has
+// come, the screen says "Waiting for the host at HOST:PORT, 42 s ... (ESC
+// gives up)"; ESC gives up, the Break key ends the program as anywhere.
+// The patience counts from `since` (F10); an answer within a second after
+// it is still taken, since a server that was sent the last request may
+// answer it late.
 //
 // Draws: the waiting line at the top of the screen. Reads: ESC, without
 // blocking the wait. Leaves: the screen cleared.
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "launch/ipx_join_socket.h"
+#include "launch/ipx_registration.h"
 
 struct IpxJoinResult {
-  std::string address;  // the IPv4 address that answered, dotted: what DOSBox connects to
-  int dosCode = 0;      // 0, or 2 when the join failed
-  std::string reason;   // when it failed: words for people on standard error
+  int dosCode = 0;                        // 0, or 2 when the join failed
+  std::string reason;                     // when it failed: words for people on standard error
+  std::unique_ptr<IpxJoinSocket> socket;  // the socket that registered
+  // The server's registration answer, as DOSBox is to be given it: the
+  // node the server gave this player.
+  std::array<std::uint8_t, kIpxHeaderBytes> answer{};
 };
 
-IpxJoinResult WaitForIpxServer(const std::string& host, int port);
+// Joins `host` at `port` from the first free of `ports` (launch/join_ports.h).
+IpxJoinResult WaitForIpxServer(const std::string& host, int port,
+                               std::chrono::milliseconds patience,
+                               std::chrono::steady_clock::time_point since,
+                               const std::vector<int>& ports = {});

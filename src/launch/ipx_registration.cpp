@@ -30,15 +30,47 @@ void Write16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value)
   bytes[at + 1] = static_cast<std::uint8_t>(value);
 }
 
+void WriteNode(std::span<std::uint8_t> bytes, std::size_t at, IpxAssignedNode node) {
+  for (std::size_t i = 0; i < node.address.size(); ++i)
+    bytes[at + kNodeAddress + i] = node.address[i];
+  Write16(bytes, at + kNodePort, node.port);
+}
+
+std::array<std::uint8_t, kIpxHeaderBytes> EchoHeader() {
+  std::array<std::uint8_t, kIpxHeaderBytes> header{};
+  Write16(header, kChecksum, 0xFFFF);
+  Write16(header, kLength, kIpxHeaderBytes);
+  Write16(header, kDestination + kSocket, kEchoSocket);
+  Write16(header, kSource + kSocket, kEchoSocket);
+  return header;
+}
+
 }  // namespace
 
-std::array<std::uint8_t, kIpxHeaderBytes> IpxRegistrationRequest() {
-  std::array<std::uint8_t, kIpxHeaderBytes> request{};
-  Write16(request, kChecksum, 0xFFFF);
-  Write16(request, kLength, kIpxHeaderBytes);
-  Write16(request, kDestination + kSocket, kEchoSocket);
-  Write16(request, kSource + kSocket, kEchoSocket);
+std::array<std::uint8_t, kIpxHeaderBytes> IpxRegistrationRequest(IpxAssignedNode source) {
+  std::array<std::uint8_t, kIpxHeaderBytes> request = EchoHeader();
+  WriteNode(request, kSource, source);
   return request;
+}
+
+bool IsIpxRegistrationRequest(std::span<const std::uint8_t> datagram) {
+  return datagram.size() >= kIpxHeaderBytes &&
+         Read16(datagram, kDestination + kSocket) == kEchoSocket &&
+         Read32(datagram, kDestination + kNodeAddress) == 0;
+}
+
+std::array<std::uint8_t, kIpxHeaderBytes> IpxRegistrationReply(IpxAssignedNode client,
+                                                               IpxAssignedNode server) {
+  std::array<std::uint8_t, kIpxHeaderBytes> reply = EchoHeader();
+  WriteNode(reply, kDestination, client);
+  reply[kSource + kNetwork + 3] = kServerNetwork;
+  WriteNode(reply, kSource, server);
+  return reply;
+}
+
+bool IsIpxDatagram(std::span<const std::uint8_t> datagram) {
+  return datagram.size() >= kIpxHeaderBytes && Read16(datagram, kChecksum) == 0xFFFF &&
+         Read16(datagram, kLength) == datagram.size();
 }
 
 std::optional<IpxAssignedNode> ParseIpxRegistrationReply(std::span<const std::uint8_t> datagram) {

@@ -19,15 +19,32 @@
 
 inline constexpr std::size_t kIpxHeaderBytes = 30;
 
-// The registration request: destination and source the null node on
-// network 0, socket 2 for both.
-std::array<std::uint8_t, kIpxHeaderBytes> IpxRegistrationRequest();
-
-// The client's address as the server saw it and assigned it as its node.
+// A node: an IPv4 address and a UDP port, as a header holds them.
 struct IpxAssignedNode {
   std::array<std::uint8_t, 4> address;
   std::uint16_t port;
+  bool operator==(const IpxAssignedNode&) const = default;
 };
+
+// The registration request: destination the null node on network 0,
+// source `source` on network 0, socket 2 for both. DOSBox 0.74's server
+// takes a request whose source is a node it already has a slot for as a
+// reconnect of that slot (pointed at the sender's UDP port); a null source
+// always takes a new slot, of the 16 it never frees.
+std::array<std::uint8_t, kIpxHeaderBytes> IpxRegistrationRequest(IpxAssignedNode source = {});
+
+// Whether a datagram is a registration request, as DOSBox's server decides
+// it: at least a header, to socket 2 of the null node.
+bool IsIpxRegistrationRequest(std::span<const std::uint8_t> datagram);
+
+// The answer a server gives a registration: to `client` on network 0,
+// from `server` on network 1, socket 2 both.
+std::array<std::uint8_t, kIpxHeaderBytes> IpxRegistrationReply(IpxAssignedNode client,
+                                                               IpxAssignedNode server);
+
+// Whether a datagram can be an IPX packet of DOSBox's tunnel: a header at
+// least, checksum FFFF, and the length it states is its own.
+bool IsIpxDatagram(std::span<const std::uint8_t> datagram);
 
 // The node a registration answer assigns, or none when `datagram` is not one:
 // exactly a header, checksum FFFF, length 30, sent from socket 2 on network 1

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "launch/dosbox_network.h"
 #include "match/match_values.h"
 #include "match/network_settings.h"
 
@@ -30,6 +32,8 @@ struct LaunchOptions {
   // any other name is looked for on PATH; empty means `dosbox`, else
   // `dosbox-x`, on PATH.
   std::string dosBoxCommand;
+  // Its flavour, when the network match asked it before the menu.
+  std::optional<DosBoxFlavour> dosBoxFlavour;
   // Whether this machine hosts or joins DOSBox's IPX network, or neither.
   NetworkSettingsRecord network;
   StartMatch start;

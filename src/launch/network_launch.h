@@ -2,27 +2,43 @@
 // network, and what the host shows the others before DOSBox starts.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dos/program_execution.h"
 #include "launch/dosbox_network.h"
+#include "launch/ipx_relay.h"
 #include "match/network_settings.h"
 
-// The tunnel for a launch of `launcher` with `network`: none unless the
-// launcher is a DOS program and a role was asked for. Joining, it first
-// waits for the host's server (WaitForIpxServer, which may end the program)
-// and connects to the address that answered.
-IpxTunnel TunnelForLaunch(ProgramKind launcher, const NetworkSettingsRecord& network);
+// The network side of one launch of `launcher` with `network`: nothing
+// unless the launcher is a DOS program and a role was asked for.
+class NetworkLaunch {
+ public:
+  // Joining, binds the relay's socket that DOSBox is to connect to; nothing
+  // is sent yet, so a DOSBox that cannot be started costs the host nothing.
+  NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& network);
 
-// The same without the wait, for the dry run: it joins the host as given.
+  // What DOSBox is told: host on the port, or connect to the relay.
+  const IpxTunnel& Tunnel() const { return tunnel_; }
+
+  // Just before DOSBox starts: the host checks its port, a join waits for
+  // the host's server from `pressed` (F10) on (WaitForIpxServer). Either
+  // may end the program with status 2 and one line.
+  void Prepare(std::chrono::steady_clock::time_point pressed);
+
+  // What runs beside DOSBox while it is waited for: the join's relay.
+  BesideProgram Beside();
+
+  // What the relay has to tell once DOSBox is gone, or "".
+  std::string Report() const;
+
+ private:
+  NetworkSettingsRecord network_;
+  IpxTunnel tunnel_;
+  std::unique_ptr<IpxRelay> relay_;
+};
+
+// The tunnel without the wait, for the dry run: it joins the host as given.
 IpxTunnel PlannedTunnel(ProgramKind launcher, const NetworkSettingsRecord& network);
-
-// This machine's IPv4 addresses that another machine could reach: those of
-// the interfaces that are up, loopback left out, in the system's order.
-std::vector<std::string> LocalIpv4Addresses();
-
-// The lines the host prints on the normal screen before DOSBox starts, so
-// they stay above DOSBox's own output: the port, and the command to type on
-// the other machines for each of `addresses`.
-std::string HostNotice(const std::vector<std::string>& addresses, int port);

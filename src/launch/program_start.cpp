@@ -24,13 +24,13 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
 }  // namespace
 
 ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
-                            const IpxTunnel& tunnel) {
+                            const IpxTunnel& tunnel, std::optional<DosBoxFlavour> known) {
   const std::string path = command.LauncherPath.str();
   switch (command.LauncherKind) {
     case ProgramKind::Missing:
       return CannotStart(dos_error::kFileNotFound, path, std::strerror(ENOENT));
     case ProgramKind::Dos:
-      return PrepareDosBox(path, command.CommandLine, dosBoxCommand, tunnel);
+      return PrepareDosBox(path, command.CommandLine, dosBoxCommand, tunnel, known);
     case ProgramKind::Native:
       break;
   }
@@ -42,10 +42,14 @@ ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBo
 
 ProgramRun RunProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
                       const IpxTunnel& tunnel) {
+  return RunPrepared(command, PrepareProgram(command, dosBoxCommand, tunnel));
+}
+
+ProgramRun RunPrepared(const LaunchCommand& command, const ProgramStart& start,
+                       const BesideProgram& beside) {
   const std::string path = command.LauncherPath.str();
-  const ProgramStart start = PrepareProgram(command, dosBoxCommand, tunnel);
   if (start.refusal.dosCode != 0) return start.refusal;
-  const ProgramEnding ending = SpawnAndWait(start.program, start.arguments);
+  const ProgramEnding ending = SpawnAndWait(start.program, start.arguments, beside);
   if (ending.startError != 0) return StartFailure(path, start.program, ending.startError);
   if (ending.signal == 0) return {};
   const char* description = strsignal(ending.signal);

@@ -7,10 +7,12 @@
 // blanks into its arguments.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dos/program_execution.h"
 #include "launch/command_line.h"
 #include "launch/dosbox_network.h"
 #include "launch/start_outcome.h"
@@ -24,9 +26,16 @@
 // that a dry run stops where the launch would; and for a game directory
 // DOSBox cannot mount. A DOS program with a tunnel gets DOSBox's IPX
 // network as well, in the words of the DOSBox that runs it.
+// A DOSBox flavour already `known` is not asked again.
 ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
-                            const IpxTunnel& tunnel = {});
+                            const IpxTunnel& tunnel = {},
+                            std::optional<DosBoxFlavour> known = std::nullopt);
 
 // Starts the launcher of `command` so and waits for it.
 ProgramRun RunProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
                       const IpxTunnel& tunnel = {});
+
+// Starts what PrepareProgram gave for `command` and waits for it, running
+// `beside` meanwhile (the join's relay). A refusal is returned as it is.
+ProgramRun RunPrepared(const LaunchCommand& command, const ProgramStart& start,
+                       const BesideProgram& beside = {});

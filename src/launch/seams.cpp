@@ -1,5 +1,5 @@
 #include "launch/seams.h"
 
 void ResetLaunchSeams() {
-  SetIpxJoinPatience(kIpxJoinPatience);
+  SetHostQuietLimit(kHostQuietLimit);
 }

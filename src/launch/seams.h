@@ -4,10 +4,10 @@
 
 #include <chrono>
 
-// How long the join waits for an IPX server to answer (launch/ipx_join.h);
-// tests shorten it.
-inline constexpr std::chrono::milliseconds kIpxJoinPatience{60000};
-void SetIpxJoinPatience(std::chrono::milliseconds patience);
+// How long the host's server may send nothing during a match before the
+// relay notes that it went quiet (launch/ipx_relay.h); tests shorten it.
+inline constexpr std::chrono::milliseconds kHostQuietLimit{15000};
+void SetHostQuietLimit(std::chrono::milliseconds limit);
 
-// The join's patience back to kIpxJoinPatience.
+// The quiet limit back to kHostQuietLimit.
 void ResetLaunchSeams();

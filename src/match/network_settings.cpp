@@ -12,13 +12,17 @@ std::string Line(const std::string& what) {
   return "fstarter: " + what + "\n";
 }
 
-std::optional<int> PortNumber(std::string_view text) {
-  return ReadOptionNumber(text, kLowestIpxPort, 65535);
-}
-
-std::string BadPort(std::string_view text) {
-  return Line("port '" + std::string(text) + "' is not a number from 1024 to 65535");
-}
+// Joining any port needs no privilege; hosting below 1024 does.
+struct PortRule {
+  int lowest;
+  std::optional<int> Read(std::string_view text) const {
+    return ReadOptionNumber(text, lowest, 65535);
+  }
+  std::string Bad(std::string_view text) const {
+    return Line("port '" + std::string(text) + "' is not a number from " + std::to_string(lowest) +
+                " to 65535");
+  }
+};
 
 bool IsHostCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
@@ -36,10 +40,19 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
   }
   NetworkSettingsRecord read;
   read.role = options.host ? NetworkSettingsRecord::Host : NetworkSettingsRecord::Join;
+  const PortRule rule{options.host && !options.root ? kLowestHostPort : 1};
   if (options.port != nullptr) {
-    const std::optional<int> port = PortNumber(*options.port);
-    if (!port) return BadPort(*options.port);
+    const std::optional<int> port = rule.Read(*options.port);
+    if (!port) return rule.Bad(*options.port);
     read.port = *port;
+  }
+  if (options.wait != nullptr) {
+    const std::optional<int> wait = ReadOptionNumber(*options.wait, 1, kLongestJoinWait);
+    if (!wait) {
+      return Line("wait '" + *options.wait + "' is not a number of seconds from 1 to " +
+                  std::to_string(kLongestJoinWait));
+    }
+    read.waitSeconds = *wait;
   }
   if (options.join != nullptr) {
     const std::string& given = *options.join;
@@ -54,8 +67,8 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
       const std::size_t colon = given.find(':');
       host = given.substr(0, colon);
       const std::string_view portText = std::string_view(given).substr(colon + 1);
-      const std::optional<int> port = PortNumber(portText);
-      if (!port) return BadPort(portText);
+      const std::optional<int> port = rule.Read(portText);
+      if (!port) return rule.Bad(portText);
       if (options.port != nullptr && *port != read.port) {
         return Line("two ports given: " + std::to_string(read.port) + " in --port and " +
                     std::to_string(*port) + " in --join");

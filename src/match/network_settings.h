@@ -12,14 +12,17 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kDefaultIpxPort = 21213;  // DOSBox's own 213 needs root
-inline constexpr int kLowestIpxPort = 1024;
+inline constexpr int kDefaultIpxPort = 21213;  // hosting on DOSBox's own 213 needs root
+inline constexpr int kLowestHostPort = 1024;   // below it, only for root
+inline constexpr int kDefaultJoinWait = 60;    // seconds, from F10
+inline constexpr int kLongestJoinWait = 3600;
 
 struct NetworkSettingsRecord {
   enum Role { None, Host, Join };
   Role role = None;
   std::string host;  // Join: the host as given, a name or an IPv4 address
   int port = kDefaultIpxPort;
+  int waitSeconds = kDefaultJoinWait;  // Join: how long to wait for the host's server
 };
 
 // What the command line gave for the network; each text is absent when its
@@ -28,14 +31,17 @@ struct NetworkOptions {
   bool host = false;                  // --host
   const std::string* join = nullptr;  // --join HOST[:PORT]
   const std::string* port = nullptr;  // --port N
+  const std::string* wait = nullptr;  // --wait SECONDS
+  bool root = false;                  // may host below port 1024
 };
 
 // Fills in `settings` from the options and returns "", or returns the one
 // line (with its newline) that says what is wrong and leaves `settings` as
-// it was: both roles, a port that is not a number from 1024 to 65535 (in
-// --port or after the colon), the port given twice and different, --port
-// with neither role, an empty host, an IPv6 address, a host with a
-// character no host name or IPv4 address has.
+// it was: both roles, a port that is not a number from 1 to 65535 (in
+// --port or after the colon; from 1024 for hosting, unless root), the port
+// given twice and different, --port with neither role, a wait that is not
+// a number of seconds from 1 to 3600, an empty host, an IPv6 address, a
+// host with a character no host name or IPv4 address has.
 std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& settings);
 
 // What the others type to join a host at `address` on `port`: the address,

@@ -88,7 +88,7 @@ TEST(ParseCommandLine, TheFirstThingWrongIsTheOneReported) {
       {{"--port=x"}, "fstarter: --port goes with --host or --join\n"},
       {{"--show-map=R", "--width=x", "--dry-run"},
        "fstarter: --dry-run and --show-map cannot be used together\n"},
-      {{"--host", "--port=x"}, "fstarter: port 'x' is not a number from 1024 to 65535\n"},
+      {{"--join=h", "--port=x"}, "fstarter: port 'x' is not a number from 1 to 65535\n"},
       {{"--show-map=R", "--width=7"}, "fstarter: width '7' is not a number from 8 to 1000\n"},
   };
   for (const Case& c : cases) {

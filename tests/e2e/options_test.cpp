@@ -3,7 +3,11 @@
 // controlling terminal at all (setsid), which would end any run that
 // touched the terminal with status 1; what goes on to the menu runs in tmux.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -194,14 +198,22 @@ TEST_F(CommandLine, EveryDirectoryOptionIsTakenInTurn) {
 // Each is one line on standard error and status 2, before the terminal is
 // opened and before the directory is looked at.
 TEST_F(CommandLine, WrongNetworkOptionsEndWithStatusTwoAndOneLine) {
-  const std::string notAPort = " is not a number from 1024 to 65535\n";
+  // Hosting below 1024 is root's; joining any port is anyone's.
+  const std::string notAHostPort = geteuid() == 0 ? " is not a number from 1 to 65535\n"
+                                                  : " is not a number from 1024 to 65535\n";
+  const std::string notAPort = " is not a number from 1 to 65535\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"--host --join 10.0.0.1",
        "fstarter: --host and --join cannot be used together: one machine hosts, the others join\n"},
-      {"--host --port 80", "fstarter: port '80'" + notAPort},
-      {"--host --port=65536", "fstarter: port '65536'" + notAPort},
-      {"--host --port x -C /nowhere", "fstarter: port 'x'" + notAPort},
+      {"--host --port 0", "fstarter: port '0'" + notAHostPort},
+      {"--host --port=65536", "fstarter: port '65536'" + notAHostPort},
+      {"--host --port x -C /nowhere", "fstarter: port 'x'" + notAHostPort},
       {"--join 10.0.0.1:0", "fstarter: port '0'" + notAPort},
+      {"--join 10.0.0.1 --wait 0",
+       "fstarter: wait '0' is not a number of seconds from 1 to 3600\n"},
+      {"--join 10.0.0.1 --wait=3601",
+       "fstarter: wait '3601' is not a number of seconds from 1 to 3600\n"},
+      {"--host --wait=5", "fstarter: --wait goes with --join\n"},
       {"--join ''", "fstarter: --join needs the host's name or IPv4 address\n"},
       {"--join=::1",
        "fstarter: '::1' is an IPv6 address; DOSBox's IPX network runs over IPv4 only, give the "
@@ -234,6 +246,53 @@ TEST_F(CommandLine, NetworkOptionsNeedTheDosLauncher) {
   EXPECT_EQ(RunWithoutTerminal("--host").status, 1);
   std::filesystem::remove(scratch.Path() + "/cwd/commit.exe");
   EXPECT_EQ(RunWithoutTerminal("--host").status, 1);
+}
+
+// Before the menu, so that no one waits or advises in vain: a port this
+// machine cannot host on (another host holds it), and a DOSBox that cannot
+// be started, on either side. A join that fails so sends nothing: the host's
+// socket here hears no datagram.
+TEST_F(CommandLine, ANetworkMatchThatCannotBePlayedEndsBeforeTheMenu) {
+  scratch.WriteFile("cwd/commit.exe", "MZ\x90");
+  const int held = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  getsockname(held, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  const std::string launcher =
+      std::filesystem::canonical(scratch.Path()).string() + "/cwd/commit.exe";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"--host --port " + port, 2,
+       "fstarter: UDP port " + port + " is in use on this machine: another host may be running\n"},
+      {"--join 127.0.0.1:" + port + " --dosbox /nowhere/dosbox", 2,
+       "fstarter: cannot start " + launcher +
+           ": cannot start /nowhere/dosbox: No such file or directory\n"},
+      {"--join 127.0.0.1:" + port + " --dosbox /tmp", 5,
+       "fstarter: cannot start " + launcher + ": cannot start /tmp: Permission denied\n"},
+      {"--host --dosbox no-such-dosbox", 11,
+       "fstarter: cannot start " + launcher +
+           ": it is a DOS program, and no-such-dosbox is not on PATH to run it; the network "
+           "match needs DOSBox, name it with --dosbox\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunWithoutTerminal(c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments;
+    EXPECT_EQ(outcome.output, "") << c.arguments << ": no advice";
+    EXPECT_EQ(outcome.error, c.error) << c.arguments;
+  }
+  pollfd heard{held, POLLIN, 0};
+  EXPECT_EQ(poll(&heard, 1, 200), 0) << "a join that cannot be played sent a datagram";
+  close(held);
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "/cwd/FSTARTER.INF"))
+      << "the menu was reached";
 }
 
 // A launcher that leaves a mark when it runs.

@@ -1,7 +1,8 @@
 // The join's check: DOSBox's registration exchange read and written byte for
 // byte, then the whole wait against a real `ipxnet startserver` in a
-// headless DOSBox, a port where no one listens, a UDP echo that answers
-// garbage, and a host name that does not resolve.
+// headless DOSBox (its slots counted), a server that loses an answer or
+// answers from another address, a port where no one listens, a UDP echo,
+// and a host name that does not resolve.
 #include "launch/ipx_join.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,7 +27,6 @@
 #include "console/console_device.h"
 #include "console/key_codes.h"
 #include "launch/ipx_registration.h"
-#include "launch/seams.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
 #include "support/required_tool.h"
@@ -41,11 +45,16 @@ const Bytes kServerAnswer = {
     0x00, 0x00, 0x00, 0x01, 0,    0,    0, 0, 0x52, 0xDD, 0x00, 0x02,  // from network 1, socket 2
 };
 
-TEST(IpxRegistration, TheRequestIsAHeaderToTheNullNodesEchoSocket) {
-  const auto request = IpxRegistrationRequest();
-  const Bytes expected = {0xFF, 0xFF, 0x00, 0x1E, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,    0,
-                          0,    0x00, 0x02, 0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0x00, 0x02};
+TEST(IpxRegistration, TheRequestIsAHeaderToTheNullNodesEchoSocketFromItsSource) {
+  const auto request = IpxRegistrationRequest({{10, 0, 0, 2}, 40000});
+  const Bytes expected = {0xFF, 0xFF, 0x00, 0x1E, 0x00, 0x00, 0,    0,    0,    0,
+                          0,    0,    0,    0,    0,    0,    0x00, 0x02, 0,    0,
+                          0,    0,    10,   0,    0,    2,    0x9C, 0x40, 0x00, 0x02};
   EXPECT_EQ(Bytes(request.begin(), request.end()), expected);
+  EXPECT_TRUE(IsIpxRegistrationRequest(request));
+  EXPECT_TRUE(IsIpxDatagram(request));
+  const auto answer = IpxRegistrationReply({{127, 0, 0, 1}, 40000}, {{0, 0, 0, 0}, 21213});
+  EXPECT_EQ(Bytes(answer.begin(), answer.end()), kServerAnswer) << "as DOSBox's server words it";
 }
 
 TEST(IpxRegistration, OnlyARegistrationAnswerIsTakenForOne) {
@@ -90,7 +99,7 @@ TEST(IpxRegistration, OnlyARegistrationAnswerIsTakenForOne) {
               0);
     EXPECT_FALSE(ParseIpxRegistrationReply(reply).has_value()) << u.what;
   }
-  const auto request = IpxRegistrationRequest();
+  const auto request = IpxRegistrationRequest({{127, 0, 0, 1}, 40000});
   EXPECT_FALSE(ParseIpxRegistrationReply(request).has_value()) << "an echo of the request";
   Bytes longer = kServerAnswer;
   longer.push_back(0);
@@ -124,14 +133,19 @@ class WaitWatcher : public ConsoleDevice {
 };
 
 std::string WaitingLine(int port) {
-  return "Waiting for the host at 127.0.0.1:" + std::to_string(port) + " ... (ESC gives up)";
+  return "Waiting for the host at 127.0.0.1:" + std::to_string(port) + ", ";
 }
 
-// A UDP peer on 127.0.0.1 that answers every datagram with that datagram:
-// what a join's request gets back is its own request, no server's answer.
-class UdpEcho {
+// A UDP peer on 127.0.0.1 that answers the n-th datagram (from 1) with
+// what `answer` makes of it, from `replyFrom` (a second socket, on another
+// loopback address, when it is not 127.0.0.1); nothing when that is empty.
+// By default an echo: what a join's request gets back is its own request.
+class UdpPeer {
  public:
-  UdpEcho() {
+  using Answer = std::function<Bytes(int n, const Bytes& datagram)>;
+  explicit UdpPeer(
+      Answer answer = [](int, const Bytes& d) { return d; }, const char* replyFrom = "127.0.0.1")
+      : answer_(std::move(answer)) {
     socket_ = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -140,15 +154,29 @@ class UdpEcho {
     socklen_t length = sizeof address;
     getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
+    reply_ = socket_;
+    if (std::string(replyFrom) != "127.0.0.1") {
+      reply_ = socket(AF_INET, SOCK_DGRAM, 0);
+      sockaddr_in other{};
+      other.sin_family = AF_INET;
+      inet_pton(AF_INET, replyFrom, &other.sin_addr);
+      bind(reply_, reinterpret_cast<sockaddr*>(&other), sizeof other);
+    }
     thread_ = std::thread([this] { Serve(); });
   }
-  ~UdpEcho() {
+  ~UdpPeer() {
     stop_ = true;
     thread_.join();
+    if (reply_ != socket_) close(reply_);
     close(socket_);
   }
   int Port() const { return port_; }
   int Heard() const { return heard_; }
+  // The datagrams heard, in order.
+  std::vector<Bytes> Datagrams() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return datagrams_;
+  }
 
  private:
   void Serve() {
@@ -161,17 +189,46 @@ class UdpEcho {
       const ssize_t got = recvfrom(socket_, buffer.data(), buffer.size(), 0,
                                    reinterpret_cast<sockaddr*>(&from), &length);
       if (got < 0) continue;
-      ++heard_;
-      sendto(socket_, buffer.data(), static_cast<std::size_t>(got), 0,
-             reinterpret_cast<sockaddr*>(&from), length);
+      const Bytes datagram(buffer.begin(), buffer.begin() + got);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        datagrams_.push_back(datagram);
+      }
+      const Bytes reply = answer_(++heard_, datagram);
+      if (reply.empty()) continue;
+      sendto(reply_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
     }
   }
+  Answer answer_;
+  std::mutex mutex_;
+  std::vector<Bytes> datagrams_;
+  int reply_ = -1;
   int socket_ = -1;
   int port_ = 0;
   std::atomic<int> heard_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// What DOSBox's server answers the sender of `request`: its own address and
+// port as the node, as a server does.
+UdpPeer::Answer ServerAnswer(std::function<bool(int n)> answers) {
+  return [answers](int n, const Bytes& request) -> Bytes {
+    if (!answers(n) || !IsIpxRegistrationRequest(request)) return {};
+    IpxAssignedNode client{};
+    std::copy(request.begin() + 22, request.begin() + 26, client.address.begin());
+    client.port = static_cast<std::uint16_t>(request[26] << 8 | request[27]);
+    const auto answer = IpxRegistrationReply(client, {});
+    return Bytes(answer.begin(), answer.end());
+  };
+}
+
+IpxAssignedNode SourceOf(const Bytes& request) {
+  IpxAssignedNode node{};
+  std::copy(request.begin() + 22, request.begin() + 26, node.address.begin());
+  node.port = static_cast<std::uint16_t>(request[26] << 8 | request[27]);
+  return node;
+}
 
 class IpxJoin : public ::testing::Test {
  protected:
@@ -180,41 +237,110 @@ class IpxJoin : public ::testing::Test {
     AttachConsoleDevice(nullptr);
     ResetProgramState();
   }
+  static IpxJoinResult Join(const std::string& host, int port, milliseconds patience,
+                            const std::vector<int>& ports = {}) {
+    return WaitForIpxServer(host, port, patience, std::chrono::steady_clock::now(), ports);
+  }
 };
 
-TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnce) {
+// Each registration names the socket's own node, which DOSBox's server takes
+// as a reconnect of the slot the first one took: twenty joins of one player
+// (the same local port, as a re-run gets) hold one slot. With the host's own
+// and that one, 14 more players fit the 16, and the next does not.
+TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
   if (!OnPath("dosbox"))
     return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening()) << "ipxnet startserver " << host.Port() << " did not listen";
-  for (const char* name : {"127.0.0.1", "localhost"}) {
+  const int player = FreeUdpPort();
+  for (int run = 0; run < 20; ++run) {
     WaitWatcher console(WaitingLine(host.Port()));
     AttachConsoleDevice(&console);
-    const IpxJoinResult result = WaitForIpxServer(name, host.Port());
-    EXPECT_EQ(result.dosCode, 0) << name << ": " << result.reason;
-    EXPECT_EQ(result.address, "127.0.0.1") << name;
-    EXPECT_FALSE(console.sawLine) << name << ": a host that is up needs no waiting line";
+    const IpxJoinResult result =
+        Join(run % 2 == 0 ? "127.0.0.1" : "localhost", host.Port(), milliseconds(3000), {player});
+    ASSERT_EQ(result.dosCode, 0) << run << ": " << result.reason;
+    ASSERT_TRUE(result.socket);
+    EXPECT_EQ(result.socket->OwnNode().port, player) << run;
+    const auto node = ParseIpxRegistrationReply(result.answer);
+    ASSERT_TRUE(node.has_value());
+    EXPECT_EQ(*node, result.socket->OwnNode()) << "the server knows the player by its own node";
+    EXPECT_FALSE(console.sawLine) << run << ": a host that is up needs no waiting line";
+  }
+  std::vector<IpxJoinResult> others;
+  for (int more = 0; more < 14; ++more) {
+    WaitWatcher console(WaitingLine(host.Port()));
+    AttachConsoleDevice(&console);
+    others.push_back(Join("127.0.0.1", host.Port(), milliseconds(2000)));
+    EXPECT_EQ(others.back().dosCode, 0) << "player " << more + 3 << ": " << others.back().reason;
+  }
+  WaitWatcher console(WaitingLine(host.Port()));
+  AttachConsoleDevice(&console);
+  EXPECT_NE(Join("127.0.0.1", host.Port(), milliseconds(1000)).dosCode, 0)
+      << "a 17th node found a slot: the server has more than 16, or a join took none";
+}
+
+// The first answer is lost: the resend, 250 ms later, names the same
+// source (so it costs the server nothing) and its answer is taken.
+TEST_F(IpxJoin, ALostAnswerIsMadeUpByTheNextResendFromTheSameNode) {
+  UdpPeer server(ServerAnswer([](int n) { return n >= 2; }));
+  WaitWatcher console(WaitingLine(server.Port()));
+  AttachConsoleDevice(&console);
+  const auto start = std::chrono::steady_clock::now();
+  const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(5000));
+  EXPECT_EQ(result.dosCode, 0) << result.reason;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+  const std::vector<Bytes> heard = server.Datagrams();
+  ASSERT_GE(heard.size(), 2U);
+  ASSERT_TRUE(result.socket);
+  const auto plain = IpxRegistrationRequest();
+  for (const Bytes& request : heard) {
+    EXPECT_EQ(Bytes(request.begin(), request.begin() + 22),
+              Bytes(plain.begin(), plain.begin() + 22));
+    EXPECT_EQ(SourceOf(request), result.socket->OwnNode()) << "every request, the first too";
   }
 }
 
-TEST_F(IpxJoin, NoServerShowsTheWaitingLineThenFails) {
+// A host with two addresses answers from its primary one, whichever the
+// player typed; the answer is judged by its content.
+TEST_F(IpxJoin, AnAnswerFromAnotherAddressOfTheHostIsTaken) {
+  UdpPeer server(ServerAnswer([](int) { return true; }), "127.0.0.2");
+  WaitWatcher console(WaitingLine(server.Port()));
+  AttachConsoleDevice(&console);
+  const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(2000));
+  EXPECT_EQ(result.dosCode, 0) << result.reason;
+}
+
+TEST_F(IpxJoin, NoServerShowsTheSecondsLeftThenFails) {
   const int port = FreeUdpPort();
-  SetIpxJoinPatience(milliseconds(2000));
-  WaitWatcher console(WaitingLine(port));
+  WaitWatcher console(WaitingLine(port) + "2 s ... (ESC gives up)");
   AttachConsoleDevice(&console);
   const auto start = std::chrono::steady_clock::now();
-  const IpxJoinResult result = WaitForIpxServer("127.0.0.1", port);
+  const IpxJoinResult result = Join("127.0.0.1", port, milliseconds(2000));
   const auto took = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(result.dosCode, 2);
   EXPECT_EQ(result.reason,
             "no IPX server answered at 127.0.0.1:" + std::to_string(port) + " within 2 seconds");
-  EXPECT_EQ(result.address, "");
+  EXPECT_FALSE(result.socket);
   EXPECT_TRUE(console.sawLine);
   EXPECT_GT(console.looks, 5) << "the keyboard is looked at all along the wait";
-  EXPECT_GE(took, milliseconds(2000));
+  // The patience, and the second after it in which a late answer is taken.
+  EXPECT_GE(took, milliseconds(3000));
   EXPECT_LT(took, milliseconds(4000));
   EXPECT_EQ(ScreenText(1), std::string(80, ' ')) << "the screen is left cleared";
+}
+
+// The server comes up 150 ms before the patience ends: the request sent
+// then is answered, and the answer is taken although it may come after.
+TEST_F(IpxJoin, AServerThatComesUpAtTheLastMomentIsJoined) {
+  const auto since = std::chrono::steady_clock::now();
+  const auto up = since + milliseconds(1850);
+  UdpPeer server(ServerAnswer([up](int) { return std::chrono::steady_clock::now() >= up; }));
+  WaitWatcher console(WaitingLine(server.Port()));
+  AttachConsoleDevice(&console);
+  const IpxJoinResult result =
+      WaitForIpxServer("127.0.0.1", server.Port(), milliseconds(2000), since);
+  EXPECT_EQ(result.dosCode, 0) << result.reason;
 }
 
 TEST_F(IpxJoin, EscapeGivesUp) {
@@ -222,7 +348,7 @@ TEST_F(IpxJoin, EscapeGivesUp) {
   WaitWatcher console(WaitingLine(port), 3);
   AttachConsoleDevice(&console);
   const auto start = std::chrono::steady_clock::now();
-  const IpxJoinResult result = WaitForIpxServer("127.0.0.1", port);
+  const IpxJoinResult result = Join("127.0.0.1", port, milliseconds(60000));
 
   EXPECT_EQ(result.dosCode, 2);
   EXPECT_EQ(result.reason, "gave up waiting for the host at 127.0.0.1:" + std::to_string(port));
@@ -230,30 +356,27 @@ TEST_F(IpxJoin, EscapeGivesUp) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(3000));
 }
 
-// An echo answers at once: the request is not sent again, and what came
-// back is not taken for a server.
-TEST_F(IpxJoin, AnAnswerThatIsNoRegistrationIsNotTakenAndNotAskedAgain) {
-  UdpEcho echo;
-  SetIpxJoinPatience(milliseconds(2500));
+// An echo answers every request with itself: no server's answer, nor a
+// packet a server would forward.
+TEST_F(IpxJoin, AnAnswerThatIsNoRegistrationIsNotTaken) {
+  UdpPeer echo;
   WaitWatcher console(WaitingLine(echo.Port()));
   AttachConsoleDevice(&console);
-  const IpxJoinResult result = WaitForIpxServer("127.0.0.1", echo.Port());
+  const IpxJoinResult result = Join("127.0.0.1", echo.Port(), milliseconds(1000));
 
   EXPECT_EQ(result.dosCode, 2);
   EXPECT_EQ(result.reason, "127.0.0.1:" + std::to_string(echo.Port()) +
                                " answered, but not as a DOSBox IPX server");
-  EXPECT_EQ(echo.Heard(), 1) << "registered more than once";
 }
 
 TEST_F(IpxJoin, AHostThatDoesNotResolveSaysWhy) {
   WaitWatcher console("");
   AttachConsoleDevice(&console);
-  const IpxJoinResult result = WaitForIpxServer("no-such-host.invalid", 21213);
+  const IpxJoinResult result = Join("no-such-host.invalid", 21213, milliseconds(20000));
   EXPECT_EQ(result.dosCode, 2);
   const std::string prefix = "cannot find the host no-such-host.invalid: ";
   EXPECT_TRUE(result.reason.starts_with(prefix)) << result.reason;
   EXPECT_GT(result.reason.size(), prefix.size()) << "the resolver's words";
-  EXPECT_EQ(console.looks, 0) << "no waiting for a name that does not resolve";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // DOSBox that runs gets for hosting and joining.
 #include "launch/network_launch.h"
 
+#include "launch/host_advice.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,34 +19,50 @@
 
 namespace {
 
-TEST(HostNotice, ThePortAndTheCommandForEachAddress) {
+TEST(HostNotice, ThePortAndTheCommandForEachAddressTheDefaultRoutesFirst) {
   struct Case {
     std::vector<std::string> addresses;
     int port;
+    std::string defaultRoute;
     std::string text;
   };
   const std::string header =
       "fstarter: hosting the network match on UDP port 21213 (open it on this machine's "
       "firewall).\n";
+  const std::string internet =
+      "Players on the Internet need UDP port 21213 forwarded to this machine on the router. A "
+      "player whose firewall lets only answers back in must type the ";
   const std::vector<Case> cases = {
       {{"192.168.1.20"},
        21213,
-       header + "On the other machines, type:\n  fstarter --join 192.168.1.20\n"},
+       "",
+       header + "On the other machines, type:\n  fstarter --join 192.168.1.20\n" + internet +
+           "line above: this machine answers from that address.\n"},
       {{"192.168.1.20", "10.8.0.2"},
        30000,
+       "192.168.1.20",
        "fstarter: hosting the network match on UDP port 30000 (open it on this machine's "
        "firewall).\nOn the other machines, type the line of the address they reach this one "
-       "at:\n  fstarter --join 192.168.1.20:30000\n  fstarter --join 10.8.0.2:30000\n"},
+       "at:\n  fstarter --join 192.168.1.20:30000   (the one to use on this network)\n"
+       "  fstarter --join 10.8.0.2:30000\nPlayers on the Internet need UDP port 30000 forwarded "
+       "to this machine on the router. A player whose firewall lets only answers back in must "
+       "type the first line: this machine answers from that address.\n"},
       {{},
        21213,
+       "",
        header + "This machine has no network address but loopback; on this machine only, type:\n"
                 "  fstarter --join 127.0.0.1\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HostNotice(c.addresses, c.port), c.text);
+  for (const Case& c : cases) EXPECT_EQ(HostNotice(c.addresses, c.port, c.defaultRoute), c.text);
 }
 
-TEST(HostNotice, LocalAddressesAreIpv4WithoutLoopback) {
-  for (const std::string& address : LocalIpv4Addresses()) {
+TEST(HostNotice, LocalAddressesAreIpv4WithoutLoopbackTheDefaultRoutesFirst) {
+  const std::vector<std::string> addresses = LocalIpv4Addresses();
+  const std::string preferred = DefaultRouteAddress();
+  if (!preferred.empty() && !addresses.empty()) {
+    EXPECT_EQ(addresses.front(), preferred);
+  }
+  for (const std::string& address : addresses) {
     in_addr parsed{};
     EXPECT_EQ(inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
     EXPECT_FALSE(address.starts_with("127.")) << address;
@@ -83,7 +101,7 @@ TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
 
   EXPECT_EQ(RunFstarter(options), 0);
 
-  EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000));
+  EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000, DefaultRouteAddress()));
   EXPECT_EQ(dir.streams.error, "");
   EXPECT_EQ(dir.ReadFile("dosbox.log"),
             "--set\nipx=true\n-c\nipxnet startserver 30000\n-c\nmount c \"" + CanonicalPath(dir) +

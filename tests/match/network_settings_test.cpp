@@ -20,15 +20,21 @@ struct Case {
   Role role = Role::None;
   std::string hostName = "";
   int portNumber = kDefaultIpxPort;
+  std::optional<std::string> wait = {};
+  bool root = false;
+  int waitSeconds = kDefaultJoinWait;
 };
 
 std::string Described(const Case& c) {
   return std::string(c.host ? "--host " : "") + (c.join ? "--join '" + *c.join + "' " : "") +
-         (c.port ? "--port '" + *c.port + "'" : "");
+         (c.port ? "--port '" + *c.port + "' " : "") + (c.wait ? "--wait '" + *c.wait + "' " : "") +
+         (c.root ? "(root)" : "");
 }
 
 TEST(NetworkOptions, TakenOrRefusedWithOneLine) {
   const std::string notAPort = " is not a number from 1024 to 65535\n";
+  const std::string notAJoinPort = " is not a number from 1 to 65535\n";
+  const std::string notAWait = " is not a number of seconds from 1 to 3600\n";
   const std::string ipv6 =
       "' is an IPv6 address; DOSBox's IPX network runs over IPv4 only, give the host's IPv4 "
       "address or name\n";
@@ -42,6 +48,24 @@ TEST(NetworkOptions, TakenOrRefusedWithOneLine) {
       {false, "Duke3", "30000", "", Role::Join, "Duke3", 30000},
       {false, "10.0.0.1:30000", {}, "", Role::Join, "10.0.0.1", 30000},
       {false, "10.0.0.1:30000", "30000", "", Role::Join, "10.0.0.1", 30000},  // the same twice
+      // DOSBox's own port: joining it needs no privilege, hosting it root.
+      {false, "10.0.0.1:213", {}, "", Role::Join, "10.0.0.1", 213},
+      {false, "10.0.0.1", "1", "", Role::Join, "10.0.0.1", 1},
+      {true, {}, "213", "", Role::Host, "", 213, {}, true},
+      {false, "h", {}, "", Role::Join, "h", kDefaultIpxPort, "1", false, 1},
+      {false, "h", {}, "", Role::Join, "h", kDefaultIpxPort, "3600", false, 3600},
+      {false, "h", {}, "fstarter: wait '0'" + notAWait, Role::Join, "", 0, "0"},
+      {false, "h", {}, "fstarter: wait '3601'" + notAWait, Role::Join, "", 0, "3601"},
+      {false, "h", {}, "fstarter: wait '1.5'" + notAWait, Role::Join, "", 0, "1.5"},
+      {true,
+       {},
+       "0",
+       "fstarter: port '0' is not a number from 1 to 65535\n",
+       Role::Host,
+       "",
+       0,
+       {},
+       true},
 
       {true,
        "10.0.0.1",
@@ -56,9 +80,10 @@ TEST(NetworkOptions, TakenOrRefusedWithOneLine) {
       {true, {}, "2e4", "fstarter: port '2e4'" + notAPort},
       {true, {}, "-30000", "fstarter: port '-30000'" + notAPort},
       {true, {}, " 30000", "fstarter: port ' 30000'" + notAPort},
-      {false, "10.0.0.1:", {}, "fstarter: port ''" + notAPort},
-      {false, "10.0.0.1:213", {}, "fstarter: port '213'" + notAPort},
-      {false, "10.0.0.1:http", {}, "fstarter: port 'http'" + notAPort},
+      {false, "10.0.0.1:", {}, "fstarter: port ''" + notAJoinPort},
+      {false, "10.0.0.1:0", {}, "fstarter: port '0'" + notAJoinPort},
+      {false, "10.0.0.1:65536", {}, "fstarter: port '65536'" + notAJoinPort},
+      {false, "10.0.0.1:http", {}, "fstarter: port 'http'" + notAJoinPort},
       {false, "10.0.0.1:30000", "30001",
        "fstarter: two ports given: 30001 in --port and 30000 in --join\n"},
       {false, "", {}, "fstarter: --join needs the host's name or IPv4 address\n"},
@@ -80,7 +105,8 @@ TEST(NetworkOptions, TakenOrRefusedWithOneLine) {
   };
   for (const Case& c : cases) {
     NetworkSettingsRecord settings{Role::Host, "before", 4000};
-    const NetworkOptions options{c.host, c.join ? &*c.join : nullptr, c.port ? &*c.port : nullptr};
+    const NetworkOptions options{c.host, c.join ? &*c.join : nullptr, c.port ? &*c.port : nullptr,
+                                 c.wait ? &*c.wait : nullptr, c.root};
     EXPECT_EQ(ReadNetworkOptions(options, settings), c.error) << Described(c);
     if (c.error.empty() && c.role == Role::None) {
       // No role: the record is left as it was.
@@ -89,6 +115,7 @@ TEST(NetworkOptions, TakenOrRefusedWithOneLine) {
       EXPECT_EQ(settings.role, c.role) << Described(c);
       EXPECT_EQ(settings.host, c.hostName) << Described(c);
       EXPECT_EQ(settings.port, c.portNumber) << Described(c);
+      EXPECT_EQ(settings.waitSeconds, c.waitSeconds) << Described(c);
     } else {
       EXPECT_EQ(settings.role, Role::Host) << Described(c);  // untouched
       EXPECT_EQ(settings.host, "before") << Described(c);

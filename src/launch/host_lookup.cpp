@@ -1,0 +1,142 @@
+#include "launch/host_lookup.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+Ipv4Lookup LookUpIpv4(const std::string& host) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;  // DOSBox's tunnel is IPv4 only
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  const int status = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  Ipv4Lookup lookup;
+  if (status != 0) {
+    lookup.error = gai_strerror(status);
+    return lookup;
+  }
+  for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+    if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in)) continue;
+    sockaddr_in address{};
+    std::memcpy(&address, entry->ai_addr, sizeof address);
+    std::array<char, INET_ADDRSTRLEN> text{};
+    if (inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) == nullptr) continue;
+    lookup.address = text.data();
+    lookup.networkOrder = address.sin_addr.s_addr;
+    break;
+  }
+  freeaddrinfo(found);
+  if (lookup.address.empty()) lookup.error = gai_strerror(EAI_NONAME);
+  return lookup;
+}
+
+namespace {
+
+// The child's answer on the pipe: "A" and the dotted address, or "E" and
+// the resolver's words.
+std::string Encoded(const Ipv4Lookup& lookup) {
+  return lookup.error.empty() ? "A" + lookup.address : "E" + lookup.error;
+}
+
+Ipv4Lookup Decoded(const std::string& text) {
+  Ipv4Lookup lookup;
+  in_addr parsed{};
+  if (text.size() > 1 && text[0] == 'A' && inet_pton(AF_INET, text.c_str() + 1, &parsed) == 1) {
+    lookup.address = text.substr(1);
+    lookup.networkOrder = parsed.s_addr;
+  } else if (text.size() > 1 && text[0] == 'E') {
+    lookup.error = text.substr(1);
+  } else {
+    lookup.error = "the resolver stopped without an answer";
+  }
+  return lookup;
+}
+
+[[noreturn]] void AnswerInChild(const std::string& host, int pipeEnd) {
+  // The parent's handlers write to its signal pipe: a signal meant for this
+  // child must end it, not reach the menu.
+  for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGCONT, SIGTSTP}) {
+    std::signal(number, SIG_DFL);
+  }
+  const std::string text = Encoded(LookUpIpv4(host));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = write(pipeEnd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += static_cast<std::size_t>(wrote);
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+HostLookup::HostLookup(const std::string& host) {
+  in_addr dotted{};
+  if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
+    answer_ = Ipv4Lookup{host, dotted.s_addr, {}};
+    return;
+  }
+  std::array<int, 2> ends{};
+  if (pipe(ends.data()) != 0) {
+    answer_ = LookUpIpv4(host);  // no pipe to spare: asked here, as before
+    return;
+  }
+  fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  child_ = fork();
+  if (child_ == 0) {
+    close(ends[0]);
+    AnswerInChild(host, ends[1]);
+  }
+  close(ends[1]);
+  if (child_ < 0) {
+    close(ends[0]);
+    answer_ = LookUpIpv4(host);
+    return;
+  }
+  pipe_ = ends[0];
+}
+
+HostLookup::~HostLookup() {
+  if (child_ > 0) kill(child_, SIGKILL);
+  Finish();
+}
+
+void HostLookup::Finish() {
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+  if (child_ > 0) {
+    while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  child_ = -1;
+}
+
+std::optional<Ipv4Lookup> HostLookup::Answer(int timeoutMs) {
+  if (answer_ || pipe_ < 0) return answer_;
+  pollfd ready{pipe_, POLLIN, 0};
+  const int polled = poll(&ready, 1, timeoutMs);
+  if (polled <= 0) return std::nullopt;
+  std::array<char, 512> buffer{};
+  const ssize_t got = read(pipe_, buffer.data(), buffer.size());
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return std::nullopt;
+  if (got > 0) {
+    received_.append(buffer.data(), static_cast<std::size_t>(got));
+    return std::nullopt;  // the end of the pipe says the answer is whole
+  }
+  answer_ = Decoded(received_);
+  Finish();
+  return answer_;
+}

@@ -1,0 +1,95 @@
+#include "launch/ipx_join_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+sockaddr_in Ipv4(std::uint32_t host, int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = host;
+  return address;
+}
+
+// The address the system would send to `server` from: a socket connected
+// for a moment asks the routing table and sends nothing.
+std::uint32_t SourceAddressFor(const sockaddr_in& server) {
+  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+  if (probe < 0) return 0;
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  const bool known =
+      connect(probe, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0;
+  close(probe);
+  return known ? local.sin_addr.s_addr : 0;
+}
+
+}  // namespace
+
+IpxJoinSocket::~IpxJoinSocket() {
+  if (socket_ >= 0) close(socket_);
+}
+
+bool IpxJoinSocket::Open(std::uint32_t host, int port, const std::vector<int>& ports) {
+  server_ = Ipv4(host, port);
+  std::vector<int> tried = ports;
+  tried.push_back(0);
+  for (const int candidate : tried) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    fcntl(fd, F_SETFD, FD_CLOEXEC);  // not DOSBox's to inherit
+    const sockaddr_in local = Ipv4(htonl(INADDR_ANY), candidate);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0) {
+      socket_ = fd;
+      break;
+    }
+    const int err = errno;
+    close(fd);
+    errno = err;
+    // Held by another program, perhaps another player's fstarter: that
+    // node is theirs. Anything else will not go better on the next port.
+    if (err != EADDRINUSE && err != EACCES) return false;
+  }
+  if (socket_ < 0) return false;
+  sockaddr_in bound{};
+  socklen_t length = sizeof bound;
+  getsockname(socket_, reinterpret_cast<sockaddr*>(&bound), &length);
+  const std::uint32_t from = SourceAddressFor(server_);
+  std::memcpy(own_.address.data(), &from, sizeof from);
+  own_.port = ntohs(bound.sin_port);
+  return true;
+}
+
+bool IpxJoinSocket::Send(std::span<const std::uint8_t> datagram) {
+  for (int tries = 0; tries < 2; ++tries) {
+    if (sendto(socket_, datagram.data(), datagram.size(), 0,
+               reinterpret_cast<const sockaddr*>(&server_), sizeof server_) >= 0) {
+      return true;
+    }
+    if (errno != ECONNREFUSED && errno != EINTR) return false;
+  }
+  return true;
+}
+
+long IpxJoinSocket::Receive(std::span<std::uint8_t> buffer, int timeoutMs) {
+  pollfd watched{socket_, POLLIN, 0};
+  const int ready = poll(&watched, 1, timeoutMs);
+  if (ready < 0) return errno == EINTR ? 0 : -1;
+  if (ready == 0) return 0;
+  const ssize_t got = recv(socket_, buffer.data(), buffer.size(), 0);
+  if (got < 0) {
+    if (errno == ECONNREFUSED || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+      return 0;
+    return -1;
+  }
+  return got;
+}

@@ -1,0 +1,35 @@
+#include "launch/join_ports.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// FNV-1a: the same on every build and machine, which std::hash is not.
+std::uint32_t Hash(std::string_view text) {
+  std::uint32_t hash = 2166136261U;
+  for (const char c : text) {
+    hash ^= static_cast<std::uint8_t>(c);
+    hash *= 16777619U;
+  }
+  return hash;
+}
+
+constexpr int kLowest = 20000;
+constexpr int kCount = 10000;
+constexpr int kTries = 4;
+
+}  // namespace
+
+std::vector<int> JoinPorts(std::string_view gameDirectory, std::string_view host, int port) {
+  const std::string key =
+      std::string(gameDirectory) + '\n' + std::string(host) + '\n' + std::to_string(port);
+  std::uint32_t hash = Hash(key);
+  std::vector<int> ports;
+  while (ports.size() < kTries) {
+    const int candidate = kLowest + static_cast<int>(hash % kCount);
+    if (candidate != port) ports.push_back(candidate);
+    hash = hash * 16777619U + 1;
+  }
+  return ports;
+}

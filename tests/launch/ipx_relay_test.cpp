@@ -1,0 +1,190 @@
+// The join's relay between DOSBox and the host's server, on real sockets on
+// 127.0.0.1: a stand-in server on one side, a stand-in DOSBox on the other.
+#include "launch/ipx_relay.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "launch/ipx_join_socket.h"
+#include "launch/ipx_registration.h"
+#include "launch/ipx_relay_rules.h"
+#include "launch/seams.h"
+#include "support/program_state.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using std::chrono::milliseconds;
+
+// A UDP socket on 127.0.0.1 that sends and hears one datagram at a time.
+class Peer {
+ public:
+  Peer() {
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~Peer() { close(fd_); }
+  int Port() const { return port_; }
+  void SendTo(int port, const Bytes& datagram) const {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }
+  // The next datagram, with its sender's port, or none within a while.
+  std::optional<std::pair<Bytes, int>> Hear(milliseconds within = milliseconds(300)) const {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(within.count())) <= 0) return std::nullopt;
+    std::array<std::uint8_t, 2048> buffer{};
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t got =
+        recvfrom(fd_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (got < 0) return std::nullopt;
+    return std::make_pair(Bytes(buffer.begin(), buffer.begin() + got), ntohs(from.sin_port));
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+Bytes Packet(std::uint8_t mark, std::size_t size = 40) {
+  Bytes packet(size, mark);
+  packet[0] = packet[1] = 0xFF;
+  packet[2] = static_cast<std::uint8_t>(size >> 8);
+  packet[3] = static_cast<std::uint8_t>(size);
+  packet[16] = 0x45;  // a game's socket, not the echo socket
+  packet[17] = 0x00;
+  return packet;
+}
+
+Bytes Of(const std::array<std::uint8_t, kIpxHeaderBytes>& header) {
+  return Bytes(header.begin(), header.end());
+}
+
+class IpxRelayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    auto socket = std::make_unique<IpxJoinSocket>();
+    in_addr loopback{};
+    loopback.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_TRUE(socket->Open(loopback.s_addr, server.Port(), {}));
+    node = socket->OwnNode();
+    answer = IpxRegistrationReply(node, {{0, 0, 0, 0}, static_cast<std::uint16_t>(server.Port())});
+    ASSERT_TRUE(relay.OpenLocal());
+    relay.Attach(std::move(socket), answer);
+  }
+  void TearDown() override { ResetProgramState(); }
+  // Runs the relay for a few turns, as the wait for DOSBox does.
+  void Turns(int count = 4) {
+    for (int turn = 0; turn < count; ++turn) relay.Relay(milliseconds(20));
+  }
+  Peer server;
+  Peer dosBox;
+  IpxRelay relay;
+  IpxAssignedNode node{};
+  std::array<std::uint8_t, kIpxHeaderBytes> answer{};
+};
+
+// DOSBox's registration (a null source, as `ipxnet connect` sends it) is
+// answered with the node the server gave the check, every time, and never
+// reaches the server, where it would take a slot.
+TEST_F(IpxRelayTest, DosBoxIsRegisteredWithTheChecksNodeAndTheServerNeverSeesIt) {
+  for (int time = 0; time < 3; ++time) {
+    dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+    Turns();
+    const auto heard = dosBox.Hear();
+    ASSERT_TRUE(heard.has_value()) << time;
+    EXPECT_EQ(heard->first, Of(answer)) << time;
+    EXPECT_EQ(ParseIpxRegistrationReply(heard->first), node) << time;
+  }
+  EXPECT_FALSE(server.Hear(milliseconds(100)).has_value()) << "a registration went to the server";
+}
+
+// The match both ways, unchanged; an answer to a late resend and what is no
+// IPX packet stop at the relay, counted and told once, and the match goes on.
+TEST_F(IpxRelayTest, TheMatchPassesUnchangedBothWays) {
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  Turns();
+  ASSERT_TRUE(dosBox.Hear().has_value());
+
+  const Bytes out = Packet(0x11, 300);
+  dosBox.SendTo(relay.LocalPort(), out);
+  Turns();
+  const auto atServer = server.Hear();
+  ASSERT_TRUE(atServer.has_value());
+  EXPECT_EQ(atServer->first, out);
+  EXPECT_EQ(atServer->second, node.port) << "from the check's socket, the player's one slot";
+
+  server.SendTo(node.port, Of(answer));  // the answer to a resend
+  server.SendTo(node.port, Bytes{1, 2, 3});
+  const Bytes in = Packet(0x22);
+  server.SendTo(node.port, in);
+  Turns(8);
+  const auto atDosBox = dosBox.Hear();
+  ASSERT_TRUE(atDosBox.has_value());
+  EXPECT_EQ(atDosBox->first, in);
+  EXPECT_FALSE(dosBox.Hear(milliseconds(50)).has_value()) << "more than the match reached DOSBox";
+  EXPECT_EQ(relay.Report(),
+            "fstarter: the relay to the host met 0 socket errors and 1 datagrams that were no IPX "
+            "packets; the match went on\n");
+}
+
+// Another program on 127.0.0.1 cannot speak for the player.
+TEST_F(IpxRelayTest, OnlyTheDosBoxThatRegisteredIsCarried) {
+  const Peer stranger;
+  stranger.SendTo(relay.LocalPort(), Packet(0x33));
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  Turns();
+  stranger.SendTo(relay.LocalPort(), Packet(0x44));
+  Turns();
+  EXPECT_FALSE(server.Hear(milliseconds(100)).has_value());
+  EXPECT_EQ(relay.Report(), "");
+}
+
+TEST_F(IpxRelayTest, AServerThatSendsNothingForTheLimitIsToldOfOnce) {
+  SetHostQuietLimit(milliseconds(150));
+  Turns(3);
+  EXPECT_EQ(relay.Report(), "");
+  Turns(6);
+  const std::string told = relay.Report();
+  EXPECT_TRUE(told.starts_with("fstarter: the host's network went quiet at ")) << told;
+  EXPECT_EQ(told.size(),
+            std::string("fstarter: the host's network went quiet at 12:34:56\n").size())
+      << told;
+}
+
+TEST(IpxRelayRules, WhatGoesWhere) {
+  EXPECT_EQ(RouteFromDosBox(Of(IpxRegistrationRequest())), RelayRoute::AnswerRegistration);
+  EXPECT_EQ(RouteFromDosBox(Of(IpxRegistrationRequest({{10, 0, 0, 2}, 9}))),
+            RelayRoute::AnswerRegistration);
+  EXPECT_EQ(RouteFromDosBox(Packet(1)), RelayRoute::Forward);
+  const auto reply = IpxRegistrationReply({{10, 0, 0, 2}, 9}, {});
+  EXPECT_EQ(RouteFromServer(Of(reply)), RelayRoute::Drop);
+  EXPECT_EQ(RouteFromServer(Packet(1)), RelayRoute::Forward);
+  Bytes wrongLength = Packet(1);
+  wrongLength[3] = 41;
+  EXPECT_EQ(RouteFromServer(wrongLength), RelayRoute::Malformed);
+  EXPECT_EQ(RouteFromServer(Bytes(29, 0xFF)), RelayRoute::Malformed);
+}
+
+}  // namespace
