@@ -10,7 +10,7 @@ constexpr std::string_view kComment =
     "# fstarter: the last match launched from each game directory";
 
 // The keys beyond the match's own, in the order they are written.
-constexpr std::array<std::string_view, 3> kNetworkKeys = {"network", "host", "port"};
+constexpr std::array<std::string_view, 4> kNetworkKeys = {"network", "host", "port", "wait"};
 
 bool IsKnownKey(std::string_view key) {
   return std::find(kMatchSettingNames.begin(), kMatchSettingNames.end(), key) !=
@@ -47,15 +47,22 @@ std::optional<RecordedMatch> MatchOf(const Section& section) {
   const auto role = section.values.find("network");
   const auto host = section.values.find("host");
   const auto port = section.values.find("port");
+  const auto wait = section.values.find("wait");
+  const bool waits = wait != section.values.end();
   if (role == section.values.end()) {
-    if (host != section.values.end() || port != section.values.end()) return std::nullopt;
+    if (host != section.values.end() || port != section.values.end() || waits) return std::nullopt;
     return read;
   }
   if (role->second != "host" && role->second != "join") return std::nullopt;
   const bool joins = role->second == "join";
-  // A host's section names no host, a join's always does.
-  if (joins != (host != section.values.end()) || port == section.values.end()) return std::nullopt;
-  const NetworkOptions options{!joins, joins ? &host->second : nullptr, &port->second};
+  // A host's section names no host and no wait, a join's always a host (a
+  // record from before the wait could be set has none: the default).
+  if (joins != (host != section.values.end()) || port == section.values.end() ||
+      (waits && !joins)) {
+    return std::nullopt;
+  }
+  const NetworkOptions options{!joins, joins ? &host->second : nullptr, &port->second,
+                               waits ? &wait->second : nullptr};
   if (!ReadNetworkOptions(options, read.network).empty()) return std::nullopt;
   return read;
 }
@@ -109,6 +116,9 @@ std::string FormatMatchRecord(const std::vector<RecordedMatch>& matches) {
             (network.role == NetworkSettingsRecord::Host ? "host" : "join") + "\n";
     if (network.role == NetworkSettingsRecord::Join) text += "host = " + network.host + "\n";
     text += "port = " + std::to_string(network.port) + "\n";
+    if (network.role == NetworkSettingsRecord::Join) {
+      text += "wait = " + std::to_string(network.waitSeconds) + "\n";
+    }
   }
   return text;
 }

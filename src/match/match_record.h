@@ -12,6 +12,7 @@
 //   network = join
 //   host = 192.168.1.20
 //   port = 21213
+//   wait = 60
 //
 // The keys are the options' names and the values their texts, read by the
 // options' own rules (match/match_values.h, match/network_settings.h): the
@@ -36,7 +37,7 @@ struct RecordedMatch {
   bool operator==(const RecordedMatch& other) const {
     return directory == other.directory && match == other.match &&
            network.role == other.network.role && network.host == other.network.host &&
-           network.port == other.network.port;
+           network.port == other.network.port && network.waitSeconds == other.network.waitSeconds;
   }
 };
 

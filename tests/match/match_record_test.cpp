@@ -24,7 +24,7 @@ RecordedMatch Sample(std::string directory) {
 
 TEST(MatchRecord, WhatIsWrittenReadsBackTheSame) {
   RecordedMatch joins = Sample("/home/ann/duke 3d [copy]");
-  joins.network = {NetworkSettingsRecord::Join, "duke-box.lan", 30000};
+  joins.network = {NetworkSettingsRecord::Join, "duke-box.lan", 30000, 90};
   RecordedMatch hosts = Sample("/srv/duke3d");
   hosts.match.map.clear();
   hosts.network = {NetworkSettingsRecord::Host, "", 21213};
@@ -36,6 +36,15 @@ TEST(MatchRecord, WhatIsWrittenReadsBackTheSame) {
                       "port = 21213\n"),
             std::string::npos)
       << text;
+  EXPECT_NE(text.find("network = join\nhost = duke-box.lan\nport = 30000\nwait = 90\n"),
+            std::string::npos)
+      << text;
+  // A join recorded before the wait could be set waits as long as ever.
+  std::string older = FormatMatchRecord({joins});
+  older.erase(older.find("wait = 90\n"), 10);
+  const auto read = ParseMatchRecord(older);
+  ASSERT_TRUE(read.has_value()) << older;
+  EXPECT_EQ(read->front().network.waitSeconds, kDefaultJoinWait);
 }
 
 TEST(MatchRecord, TheLatestFirstAndAtMostAHundred) {
@@ -67,9 +76,10 @@ TEST(MatchRecord, AnythingButWhatF10WritesIsRefused) {
       with("episode = 3", "episode = 1"),  // level 11 is not in episode 1
       with("monsters = off", "monsters = Off"),
       with("map = CTF.MAP", "map = TOO LONG.MAP"),
-      with("skill = 4\n", ""),                         // a setting missing
-      with("skill = 4\n", "skill = 4\nskill = 3\n"),   // twice
-      with("type = olddm", "type = olddm\nwait = 5"),  // a key no option has
+      with("skill = 4\n", ""),                           // a setting missing
+      with("skill = 4\n", "skill = 4\nskill = 3\n"),     // twice
+      with("type = olddm", "type = olddm\ncolour = 5"),  // a key no option has
+      with("type = olddm", "type = olddm\nwait = 5"),    // a wait without a join
       with("[/g]", "[]"),
       with("[/g]\n", ""),  // settings before any directory
       with("players = 8", "players"),
@@ -77,8 +87,10 @@ TEST(MatchRecord, AnythingButWhatF10WritesIsRefused) {
       good + "network = host\nhost = h\nport = 21213\n",  // a host with one
       good + "network = join\nhost = -x\nport = 21213\n",
       good + "network = host\nport = 80\n",
-      good + "host = h\n",                       // a host without a role
-      good + FormatMatchRecord({Sample("/g")}),  // the directory twice
+      good + "network = host\nport = 21213\nwait = 5\n",            // a host does not wait
+      good + "network = join\nhost = h\nport = 21213\nwait = 0\n",  // out of range
+      good + "host = h\n",                                          // a host without a role
+      good + FormatMatchRecord({Sample("/g")}),                     // the directory twice
   };
   for (const std::string& text : refused) {
     EXPECT_EQ(ParseMatchRecord(text), std::nullopt) << text;
