@@ -1,5 +1,12 @@
 # Flags for every target of the build: the program, the tests and a
-# GoogleTest built from its sources alike.
+# GoogleTest built from its sources alike, so that none of them disagrees
+# with another on the size of off_t or on the paths it records.
+
+# A 64-bit off_t on 32-bit systems too: with 32 bits, stat fails with
+# EOVERFLOW on a file of 2 GiB or more, and a huge map would be called gone
+# instead of judged by its header. Systems whose off_t is always 64 bits
+# ignore it.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
 
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
