@@ -15,10 +15,11 @@ namespace {
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 
-// ENOTSUP is EOPNOTSUPP on Linux: a file system without the attribute, or
-// mounted without ACLs. EPERM: one the system will not let this user set.
+// ENOTSUP (EOPNOTSUPP, the same code on Linux): a file system without the
+// attribute, or mounted without ACLs. EPERM: one the system will not let
+// this user set.
 bool Refused(int err) {
-  return err == ENOTSUP || err == EPERM;
+  return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM;
 }
 
 bool IsCopied(std::string_view name) {
@@ -85,7 +86,7 @@ int CopyAccessListAndUserAttributes(int modelFd, int fileFd) {
 
 int CopyAccessListAndUserAttributes(int /*modelFd*/, int /*fileFd*/) {
   const int err = InjectedFault(FileOp::Attributes);
-  return err == ENOTSUP || err == EPERM ? 0 : err;
+  return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM ? 0 : err;
 }
 
 #endif

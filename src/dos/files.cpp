@@ -235,7 +235,8 @@ void SyncDirectory(const std::string& folder, FailurePlace place) {
   }
   if (fd >= 0) close(fd);
   // Some file systems cannot sync a directory at all; the rename stands.
-  if (err == EINVAL || err == ENOTSUP || err == ENOSYS) err = 0;
+  // EOPNOTSUPP is ENOTSUP on Linux but not on macOS, hence no switch.
+  if (err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS) err = 0;
   if (err != 0) {
     RaiseSystemError(err, true, place,
                      folder.empty() ? "cannot write the game directory" : "cannot write " + folder);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,14 +33,21 @@ struct CrashRestore {
 };
 CrashRestore crash;
 
-// Room for every signal number: 64 real-time ones on Linux, fewer elsewhere.
-#ifdef NSIG
-constexpr int kSignalSlots = NSIG > 65 ? NSIG : 65;
-#else
-constexpr int kSignalSlots = 65;
-#endif
-std::array<struct sigaction, kSignalSlots> previousActions{};
-std::array<bool, kSignalSlots> installed{};
+// One slot per signal number, up to the largest this system has. It is
+// known only at run time: SIGRTMAX is a call on glibc and musl, and NSIG does
+// not count FreeBSD's real-time signals (it is 32 there, and they run from
+// 65 to 126). The slots are made at the first installation, before any
+// handler that reads them, and never move; a number past kMostSignals, which
+// no system has, is left alone.
+constexpr int kMostSignals = 1024;
+std::vector<struct sigaction> previousActions;
+std::vector<bool> installed;
+
+bool Installed(int signal) {
+  return signal > 0 && signal < static_cast<int>(installed.size()) &&
+         installed[static_cast<std::size_t>(signal)];
+}
+
 bool jobControl = false;
 
 void Wake() {
@@ -103,10 +111,15 @@ const Handler kHandlers[] = {
     {SIGVTALRM, OnEnd, false},
     {SIGPROF, OnEnd, false},
     {SIGXCPU, OnEnd, false},  // the soft CPU limit: the hard one (SIGKILL) comes later
-#ifdef __linux__
-    // Elsewhere SIGIO and SIGPWR are ignored by default, and SIGSTKFLT does not exist.
+#if defined(__linux__) && defined(SIGIO)
+    // Elsewhere SIGIO and SIGPWR are ignored by default. Each is guarded by
+    // its own name too: Linux on MIPS, SPARC and Alpha has no SIGSTKFLT.
     {SIGIO, OnEnd, false},  // also SIGPOLL
+#endif
+#if defined(__linux__) && defined(SIGPWR)
     {SIGPWR, OnEnd, false},
+#endif
+#if defined(__linux__) && defined(SIGSTKFLT)
     {SIGSTKFLT, OnEnd, false},
 #endif
     // A file-size limit (ulimit -f) then fails the write with EFBIG, which
@@ -130,7 +143,10 @@ const Handler kHandlers[] = {
 };
 
 void Catch(int signal, void (*action)(int), bool crashes) {
-  if (signal <= 0 || signal >= kSignalSlots || installed[static_cast<std::size_t>(signal)]) return;
+  if (signal <= 0 || signal >= static_cast<int>(installed.size()) ||
+      installed[static_cast<std::size_t>(signal)]) {
+    return;
+  }
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
   // A signal ignored at start stays ignored, and one that something in the
@@ -167,10 +183,25 @@ bool MakeWakePipe() {
   return true;
 }
 
+// The largest signal number of the table and of the real-time range.
+int LargestSignal() {
+  int largest = 0;
+  for (const Handler& handler : kHandlers) largest = std::max(largest, handler.signal);
+#ifdef SIGRTMAX
+  largest = std::max(largest, static_cast<int>(SIGRTMAX));
+#endif
+  return std::min(largest, kMostSignals);
+}
+
 }  // namespace
 
 bool InstallTerminalSignals() {
   if (wakePipe[0] < 0 && !MakeWakePipe()) return false;
+  if (installed.empty()) {
+    const auto slots = static_cast<std::size_t>(LargestSignal()) + 1;
+    previousActions.resize(slots);
+    installed.resize(slots, false);
+  }
   struct sigaction stop {};
   sigaction(SIGTSTP, nullptr, &stop);
   jobControl = stop.sa_handler != SIG_IGN;
@@ -182,9 +213,9 @@ bool InstallTerminalSignals() {
 }
 
 void RemoveTerminalSignals() {
-  for (int signal = 1; signal < kSignalSlots; ++signal) {
+  for (int signal = 1; signal < static_cast<int>(installed.size()); ++signal) {
+    if (!Installed(signal)) continue;
     const auto slot = static_cast<std::size_t>(signal);
-    if (!installed[slot]) continue;
     sigaction(signal, &previousActions[slot], nullptr);
     installed[slot] = false;
   }
@@ -213,7 +244,7 @@ PendingSignals TakePendingSignals() {
 }
 
 void UseDefaultStopAction(bool useDefault) {
-  if (!installed[SIGTSTP]) return;
+  if (!Installed(SIGTSTP)) return;
   struct sigaction action {};
   action.sa_handler = useDefault ? SIG_DFL : OnStop;
   sigfillset(&action.sa_mask);

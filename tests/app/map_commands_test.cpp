@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,17 @@ TEST_F(MapCommands, ListingForScriptsAndForPeople) {
   const std::string table = MapListing(true);
   EXPECT_EQ(table.rfind("NAME", 0), 0u) << table;
   EXPECT_FALSE(dir.Exists("FSTARTER.$$$"));
+}
+
+// Past the 2 GiB where a 32-bit off_t ends (a sparse file: no disk is used),
+// a map is listed and judged by its first bytes as any other, not called gone.
+// The library makes the file, whatever off_t this build has.
+TEST_F(MapCommands, AMapOfThreeGibibytesIsListedAndJudgedByItsBytes) {
+  setenv("LC_ALL", "C", 1);
+  dir.WriteFile("maps/HUGE.MAP", "");
+  std::filesystem::resize_file("maps/HUGE.MAP", std::uintmax_t{3} << 30);
+  const std::string tabs = MapListing(false);
+  EXPECT_NE(tabs.find("HUGE.MAP\tnot a Build map (version 0)"), std::string::npos) << tabs;
 }
 
 TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {

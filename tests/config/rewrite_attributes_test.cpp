@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 // them: the rewrite goes on with the permission bits, as it did before there
 // were lists to keep, and nothing is said.
 TEST_F(RewriteAttributes, RefusedTheRewriteKeepsTheBitsAndSaysNothing) {
-  for (const int refusal : {ENOTSUP, EPERM}) {
+  for (const int refusal : {ENOTSUP, EOPNOTSUPP, EPERM}) {
     dir.WriteFile("DUKE3D.CFG", "NumberPlayers = 8\r\n");
     ASSERT_TRUE(RunShell("setfacl -m u:nobody:rw- DUKE3D.CFG").succeeded);
     InjectFault(FileOp::Attributes, refusal);

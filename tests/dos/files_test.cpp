@@ -76,6 +76,19 @@ TEST(DosFile, FailuresLeaveNoDescriptorOpen) {
   }
 }
 
+// A file system that cannot flush a directory at all says so in one of
+// several ways (EOPNOTSUPP is ENOTSUP on Linux, a code of its own on macOS):
+// the rename stands and nothing is reported. A failing disk still is.
+TEST(DosFile, ADirectoryThatCannotBeFlushedIsNoFailure) {
+  TempGameDir dir;
+  for (const int err : {EINVAL, ENOTSUP, EOPNOTSUPP, ENOSYS}) {
+    InjectFault(FileOp::Sync, err);
+    EXPECT_NO_THROW(SyncDirectory({}, {9, 9})) << err;
+  }
+  InjectFault(FileOp::Sync, EIO);
+  EXPECT_THROW(SyncDirectory({}, {9, 9}), RuntimeError);
+}
+
 // A user outside the old file's group cannot give that group to the
 // replacement (fchown refuses): the group bits become the others' bits and
 // setgid goes, so the user's own group gains nothing the file did not give

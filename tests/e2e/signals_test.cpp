@@ -97,7 +97,10 @@ TEST_F(Signals, EndingSignalsAtRandomMoments) {
 TEST_F(Signals, EveryOtherEndingSignalGivesTheTerminalBack) {
   std::vector<int> signals = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 #ifdef __linux__
-  signals.insert(signals.end(), {SIGIO, SIGPWR, SIGSTKFLT});
+  signals.insert(signals.end(), {SIGIO, SIGPWR});
+#endif
+#if defined(__linux__) && defined(SIGSTKFLT)  // not on MIPS, SPARC or Alpha
+  signals.push_back(SIGSTKFLT);
 #endif
 #ifdef SIGRTMIN
   signals.insert(signals.end(), {SIGRTMIN, SIGRTMAX});

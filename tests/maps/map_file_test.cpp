@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "dos/seams.h"
@@ -183,6 +184,21 @@ TEST(MapFile, AHugeFileIsReadOnlyAsFarAsTheLargestBoard) {
   EXPECT_TRUE(facts.Usable()) << facts.words;
   EXPECT_EQ(facts.fileBytes, std::uint64_t{1} << 30);
   EXPECT_EQ(facts.extraBytes, (std::uint64_t{1} << 30) - room.size());
+}
+
+// A board with 3 GiB behind it: past where a 32-bit off_t ends, its size is
+// still told whole (a sparse file, which the library makes whatever off_t
+// this build has: no disk is used).
+TEST(MapFile, ABoardOfThreeGibibytesIsUsableAndItsSizeTold) {
+  TempGameDir dir;
+  const std::string room = SquareRoom().Bytes();
+  const std::uint64_t size = std::uint64_t{3} << 30;
+  dir.WriteFile("HUGE.MAP", room);
+  std::filesystem::resize_file("HUGE.MAP", size);
+  const MapFacts facts = ReadMapFile("HUGE.MAP");
+  EXPECT_TRUE(facts.Usable()) << facts.words;
+  EXPECT_EQ(facts.fileBytes, size);
+  EXPECT_EQ(facts.extraBytes, size - room.size());
 }
 
 TEST(MapFile, TheLargestBoardTheEngineTakesIsUsable) {

@@ -24,7 +24,10 @@ namespace {
 std::vector<int> OtherEndingSignals() {
   std::vector<int> signals = {SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 #ifdef __linux__
-  signals.insert(signals.end(), {SIGIO, SIGPWR, SIGSTKFLT});
+  signals.insert(signals.end(), {SIGIO, SIGPWR});
+#endif
+#if defined(__linux__) && defined(SIGSTKFLT)  // not on MIPS, SPARC or Alpha
+  signals.push_back(SIGSTKFLT);
 #endif
 #ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
