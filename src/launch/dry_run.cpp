@@ -10,6 +10,7 @@
 #include "launch/command_line.h"
 #include "launch/network_launch.h"
 #include "launch/shell_words.h"
+#include "maps/map_check.h"
 
 namespace {
 
@@ -41,5 +42,9 @@ void ShowLaunch() {
   // runs the same program wherever it is pasted.
   std::vector<std::string> words = start.arguments;
   words.front() = start.program;
-  throw ProgramEnd{0, {}, text + ShellLine(words) + "\n"};
+  // The warning F10 gives about the chosen map, where F10 gives it: on
+  // standard error, with the launch.
+  const std::string warning =
+      ChosenMapProblem(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
+  throw ProgramEnd{0, warning, text + ShellLine(words) + "\n"};
 }
