@@ -46,6 +46,12 @@ std::vector<std::string> CatalogueNames() {
   return names;
 }
 
+// The extension in the case of the name, so that "lobby" is lobby.map.
+std::string WithExtension(const std::string& name) {
+  if (name.find('.') != std::string::npos) return name;
+  return name + (DosUpperCased(name) == name ? ".MAP" : ".map");
+}
+
 std::string Count(const std::optional<int>& count) {
   return count ? std::to_string(*count) : "-";
 }
@@ -74,13 +80,9 @@ int TerminalColumns() {
   return 80;
 }
 
-// "DM starts 7 (enough for 8 players)"; starts beyond the game's players
-// allow no more than those.
-std::string StartsLine(const char* kind, std::size_t starts) {
-  const bool tooMany = TooManyStarts(starts);
-  const int allowed = tooMany ? map_limit::kMostPlayers : PlayersAllowed(starts);
-  return std::string(kind) + " starts " + std::to_string(starts) + " (" + EnoughFor(allowed) +
-         (tooMany ? "; too many" : "") + ")\n";
+// "7 DM starts: enough for 8 players".
+std::string StartsLine(const std::vector<MapStart>& starts, const char* kind, bool cooperative) {
+  return StartsCounted(starts, kind) + ": " + StartsAllow(starts.size(), cooperative) + "\n";
 }
 
 // Why the catalogue just built is empty, as the line for standard error,
@@ -153,11 +155,7 @@ std::string MapListing(bool aligned) {
 }
 
 std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8) {
-  // The extension in the case of the name, so that "lobby" is lobby.map.
-  std::string wanted = name;
-  if (wanted.find('.') == std::string::npos) {
-    wanted += DosUpperCased(name) == name ? ".MAP" : ".map";
-  }
+  const std::string wanted = WithExtension(name);
   // Maps that differ only in case can stand side by side here: the exact name wins.
   const std::vector<std::string> names = CatalogueNames();
   const std::optional<std::string> chosen = ChosenDosName(wanted, names);
@@ -179,8 +177,13 @@ std::optional<std::string> MapReport(const std::string& name, int columns, bool 
               Count(facts.sprites) + "\n";
     }
     if (facts.sprites) {
-      text += StartsLine("DM", facts.deathmatchStarts.size());
-      text += StartsLine("co-op", facts.cooperativeStarts.size());
+      text += StartsLine(facts.deathmatchStarts, "DM", false);
+      text += StartsLine(facts.cooperativeStarts, "co-op", true);
+    }
+    if (facts.farPointsLeftOut > 0) {
+      text += facts.farPointsLeftOut == 1
+                  ? std::string("(a far-off point is left out)\n")
+                  : "(" + GroupedNumber(facts.farPointsLeftOut) + " far-off points are left out)\n";
     }
     if (facts.headerStart) {
       text += "player 1 starts at " + std::to_string(facts.headerStart->at.x) + ", " +

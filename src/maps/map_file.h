@@ -32,20 +32,18 @@ inline constexpr std::size_t kSpriteBytes = 44;
 inline constexpr std::size_t kLargestMapBytes =
     kHeaderBytes + 3 * 2 + kSectors * kSectorBytes + kWalls * kWallBytes + kSprites * kSpriteBytes;
 // The game's player sprites: a start for each player but the first, whose
-// start is the header's; it refuses a board with more than this many.
+// start is the header's; the game spawns a player sprite at the header's
+// start too, and exits with "Too many player sprites" when a match finds
+// more than 16 of them.
 inline constexpr int kPlayerSprite = 1405;
 inline constexpr int kMostPlayers = 16;
 }  // namespace map_limit
 
-enum class MapVerdict : std::uint8_t {
-  Usable,      // the game loads it
-  Gone,        // the file is no longer there
-  Unreadable,  // a directory, a device, or a file the system will not read
-  Truncated,   // shorter than its counts say
-  Version,     // not a version-7 board
-  OverLimit,   // a count over the engine's limit
-  Damaged,     // a negative count, or an index that leads outside its table
-};
+// What the game makes of a map, in the order of their colours: it plays
+// (green), it loads and plays with a fault the engine survives (yellow), or
+// it will not start or crashes (red). How the engine meets each fault is told
+// where the reader finds it (map_file.cpp).
+enum class MapOutcome : std::uint8_t { Plays, PlaysWithFaults, WillNotStart };
 
 struct MapPoint {
   std::int32_t x = 0;
@@ -54,8 +52,8 @@ struct MapPoint {
 };
 
 // A wall of the outline, from its point to the next point of its loop. A
-// two-sided wall (one with a sector behind it) is given once, not from both
-// of its sides.
+// two-sided wall (one with a sector behind it) is given once when its two
+// sides lead to each other, and from each side that does not lead back.
 struct MapSegment {
   MapPoint from;
   MapPoint to;
@@ -69,11 +67,14 @@ struct MapStart {
 };
 
 struct MapFacts {
-  MapVerdict verdict = MapVerdict::Usable;
-  // The verdict in words: "usable", "version 8: made for a newer engine",
-  // "truncated: ends in the walls", "1,500 sectors: over the game's 1,024",
-  // "damaged: wall 17 leads to wall 9,000", "gone", "unreadable: ...".
-  std::string words;
+  // What the file alone decides: the limit on the starts depends on the
+  // match as well, and is added by the wording (maps/map_wording.h).
+  MapOutcome outcome = MapOutcome::Plays;
+  // The fault named, the worst first found: "truncated: ends in the walls",
+  // "version 8: made for a newer engine", "1,500 sectors: over the game's
+  // 1,024", "player 1 starts outside the map", "gone", "unreadable: ...";
+  // empty when the map plays.
+  std::string fault;
   std::uint64_t fileBytes = 0;
   std::uint64_t extraBytes = 0;  // behind the sprites: the game never reads them
   std::optional<std::int32_t> version;
@@ -81,14 +82,18 @@ struct MapFacts {
   std::optional<int> sectors;
   std::optional<int> walls;
   std::optional<int> sprites;
+  int missingSprites = 0;                   // counted, but cut off by the file's end
   std::optional<MapStart> headerStart;      // player 1's start
   std::vector<MapStart> deathmatchStarts;   // player sprites with lotag 0
   std::vector<MapStart> cooperativeStarts;  // with lotag 1
-  std::vector<MapSegment> outline;          // only the walls whose loop is whole
-  MapPoint lowest;                          // the bounds of the outline and the starts
+  std::vector<MapSegment> outline;          // only the walls whose next point is sound
+  // The frame of the outline: the bounds of its walls and starts but for
+  // points far off the bulk of them (maps/map_frame.h), which are counted.
+  MapPoint lowest;
   MapPoint highest;
+  int farPointsLeftOut = 0;
 
-  bool Usable() const { return verdict == MapVerdict::Usable; }
+  bool Plays() const { return outcome == MapOutcome::Plays; }
 };
 
 // The facts of a board held in `bytes`; `fileBytes` is the file's whole
@@ -99,8 +104,8 @@ inline MapFacts ReadMapBytes(std::string_view bytes) {
 }
 
 // Reads the map file at `path` through the file primitives. Never raises:
-// a missing file is Gone, one that cannot be opened or read Unreadable with
-// the reason.
+// a missing file, or one that cannot be opened or read, will not start, and
+// the fault says which ("gone", "unreadable: " and the reason).
 MapFacts ReadMapFile(const std::string& path);
 
 // "1,500": counts in the verdicts are written as the user reads them.
