@@ -10,6 +10,7 @@
 #include "console/key_codes.h"
 #include "console/shown_name.h"
 #include "maps/map_file.h"
+#include "maps/map_notes.h"
 #include "maps/map_outline.h"
 #include "maps/map_wording.h"
 #include "match/map_path.h"
@@ -25,6 +26,7 @@ constexpr std::uint8_t kPlayerOneColour = pc_colour::kYellow;
 constexpr std::uint8_t kDeathmatchColour = pc_colour::kLightGreen;
 constexpr std::uint8_t kCooperativeColour = pc_colour::kLightMagenta;
 constexpr std::uint8_t kFactColour = pc_colour::kLightGrey;
+constexpr std::uint8_t kNotesColour = pc_colour::kLightGrey;
 // The outcome's colours: it plays, it plays with faults, it will not start.
 constexpr std::uint8_t kPlaysColour = pc_colour::kLightGreen;
 constexpr std::uint8_t kWarningColour = pc_colour::kYellow;
@@ -47,6 +49,7 @@ struct Shown {
   std::string name;
   bool read = false;  // `facts` are those of `name`
   MapFacts facts;
+  std::vector<std::string> notes;  // the lines of NAME.TXT
   PanelRoom room;
   int players = 0;
   bool cooperative = false;
@@ -188,10 +191,18 @@ void DrawPanel(const std::string& name, const Shown& map, const PanelRoom& room)
   const MapFacts& facts = map.facts;
   OpenSidePanel(room);
   WritePanelText(1, 1, kNameColour, ShownName(name, room.unicode));
-  const int top = 2;
+  // The title and author from NAME.TXT, in the glyphs of the file's bytes,
+  // as far as the panel is wide.
+  int top = 2;
+  for (const std::string& note : map.notes) {
+    if (top > room.rows) break;
+    std::u32string glyphs = ShownName(note, room.unicode);
+    if (glyphs.size() > static_cast<std::size_t>(room.columns)) glyphs.resize(room.columns);
+    WritePanelText(1, top++, kNotesColour, glyphs);
+  }
   const std::vector<Line> lines = FactLines(facts, room.columns);
   const int factRows = static_cast<int>(lines.size());
-  // Name, outline, a blank row, the facts; the outline takes what is
+  // Name, notes, outline, a blank row, the facts; the outline takes what is
   // left.
   const int outlineRows = DrawOutlineRows(facts, room, top, room.rows - top - factRows);
   int row = std::max(top, std::min(top + 1 + outlineRows, room.rows - factRows + 1));
@@ -233,6 +244,7 @@ void ShowMapPanel(std::string_view name) {
   if (!sameMap) {
     shown.name = std::string(name);
     shown.facts = ReadMapFile(UserMapFile(name));
+    shown.notes = MapNotes(UserMapFile(name));
     shown.read = true;
   }
   DrawPanel(shown.name, shown, room);

@@ -187,6 +187,38 @@ TEST_F(MapPanel, AMapTheGameCannotLoadShowsWhyInRed) {
   }
 }
 
+// NAME.TXT beside NAME.MAP: its first two non-empty lines under the name, as
+// the glyphs of their bytes, the outline and the facts below them.
+TEST_F(MapPanel, TheNotesBesideAMapShowUnderItsName) {
+  dir.WriteFile("ROOM.MAP", MapWithStarts(1, 0));
+  dir.WriteFile("ROOM.TXT", "\r\n   \r\n  Caf\x82 of Doom\r\n\tby Someone\r\nthird line\r\n");
+  dir.WriteFile("lobby.map", MapWithStarts(1, 0));
+  dir.WriteFile("lobby.txt", "Lobby\nby\x1a hidden after Ctrl-Z\n");
+  dir.WriteFile("PLAIN.MAP", MapWithStarts(1, 0));
+  struct Case {
+    const char* map;
+    std::vector<std::string> notes;
+  };
+  const std::vector<Case> cases = {
+      {"ROOM.MAP", {"Caf\u00e9 of Doom", "by Someone"}},
+      {"lobby.map", {"Lobby", "by"}},
+      {"PLAIN.MAP", {}},
+  };
+  for (const Case& c : cases) {
+    device.SetPanelRoom({30, 25, true});
+    ShowMapPanel(c.map);
+    EXPECT_EQ(PanelRow(SidePanel, 1), c.map);
+    for (std::size_t i = 0; i < c.notes.size(); ++i) {
+      EXPECT_EQ(PanelRow(SidePanel, 2 + static_cast<int>(i)), c.notes[i]) << c.map;
+    }
+    // The outline's top left corner right under the notes.
+    const int top = 2 + static_cast<int>(c.notes.size());
+    EXPECT_EQ(Cell(1, top).glyph, U'\u284F') << c.map;
+    EXPECT_EQ(RowStarting(SidePanel, "third line"), 0) << c.map;
+    EXPECT_GT(RowStarting(SidePanel, "plays"), top) << c.map;
+  }
+}
+
 TEST_F(MapPanel, NothingWithoutRoom) {
   dir.WriteFile("ROOM.MAP", MapWithStarts(1, 0));
   device.SetPanelRoom({30, 25, true});
