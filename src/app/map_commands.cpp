@@ -19,6 +19,7 @@
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
+#include "maps/long_map_names.h"
 #include "maps/map_file.h"
 #include "maps/map_list.h"
 #include "maps/map_outline.h"
@@ -83,6 +84,24 @@ int TerminalColumns() {
 // "7 DM starts: enough for 8 players".
 std::string StartsLine(const std::vector<MapStart>& starts, const char* kind, bool cooperative) {
   return StartsCounted(starts, kind) + ": " + StartsAllow(starts.size(), cooperative) + "\n";
+}
+
+// The names the catalogue left out, after the listing: at most this many
+// are named, the count says how many there are.
+constexpr std::size_t kLongNamesNamed = 10;
+
+std::string LongNamesLine(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  const bool utf8 = LocaleIsUtf8();
+  std::string line = "fstarter: " + std::to_string(names.size()) +
+                     (names.size() == 1 ? " map" : " maps") +
+                     " not shown: names longer than 8.3 (rename them): ";
+  for (std::size_t i = 0; i < names.size() && i < kLongNamesNamed; ++i) {
+    if (i > 0) line += ", ";
+    line += ShownNameUtf8(names[i], utf8);
+  }
+  if (names.size() > kLongNamesNamed) line += " \u2026";
+  return line + "\n";
 }
 
 // Why the catalogue just built is empty, as the line for standard error,
@@ -205,6 +224,9 @@ int ListMaps() {
   try {
     const std::vector<std::string> names = CatalogueNames();
     WriteStandardOutput(ListingOf(names, isatty(STDOUT_FILENO) == 1));
+    if (const std::string line = LongNamesLine(LongMapNames()); !line.empty()) {
+      WriteStandardError(line);
+    }
     if (!names.empty()) return 0;
     const auto [line, unreadable] = WhyNoMaps();
     WriteStandardError(line);
@@ -222,6 +244,11 @@ int ShowMap(const std::string& name, std::optional<int> width) {
         MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), LocaleIsUtf8());
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
+  }
+  if (!report && IsLongMapName(WithExtension(name))) {
+    WriteStandardError("fstarter: " + ShownNameUtf8(name, LocaleIsUtf8()) +
+                       " is not an 8.3 name, which the DOS launcher needs: rename it\n");
+    return 2;
   }
   if (!report) {
     WriteStandardError("fstarter: no map '" + name + "' in the map directory\n");

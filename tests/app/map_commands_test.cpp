@@ -174,6 +174,40 @@ TEST_F(MapCommands, CountsTheFileDoesNotHoldAreDashes) {
       << tabs;
 }
 
+// Maps the catalogue leaves out for their names are named after the listing,
+// and --show-map says why it will not show one.
+TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  dir.WriteFile("maps/my_big_level.map", SquareRoom().Bytes());
+  dir.WriteFile("maps/Another_Long.MAP", SquareRoom().Bytes());
+  dir.WriteFile("maps/long_notes.txt", "");
+  EXPECT_EQ(ListMaps(), 0);
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: 2 maps not shown: names longer than 8.3 (rename them): Another_Long.MAP, "
+            "my_big_level.map\n");
+  EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
+
+  for (const char* asked : {"my_big_level.map", "my_big_level"}) {
+    dir.streams = {};
+    EXPECT_EQ(ShowMap(asked, 40), 2) << asked;
+    EXPECT_EQ(dir.streams.error, std::string("fstarter: ") + asked +
+                                     " is not an 8.3 name, which the DOS launcher needs: rename "
+                                     "it\n");
+  }
+  dir.streams = {};
+  EXPECT_EQ(ShowMap("NOSUCH", 40), 2);
+  EXPECT_EQ(dir.streams.error, "fstarter: no map 'NOSUCH' in the map directory\n");
+
+  // Many are counted, the first ten named.
+  for (int i = 0; i < 12; ++i) {
+    dir.WriteFile("maps/long_name_" + std::to_string(i + 10) + ".map", SquareRoom().Bytes());
+  }
+  dir.streams = {};
+  EXPECT_EQ(ListMaps(), 0);
+  EXPECT_TRUE(dir.streams.error.starts_with("fstarter: 14 maps not shown: ")) << dir.streams.error;
+  EXPECT_TRUE(dir.streams.error.ends_with("long_name_18.map \u2026\n")) << dir.streams.error;
+}
+
 // A stray far point is left out of the drawing, and the report says so.
 TEST_F(MapCommands, TheReportSaysAFarOffPointIsLeftOut) {
   MapBuilder map = SquareRoom();
