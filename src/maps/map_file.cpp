@@ -11,8 +11,8 @@
 #include "dos/entry_lookup.h"
 #include "dos/failure.h"
 #include "dos/files.h"
+#include "maps/map_faults.h"
 #include "maps/map_frame.h"
-#include "maps/map_inside.h"
 
 namespace {
 
@@ -54,39 +54,9 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-// The faults found, the worst kept: the first that stops the game, else
-// the first it survives.
-class Faults {
- public:
-  void Fatal(std::string words) {
-    if (fatal_.empty()) fatal_ = std::move(words);
-  }
-  void Survived(std::string words) {
-    if (survived_.empty()) survived_ = std::move(words);
-  }
-  void Judge(MapFacts& facts) const {
-    if (!fatal_.empty()) {
-      facts.outcome = MapOutcome::WillNotStart;
-      facts.fault = fatal_;
-    } else if (!survived_.empty()) {
-      facts.outcome = MapOutcome::PlaysWithFaults;
-      facts.fault = survived_;
-    }
-  }
-
- private:
-  std::string fatal_;
-  std::string survived_;
-};
-
 void WillNotStart(MapFacts& facts, std::string words) {
   facts.outcome = MapOutcome::WillNotStart;
   facts.fault = std::move(words);
-}
-
-// "1 sector", "64 walls".
-std::string Counted(std::int64_t count, const char* singular, const char* plural) {
-  return GroupedNumber(count) + " " + (count == 1 ? singular : plural);
 }
 
 std::string VersionWords(std::int32_t version) {
@@ -132,63 +102,11 @@ bool TakeTable(MapFacts& facts, Reader& reader, int count, std::size_t each, con
   return true;
 }
 
-// An editor's leftover: a sector of at most two walls, or one whose first
-// wall is negative. The engine meets such a sector only in updatesector's
-// search over every sector, where on DOS a read outside the wall table gives
-// a wrong answer rather than a crash; rendering, movement and the sprites
-// never reach it, since no wall leads into it.
-bool Leftover(const BoardSector& sector) {
-  return sector.wallCount <= 2 || sector.firstWall < 0;
-}
-
-// Which walls a sector's loops take in: those of sound sectors, and those
-// of leftovers only. A fault in a wall of leftovers only is survived.
-struct WallOwners {
-  std::vector<bool> sound;
-  std::vector<bool> leftoverOnly;
-};
-
-std::vector<BoardSector> ReadSectors(const Reader& reader, std::size_t first, int sectors,
-                                     int walls, Faults& faults, WallOwners& owners) {
+std::vector<BoardSector> ReadSectorTable(const Reader& reader, std::size_t first, int sectors) {
   std::vector<BoardSector> table(static_cast<std::size_t>(sectors));
-  // Coverage by differences: a hostile map's sectors may all span all walls.
-  std::vector<int> sound(static_cast<std::size_t>(walls) + 1, 0);
-  std::vector<int> leftover(static_cast<std::size_t>(walls) + 1, 0);
-  for (int sector = 0; sector < sectors; ++sector) {
-    const std::size_t at = first + static_cast<std::size_t>(sector) * kSectorBytes;
-    BoardSector& entry = table[static_cast<std::size_t>(sector)];
-    entry = {reader.Int16(at), reader.Int16(at + 2)};
-    const int begin = entry.firstWall;
-    const int end = begin + entry.wallCount;
-    const bool leftoverSector = Leftover(entry);
-    if (begin < 0 || end > walls || entry.wallCount < 1) {
-      // The engine's loops over a sector's walls run at least once and stop
-      // when the count reaches 0: a sector without walls runs on through
-      // memory, one past the table reads what the table does not hold.
-      const std::string where = "sector " + GroupedNumber(sector);
-      if (leftoverSector) {
-        faults.Survived(where + ", a leftover of " + Counted(entry.wallCount, "wall", "walls") +
-                        ", lies outside the walls");
-      } else {
-        faults.Fatal(where + " ends at wall " + GroupedNumber(end - 1) + ", past the map's " +
-                     Counted(walls, "wall", "walls"));
-      }
-    }
-    const int from = std::clamp(begin, 0, walls);
-    const int to = std::clamp(end, from, walls);
-    auto& marks = leftoverSector ? leftover : sound;
-    ++marks[static_cast<std::size_t>(from)];
-    --marks[static_cast<std::size_t>(to)];
-  }
-  owners.sound.assign(static_cast<std::size_t>(walls), false);
-  owners.leftoverOnly.assign(static_cast<std::size_t>(walls), false);
-  int inSound = 0;
-  int inLeftover = 0;
-  for (std::size_t wall = 0; wall < static_cast<std::size_t>(walls); ++wall) {
-    inSound += sound[wall];
-    inLeftover += leftover[wall];
-    owners.sound[wall] = inSound > 0;
-    owners.leftoverOnly[wall] = inSound == 0 && inLeftover > 0;
+  for (std::size_t sector = 0; sector < table.size(); ++sector) {
+    const std::size_t at = first + sector * kSectorBytes;
+    table[sector] = {reader.Int16(at), reader.Int16(at + 2)};
   }
   return table;
 }
@@ -203,50 +121,6 @@ std::vector<BoardWall> ReadWallTable(const Reader& reader, std::size_t first, in
                    reader.Int16(at + 12)};
   }
   return table;
-}
-
-// A next point outside the walls is followed by every loop over the sector's
-// walls (drawing, clipping, inside), so it stops the game unless only
-// leftovers hold the wall. A wrong other side (nextwall, nextsector) is
-// followed only where a player or a sprite crosses that wall: the game loads
-// the map and plays it, with that wall at fault.
-void CheckWalls(MapFacts& facts, const std::vector<BoardWall>& walls, int sectors,
-                const WallOwners& owners, Faults& faults) {
-  const int count = static_cast<int>(walls.size());
-  facts.outline.reserve(walls.size());
-  for (int index = 0; index < count; ++index) {
-    const BoardWall& wall = walls[static_cast<std::size_t>(index)];
-    const std::string where = "wall " + GroupedNumber(index);
-    const std::string outside = ", outside the " + Counted(count, "wall", "walls");
-    const bool pointSound = wall.point2 >= 0 && wall.point2 < count;
-    const bool nextSound = wall.nextWall >= -1 && wall.nextWall < count;
-    if (!pointSound) {
-      const std::string words =
-          where + "'s next point is wall " + GroupedNumber(wall.point2) + outside;
-      if (owners.leftoverOnly[static_cast<std::size_t>(index)]) {
-        faults.Survived(words + ", in a leftover sector");
-      } else {
-        faults.Fatal(words);
-      }
-    }
-    if (!nextSound) {
-      faults.Survived(where + "'s other side is wall " + GroupedNumber(wall.nextWall) + outside);
-    }
-    if (wall.nextSector < -1 || wall.nextSector >= sectors) {
-      faults.Survived(where + "'s other side is sector " + GroupedNumber(wall.nextSector) +
-                      ", outside the " + Counted(sectors, "sector", "sectors"));
-    }
-    if (!pointSound) continue;
-    const bool twoSided = nextSound && wall.nextWall >= 0;
-    // A two-sided wall whose other side leads back is drawn once, from the
-    // side of the lower index; one whose other side does not lead back is
-    // drawn from here, or a room joined only by it would vanish.
-    if (twoSided && wall.nextWall < index &&
-        walls[static_cast<std::size_t>(wall.nextWall)].nextWall == index) {
-      continue;
-    }
-    facts.outline.push_back({wall.at, walls[static_cast<std::size_t>(wall.point2)].at, twoSided});
-  }
 }
 
 // insertspritesect files a sprite under its sector: a negative sector is
@@ -275,17 +149,6 @@ void ReadSprites(MapFacts& facts, const Reader& reader, std::size_t first, int s
     if (lotag == 0) facts.deathmatchStarts.push_back(start);
     if (lotag == 1) facts.cooperativeStarts.push_back(start);
   }
-}
-
-// The game spawns player 1's sprite in the sector updatesector finds for
-// the header's start, searching every sector; where none holds it, the
-// sector is -1 and the sprite is filed outside the sector lists. The stored
-// start sector only speeds the search.
-bool StartsInside(MapPoint start, const std::vector<BoardSector>& sectors,
-                  const std::vector<BoardWall>& walls) {
-  return std::any_of(sectors.begin(), sectors.end(), [&](const BoardSector& sector) {
-    return InsideSector(start, sector, walls).value_or(false);
-  });
 }
 
 }  // namespace
@@ -353,16 +216,15 @@ MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
     facts.extraBytes = facts.fileBytes - reader.At();
   }
 
-  WallOwners owners;
-  const std::vector<BoardSector> sectorTable =
-      ReadSectors(reader, firstSector, *facts.sectors, *facts.walls, faults, owners);
+  const std::vector<BoardSector> sectorTable = ReadSectorTable(reader, firstSector, *facts.sectors);
+  const WallOwners owners = CheckSectors(sectorTable, *facts.walls, faults);
   const std::vector<BoardWall> wallTable = ReadWallTable(reader, firstWall, *facts.walls);
   CheckWalls(facts, wallTable, *facts.sectors, owners, faults);
   ReadSprites(facts, reader, firstSprite, sprites, *facts.sectors, faults);
   if (!StartsInside(header.at, sectorTable, wallTable)) {
     faults.Fatal("player 1 starts outside the map");
   }
-  faults.Judge(facts);
+  faults.Judge(facts.outcome, facts.fault);
   FrameMap(facts);
   return facts;
 }
