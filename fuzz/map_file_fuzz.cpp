@@ -1,7 +1,9 @@
 // The map reader on arbitrary board bytes: no crash, no read past the end,
-// and facts that agree with the verdict: a usable board has every count
-// within the engine's limits, an outline no longer than its walls, and no
-// more starts than its sprites; the outline draws within its cells.
+// and facts that agree with the outcome: a board the game loads has every
+// count within the engine's limits, an outline no longer than its walls, and
+// no more starts than its sprites, and one that plays is exactly as long as
+// its counts and its extra bytes; the frame holds what it keeps; the
+// outline draws within its cells.
 #include "fuzz_support.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
@@ -9,8 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const MapFacts facts = ReadMapBytes(bytes);
-  FuzzCheck(!facts.words.empty(), "every verdict has its words");
-  if (facts.Usable()) {
+  FuzzCheck(facts.Plays() == facts.fault.empty(), "every fault has its words");
+  FuzzCheck(facts.lowest.x <= facts.highest.x && facts.lowest.y <= facts.highest.y,
+            "the frame is the right way round");
+  if (facts.outcome != MapOutcome::WillNotStart) {
     FuzzCheck(facts.sectors && *facts.sectors >= 0 && *facts.sectors <= map_limit::kSectors,
               "sectors within the limit");
     FuzzCheck(facts.walls && *facts.walls >= 0 && *facts.walls <= map_limit::kWalls,
@@ -21,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(facts.deathmatchStarts.size() + facts.cooperativeStarts.size() <=
                   static_cast<std::size_t>(*facts.sprites),
               "starts are sprites");
+    FuzzCheck(facts.missingSprites >= 0 && facts.missingSprites <= *facts.sprites,
+              "no more sprites missing than counted");
+    FuzzCheck(26 + 40 * *facts.sectors + 32 * *facts.walls +
+                      44 * (*facts.sprites - facts.missingSprites) + facts.extraBytes <=
+                  size,
+              "the counts and the extra bytes fit the size");
+  }
+  if (facts.Plays()) {
     FuzzCheck(
         26 + 40 * *facts.sectors + 32 * *facts.walls + 44 * *facts.sprites + facts.extraBytes ==
             size,

@@ -19,6 +19,7 @@
 #include "dos/failure.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
+#include "maps/long_map_names.h"
 #include "maps/map_file.h"
 #include "maps/map_list.h"
 #include "maps/map_outline.h"
@@ -45,6 +46,12 @@ std::vector<std::string> CatalogueNames() {
   return names;
 }
 
+// The extension in the case of the name, so that "lobby" is lobby.map.
+std::string WithExtension(const std::string& name) {
+  if (name.find('.') != std::string::npos) return name;
+  return name + (DosUpperCased(name) == name ? ".MAP" : ".map");
+}
+
 std::string Count(const std::optional<int>& count) {
   return count ? std::to_string(*count) : "-";
 }
@@ -67,13 +74,27 @@ std::string Padded(std::string text, std::size_t width, bool right) {
   return right ? fill + text : text + fill;
 }
 
-// "DM starts 7 (enough for 8 players)"; starts beyond the game's players
-// allow no more than those.
-std::string StartsLine(const char* kind, std::size_t starts) {
-  const bool tooMany = TooManyStarts(starts);
-  const int allowed = tooMany ? map_limit::kMostPlayers : PlayersAllowed(starts);
-  return std::string(kind) + " starts " + std::to_string(starts) + " (" + EnoughFor(allowed) +
-         (tooMany ? "; too many" : "") + ")\n";
+// "7 DM starts: enough for 8 players".
+std::string StartsLine(const std::vector<MapStart>& starts, const char* kind, bool cooperative) {
+  return StartsCounted(starts, kind) + ": " + StartsAllow(starts.size(), cooperative) + "\n";
+}
+
+// The names the catalogue left out, after the listing: at most this many
+// are named, the count says how many there are.
+constexpr std::size_t kLongNamesNamed = 10;
+
+std::string LongNamesLine(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  const bool utf8 = TextOutput.utf8;
+  std::string line = "fstarter: " + std::to_string(names.size()) +
+                     (names.size() == 1 ? " map" : " maps") +
+                     " not shown: names longer than 8.3 (rename them): ";
+  for (std::size_t i = 0; i < names.size() && i < kLongNamesNamed; ++i) {
+    if (i > 0) line += ", ";
+    line += ShownNameUtf8(names[i], utf8);
+  }
+  if (names.size() > kLongNamesNamed) line += " \u2026";
+  return line + "\n";
 }
 
 // Why the catalogue just built is empty, as the line for standard error,
@@ -146,11 +167,7 @@ std::string MapListing(bool aligned) {
 }
 
 std::optional<std::string> CatalogueMapName(const std::string& name) {
-  // The extension in the case of the name, so that "lobby" is lobby.map.
-  std::string wanted = name;
-  if (wanted.find('.') == std::string::npos) {
-    wanted += DosUpperCased(name) == name ? ".MAP" : ".map";
-  }
+  const std::string wanted = WithExtension(name);
   // Maps that differ only in case can stand side by side here: the exact name wins.
   return ChosenDosName(wanted, CatalogueNames());
 }
@@ -176,8 +193,13 @@ std::optional<std::string> MapReport(const std::string& name, int columns, bool 
               Count(facts.sprites) + "\n";
     }
     if (facts.sprites) {
-      text += StartsLine("DM", facts.deathmatchStarts.size());
-      text += StartsLine("co-op", facts.cooperativeStarts.size());
+      text += StartsLine(facts.deathmatchStarts, "DM", false);
+      text += StartsLine(facts.cooperativeStarts, "co-op", true);
+    }
+    if (facts.farPointsLeftOut > 0) {
+      text += facts.farPointsLeftOut == 1
+                  ? std::string("(a far-off point is left out)\n")
+                  : "(" + GroupedNumber(facts.farPointsLeftOut) + " far-off points are left out)\n";
     }
     if (facts.headerStart) {
       text += "player 1 starts at " + std::to_string(facts.headerStart->at.x) + ", " +
@@ -199,6 +221,9 @@ int ListMaps() {
   try {
     const std::vector<std::string> names = CatalogueNames();
     WriteStandardOutput(ListingOf(names, isatty(STDOUT_FILENO) == 1));
+    if (const std::string line = LongNamesLine(LongMapNames()); !line.empty()) {
+      WriteStandardError(line);
+    }
     if (!names.empty()) return 0;
     const auto [line, unreadable] = WhyNoMaps();
     WriteStandardError(line);
@@ -216,6 +241,11 @@ int ShowMap(const std::string& name, std::optional<int> width) {
         MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), TextOutput.utf8);
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
+  }
+  if (!report && IsLongMapName(WithExtension(name))) {
+    WriteStandardError("fstarter: " + ShownNameUtf8(name, TextOutput.utf8) +
+                       " is not an 8.3 name, which the DOS launcher needs: rename it\n");
+    return 2;
   }
   if (!report) {
     WriteStandardError("fstarter: no map '" + name + "' in the map directory\n");

@@ -10,6 +10,7 @@
 #include "launch/network_launch.h"
 #include "launch/program_start.h"
 #include "launch/shell_words.h"
+#include "maps/map_check.h"
 #include "match/match_values.h"
 #include "match/network_settings.h"
 
@@ -67,5 +68,9 @@ void ShowLaunch(const LaunchOptions& options) {
   // runs the same program wherever it is pasted.
   std::vector<std::string> words = start.arguments;
   words.front() = start.program;
-  throw ProgramEnd{0, {}, text + ShellLine(words) + "\n"};
+  // The warning F10 gives about the chosen map, where F10 gives it: on
+  // standard error, with the launch.
+  const std::string warning = ChosenMapProblem(
+      command.LauncherKind == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
+  throw ProgramEnd{0, warning, text + ShellLine(words) + "\n"};
 }

@@ -13,7 +13,8 @@
 // (after the changes). Standard output gets, for each line that would
 // change, "FILE:LINE: -OLD" and "FILE:LINE: +NEW" ("FILE: no change" for a
 // file that would stay as it is), and last the command as one shell-quoted
-// line; the status is then 0.
+// line; the status is then 0, and standard error gets the warning F10
+// gives about the chosen map (maps/map_check.h), if any.
 #pragma once
 
 #include "launch/launch_options.h"

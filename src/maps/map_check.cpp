@@ -14,25 +14,17 @@ namespace {
 std::string FitProblem(const std::string& name) {
   const MapFacts facts = ReadMapFile(UserMapFile(name));
   const std::string opening = "fstarter: warning: " + name;
-  if (!facts.Usable()) return opening + ": " + VerdictWords(facts) + "; the game may not load it\n";
+  // A map that plays with faults is the user's to judge: the panel and
+  // --list-maps name the fault; only a map the game cannot start is told.
+  if (OutcomeOf(facts) == MapOutcome::WillNotStart)
+    return opening + ": " + VerdictWords(facts) + "\n";
 
   const bool cooperative = CountsCooperativeStarts();
   const auto& starts = cooperative ? facts.cooperativeStarts : facts.deathmatchStarts;
-  const std::string kind = cooperative ? " co-operative" : " deathmatch";
   const int players = MatchSettings.OptionValue[kPlayersItem];
-  const std::string counted = opening + " has " +
-                              GroupedNumber(static_cast<std::int64_t>(starts.size())) + kind +
-                              (starts.size() == 1 ? " start" : " starts");
-  const StartsFit fit = FitOfStarts(starts.size(), players);
-  if (fit == StartsFit::TooMany) {
-    return counted + ": with the header's, more than the game's " +
-           std::to_string(map_limit::kMostPlayers) + "\n";
-  }
-  if (fit == StartsFit::TooFew) {
-    return counted + ": " + EnoughFor(PlayersAllowed(starts.size())) + ", not " +
-           std::to_string(players) + "\n";
-  }
-  return {};
+  if (FitOfStarts(starts.size(), players) != StartsFit::TooFew) return {};
+  return opening + " has " + StartsCounted(starts, cooperative ? "co-operative" : "deathmatch") +
+         ": " + EnoughFor(starts.size()) + ", not " + std::to_string(players) + "\n";
 }
 
 // "A", "A and B", "A, B and C".

@@ -1,7 +1,6 @@
-// The check of the chosen user map before the launch: a map the game cannot
-// load, or one with too few starts for the players of the match, is named in
-// one line, and the launch goes on (the user may know better: a version-7
-// map with a damaged sprite may still load). Inside DOSBox, which finds
+// The check of the chosen user map before the launch: a map the game will
+// not start in this match, or one with too few starts for its players, is
+// named in one line, and the launch goes on (the user may know better). Inside DOSBox, which finds
 // names regardless of letter case, a map whose folder also holds names that
 // differ from it only in case (possible on this disk, never on DOS) gets a
 // line of its own: the game may open one of those instead.

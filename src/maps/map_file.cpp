@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "dos/entry_lookup.h"
 #include "dos/failure.h"
 #include "dos/files.h"
+#include "maps/map_faults.h"
+#include "maps/map_frame.h"
 
 namespace {
 
@@ -50,9 +54,9 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-void Judge(MapFacts& facts, MapVerdict verdict, std::string words) {
-  facts.verdict = verdict;
-  facts.words = std::move(words);
+void WillNotStart(MapFacts& facts, std::string words) {
+  facts.outcome = MapOutcome::WillNotStart;
+  facts.fault = std::move(words);
 }
 
 std::string VersionWords(std::int32_t version) {
@@ -61,25 +65,29 @@ std::string VersionWords(std::int32_t version) {
   // first four bytes is not a board at all.
   if (version >= 8 && version <= 9) return named + ": made for a newer engine";
   if (version >= 1 && version < kSupportedVersion) return named + ": made for an older engine";
-  return "not a Build map (" + named + ")";
+  return "not a Build map (version " + GroupedNumber(version) + ")";
 }
 
-// Reads a signed count and checks it: false, with the verdict, when the file
-// ends before it, or it is negative or over the limit.
+// Reads a signed count and checks it: false, with the fault, when the file
+// ends before it, or it is negative or over the limit. The engine checks
+// none of them: it reads as many bytes as the count asks into tables of the
+// limit's size (a negative count, taken as unsigned, asks for all the rest
+// of the file), and a count that the file cannot fill leaves the table's
+// tail as the last map left it.
 bool TakeCount(MapFacts& facts, Reader& reader, std::optional<int>& count, int limit,
                const char* plural, const char* where) {
   if (!reader.Has(2)) {
-    Judge(facts, MapVerdict::Truncated, std::string("truncated: ends before the ") + where);
+    WillNotStart(facts, std::string("truncated: ends before the ") + where);
     return false;
   }
   count = reader.TakeInt16();
   if (*count < 0) {
-    Judge(facts, MapVerdict::Damaged, "damaged: " + GroupedNumber(*count) + " " + plural);
+    WillNotStart(facts, "a count of " + GroupedNumber(*count) + " " + plural);
     return false;
   }
   if (*count > limit) {
-    Judge(facts, MapVerdict::OverLimit,
-          GroupedNumber(*count) + " " + plural + ": over the game's " + GroupedNumber(limit));
+    WillNotStart(
+        facts, GroupedNumber(*count) + " " + plural + ": over the game's " + GroupedNumber(limit));
     return false;
   }
   return true;
@@ -87,56 +95,52 @@ bool TakeCount(MapFacts& facts, Reader& reader, std::optional<int>& count, int l
 
 bool TakeTable(MapFacts& facts, Reader& reader, int count, std::size_t each, const char* plural) {
   if (!reader.Has(static_cast<std::size_t>(count) * each)) {
-    Judge(facts, MapVerdict::Truncated, std::string("truncated: ends in the ") + plural);
+    WillNotStart(facts, std::string("truncated: ends in the ") + plural);
     return false;
   }
   reader.Skip(static_cast<std::size_t>(count) * each);
   return true;
 }
 
-void Widen(MapFacts& facts, MapPoint point, bool& first) {
-  if (first) {
-    facts.lowest = facts.highest = point;
-    first = false;
-    return;
+std::vector<BoardSector> ReadSectorTable(const Reader& reader, std::size_t first, int sectors) {
+  std::vector<BoardSector> table(static_cast<std::size_t>(sectors));
+  for (std::size_t sector = 0; sector < table.size(); ++sector) {
+    const std::size_t at = first + sector * kSectorBytes;
+    table[sector] = {reader.Int16(at), reader.Int16(at + 2)};
   }
-  facts.lowest = {std::min(facts.lowest.x, point.x), std::min(facts.lowest.y, point.y)};
-  facts.highest = {std::max(facts.highest.x, point.x), std::max(facts.highest.y, point.y)};
+  return table;
 }
 
-// The walls: the first wall whose point2 or nextwall leads outside the table
-// damages the board; the outline keeps every wall whose point2 is sound.
-void ReadWalls(MapFacts& facts, const Reader& reader, std::size_t first, int walls,
-               std::string& damage) {
-  facts.outline.reserve(static_cast<std::size_t>(walls));
-  for (int wall = 0; wall < walls; ++wall) {
-    const std::size_t at = first + static_cast<std::size_t>(wall) * kWallBytes;
-    const std::int16_t point2 = reader.Int16(at + 8);
-    const std::int16_t nextWall = reader.Int16(at + 10);
-    const bool pointSound = point2 >= 0 && point2 < walls;
-    const bool nextSound = nextWall >= -1 && nextWall < walls;
-    if (damage.empty() && (!pointSound || !nextSound)) {
-      damage = "damaged: wall " + GroupedNumber(wall) + " leads to wall " +
-               GroupedNumber(pointSound ? nextWall : point2);
-    }
-    if (!pointSound) continue;
-    // A two-sided wall is drawn once, from the side of the lower index.
-    if (nextSound && nextWall >= 0 && nextWall < wall) continue;
-    const std::size_t to = first + static_cast<std::size_t>(point2) * kWallBytes;
-    facts.outline.push_back({{reader.Int32(at), reader.Int32(at + 4)},
-                             {reader.Int32(to), reader.Int32(to + 4)},
-                             nextSound && nextWall >= 0});
+std::vector<BoardWall> ReadWallTable(const Reader& reader, std::size_t first, int walls) {
+  std::vector<BoardWall> table(static_cast<std::size_t>(walls));
+  for (std::size_t wall = 0; wall < table.size(); ++wall) {
+    const std::size_t at = first + wall * kWallBytes;
+    table[wall] = {{reader.Int32(at), reader.Int32(at + 4)},
+                   reader.Int16(at + 8),
+                   reader.Int16(at + 10),
+                   reader.Int16(at + 12)};
   }
+  return table;
 }
 
+// insertspritesect files a sprite under its sector: a negative sector is
+// written outside the sector lists, one past the 1,024-entry table is refused
+// and leaves the sprite where nothing finds it but code that indexes the
+// sectors by it. A sector of the table that the map does not use is an empty
+// entry: the game survives it.
 void ReadSprites(MapFacts& facts, const Reader& reader, std::size_t first, int sprites, int sectors,
-                 std::string& damage) {
+                 Faults& faults) {
   for (int sprite = 0; sprite < sprites; ++sprite) {
     const std::size_t at = first + static_cast<std::size_t>(sprite) * kSpriteBytes;
     const std::int16_t sector = reader.Int16(at + 24);
-    if (damage.empty() && (sector < 0 || sector >= sectors)) {
-      damage =
-          "damaged: sprite " + GroupedNumber(sprite) + " is in sector " + GroupedNumber(sector);
+    const std::string where =
+        "sprite " + GroupedNumber(sprite) + " is in sector " + GroupedNumber(sector);
+    if (sector < 0) {
+      faults.Fatal(where);
+    } else if (sector >= kSectors) {
+      faults.Fatal(where + ", past the game's " + GroupedNumber(kSectors));
+    } else if (sector >= sectors) {
+      faults.Survived(where + ", outside the " + Counted(sectors, "sector", "sectors"));
     }
     if (reader.Int16(at + 14) != kPlayerSprite) continue;
     const MapStart start{
@@ -147,27 +151,7 @@ void ReadSprites(MapFacts& facts, const Reader& reader, std::size_t first, int s
   }
 }
 
-void FindBounds(MapFacts& facts) {
-  bool first = true;
-  for (const MapSegment& segment : facts.outline) {
-    Widen(facts, segment.from, first);
-    Widen(facts, segment.to, first);
-  }
-  if (facts.headerStart) Widen(facts, facts.headerStart->at, first);
-  for (const auto* starts : {&facts.deathmatchStarts, &facts.cooperativeStarts}) {
-    for (const MapStart& start : *starts) Widen(facts, start.at, first);
-  }
-}
-
 }  // namespace
-
-std::string GroupedNumber(std::int64_t value) {
-  const bool negative = value < 0;
-  std::string digits = std::to_string(negative ? -static_cast<std::uint64_t>(value)
-                                               : static_cast<std::uint64_t>(value));
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return negative ? "-" + digits : digits;
-}
 
 MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
   MapFacts facts;
@@ -175,17 +159,17 @@ MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
   if (bytes.size() > kLargestMapBytes) bytes = bytes.substr(0, kLargestMapBytes);
   Reader reader(bytes);
   if (!reader.Has(4)) {
-    Judge(facts, MapVerdict::Truncated,
-          bytes.empty() ? "truncated: an empty file" : "truncated: ends in the header");
+    WillNotStart(facts,
+                 bytes.empty() ? "truncated: an empty file" : "truncated: ends in the header");
     return facts;
   }
   facts.version = reader.TakeInt32();
   if (*facts.version != kSupportedVersion) {
-    Judge(facts, MapVerdict::Version, VersionWords(*facts.version));
+    WillNotStart(facts, VersionWords(*facts.version));
     return facts;
   }
   if (!reader.Has(kHeaderBytes - 4)) {
-    Judge(facts, MapVerdict::Truncated, "truncated: ends in the header");
+    WillNotStart(facts, "truncated: ends in the header");
     return facts;
   }
   MapStart header;
@@ -194,34 +178,46 @@ MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
   header.z = reader.TakeInt32();
   header.angle = reader.TakeInt16();
   facts.headerStart = header;
-  const std::int16_t startSector = reader.TakeInt16();
+  reader.TakeInt16();  // the start sector: the game looks the start up anew
 
-  if (!TakeCount(facts, reader, facts.sectors, kSectors, "sectors", "sectors") ||
-      !TakeTable(facts, reader, *facts.sectors, kSectorBytes, "sectors") ||
+  if (!TakeCount(facts, reader, facts.sectors, kSectors, "sectors", "sectors")) return facts;
+  const std::size_t firstSector = reader.At();
+  if (!TakeTable(facts, reader, *facts.sectors, kSectorBytes, "sectors") ||
       !TakeCount(facts, reader, facts.walls, kWalls, "walls", "walls")) {
     return facts;
   }
   const std::size_t firstWall = reader.At();
+  // The sprite count is a local of loadboard's: a file that ends before it
+  // leaves whatever the stack held.
   if (!TakeTable(facts, reader, *facts.walls, kWallBytes, "walls") ||
       !TakeCount(facts, reader, facts.sprites, kSprites, "sprites", "sprites")) {
     return facts;
   }
   const std::size_t firstSprite = reader.At();
-  if (!TakeTable(facts, reader, *facts.sprites, kSpriteBytes, "sprites")) return facts;
-  facts.extraBytes = facts.fileBytes - reader.At();
-
-  std::string damage;
-  if (startSector < 0 || startSector >= *facts.sectors) {
-    damage = "damaged: the start is in sector " + GroupedNumber(startSector);
-  }
-  ReadWalls(facts, reader, firstWall, *facts.walls, damage);
-  ReadSprites(facts, reader, firstSprite, *facts.sprites, *facts.sectors, damage);
-  FindBounds(facts);
-  if (!damage.empty()) {
-    Judge(facts, MapVerdict::Damaged, damage);
+  Faults faults;
+  // Sprites cut off by the file's end are not loaded: the game plays
+  // without them.
+  int sprites = *facts.sprites;
+  if (!reader.Has(static_cast<std::size_t>(sprites) * kSpriteBytes)) {
+    sprites = static_cast<int>((bytes.size() - firstSprite) / kSpriteBytes);
+    facts.missingSprites = *facts.sprites - sprites;
+    faults.Survived("truncated: " + GroupedNumber(facts.missingSprites) + " of " +
+                    Counted(*facts.sprites, "sprite", "sprites") + " missing");
   } else {
-    Judge(facts, MapVerdict::Usable, "usable");
+    reader.Skip(static_cast<std::size_t>(sprites) * kSpriteBytes);
+    facts.extraBytes = facts.fileBytes - reader.At();
   }
+
+  const std::vector<BoardSector> sectorTable = ReadSectorTable(reader, firstSector, *facts.sectors);
+  const WallOwners owners = CheckSectors(sectorTable, *facts.walls, faults);
+  const std::vector<BoardWall> wallTable = ReadWallTable(reader, firstWall, *facts.walls);
+  CheckWalls(facts, wallTable, *facts.sectors, owners, faults);
+  ReadSprites(facts, reader, firstSprite, sprites, *facts.sectors, faults);
+  if (!StartsInside(header.at, sectorTable, wallTable)) {
+    faults.Fatal("player 1 starts outside the map");
+  }
+  faults.Judge(facts.outcome, facts.fault);
+  FrameMap(facts);
   return facts;
 }
 
@@ -233,15 +229,14 @@ MapFacts ReadMapFile(const std::string& path) {
       // cannot be read; only one that no longer leads anywhere is gone.
       struct stat info {};
       const bool loop = LookUpEntry(path, info, true) != 0 && errno == ELOOP;
-      Judge(facts, loop ? MapVerdict::Unreadable : MapVerdict::Gone,
-            loop ? "unreadable: too many levels of symbolic links" : "gone");
+      WillNotStart(facts, loop ? "unreadable: too many levels of symbolic links" : "gone");
       return facts;
     }
     case EntryKind::Directory:
-      Judge(facts, MapVerdict::Unreadable, "unreadable: a directory");
+      WillNotStart(facts, "unreadable: a directory");
       return facts;
     case EntryKind::Other:
-      Judge(facts, MapVerdict::Unreadable, "unreadable: not a regular file");
+      WillNotStart(facts, "unreadable: not a regular file");
       return facts;
     case EntryKind::File:
       break;
@@ -271,9 +266,9 @@ MapFacts ReadMapFile(const std::string& path) {
     return ReadMapBytes(bytes, shrank ? got : size);
   } catch (const RuntimeError& failure) {
     if (failure.code == dos_error::kFileNotFound) {
-      Judge(facts, MapVerdict::Gone, "gone");
+      WillNotStart(facts, "gone");
     } else {
-      Judge(facts, MapVerdict::Unreadable, "unreadable: " + failure.words);
+      WillNotStart(facts, "unreadable: " + failure.words);
     }
     return facts;
   }

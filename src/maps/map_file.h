@@ -14,82 +14,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-namespace map_limit {
-inline constexpr int kSupportedVersion = 7;
-inline constexpr int kSectors = 1024;
-inline constexpr int kWalls = 8192;
-inline constexpr int kSprites = 4096;
-inline constexpr std::size_t kHeaderBytes = 20;  // version, start, angle, start sector
-inline constexpr std::size_t kSectorBytes = 40;
-inline constexpr std::size_t kWallBytes = 32;
-inline constexpr std::size_t kSpriteBytes = 44;
-// The largest board the engine loads: no more is ever read of a file.
-inline constexpr std::size_t kLargestMapBytes =
-    kHeaderBytes + 3 * 2 + kSectors * kSectorBytes + kWalls * kWallBytes + kSprites * kSpriteBytes;
-// The game's player sprites: a start for each player but the first, whose
-// start is the header's; it refuses a board with more than this many.
-inline constexpr int kPlayerSprite = 1405;
-inline constexpr int kMostPlayers = 16;
-}  // namespace map_limit
-
-enum class MapVerdict : std::uint8_t {
-  Usable,      // the game loads it
-  Gone,        // the file is no longer there
-  Unreadable,  // a directory, a device, or a file the system will not read
-  Truncated,   // shorter than its counts say
-  Version,     // not a version-7 board
-  OverLimit,   // a count over the engine's limit
-  Damaged,     // a negative count, or an index that leads outside its table
-};
-
-struct MapPoint {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  constexpr bool operator==(const MapPoint&) const = default;
-};
-
-// A wall of the outline, from its point to the next point of its loop. A
-// two-sided wall (one with a sector behind it) is given once, not from both
-// of its sides.
-struct MapSegment {
-  MapPoint from;
-  MapPoint to;
-  bool twoSided = false;
-};
-
-struct MapStart {
-  MapPoint at;
-  std::int32_t z = 0;
-  std::int16_t angle = 0;
-};
-
-struct MapFacts {
-  MapVerdict verdict = MapVerdict::Usable;
-  // The verdict in words: "usable", "version 8: made for a newer engine",
-  // "truncated: ends in the walls", "1,500 sectors: over the game's 1,024",
-  // "damaged: wall 17 leads to wall 9,000", "gone", "unreadable: ...".
-  std::string words;
-  std::uint64_t fileBytes = 0;
-  std::uint64_t extraBytes = 0;  // behind the sprites: the game never reads them
-  std::optional<std::int32_t> version;
-  // As read; none when the file ends before the count.
-  std::optional<int> sectors;
-  std::optional<int> walls;
-  std::optional<int> sprites;
-  std::optional<MapStart> headerStart;      // player 1's start
-  std::vector<MapStart> deathmatchStarts;   // player sprites with lotag 0
-  std::vector<MapStart> cooperativeStarts;  // with lotag 1
-  std::vector<MapSegment> outline;          // only the walls whose loop is whole
-  MapPoint lowest;                          // the bounds of the outline and the starts
-  MapPoint highest;
-
-  bool Usable() const { return verdict == MapVerdict::Usable; }
-};
+#include "maps/map_facts.h"
 
 // The facts of a board held in `bytes`; `fileBytes` is the file's whole
 // size, of which `bytes` may be only the first kLargestMapBytes.
@@ -99,9 +27,6 @@ inline MapFacts ReadMapBytes(std::string_view bytes) {
 }
 
 // Reads the map file at `path` through the file primitives. Never raises:
-// a missing file is Gone, one that cannot be opened or read Unreadable with
-// the reason.
+// a missing file, or one that cannot be opened or read, will not start, and
+// the fault says which ("gone", "unreadable: " and the reason).
 MapFacts ReadMapFile(const std::string& path);
-
-// "1,500": counts in the verdicts are written as the user reads them.
-std::string GroupedNumber(std::int64_t value);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "maps/map_frame.h"
+
 namespace {
 
 struct DotShape {
@@ -130,17 +132,21 @@ MapOutline DrawOutline(const MapFacts& facts, int columns, int rows, OutlineGlyp
   const DotShape dots = DotsOf(glyphs);
   const Projection project(facts, outline.columns * dots.across, outline.rows * dots.down);
   Canvas canvas(outline);
+  // What lies outside the frame is far off the map: drawn, it would stretch
+  // lines to the edge of the drawing.
+  const auto shown = [&facts](const MapStart& start) { return InFrame(facts, start.at); };
   for (const MapSegment& segment : facts.outline) {
+    if (!InFrame(facts, segment.from) || !InFrame(facts, segment.to)) continue;
     canvas.Line(project.X(segment.from.x), project.Y(segment.from.y), project.X(segment.to.x),
                 project.Y(segment.to.y), segment.twoSided);
   }
   for (const MapStart& start : facts.cooperativeStarts) {
-    canvas.Mark(project.X(start.at.x), project.Y(start.at.y), 'C');
+    if (shown(start)) canvas.Mark(project.X(start.at.x), project.Y(start.at.y), 'C');
   }
   for (const MapStart& start : facts.deathmatchStarts) {
-    canvas.Mark(project.X(start.at.x), project.Y(start.at.y), 'D');
+    if (shown(start)) canvas.Mark(project.X(start.at.x), project.Y(start.at.y), 'D');
   }
-  if (facts.headerStart) {
+  if (facts.headerStart && shown(*facts.headerStart)) {
     canvas.Mark(project.X(facts.headerStart->at.x), project.Y(facts.headerStart->at.y), 'P');
   }
   return outline;

@@ -1,12 +1,14 @@
 // How a map is put to the user, in the one wording that the map panel,
 // --list-maps, --show-map and the warning before F10 all use, so that no two
-// of them call the same map by different words: its verdict, the players its
-// starts allow, and the rule that decides whether those suit the match.
+// of them call the same map by different words: what the game makes of it
+// in the match chosen, the players its starts allow, and the rule that
+// decides whether those suit the match.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "maps/map_file.h"
 
@@ -19,19 +21,38 @@ inline int PlayersAllowed(std::size_t starts) {
 // rather than the deathmatch ones (every other game type).
 bool CountsCooperativeStarts();
 
+// Whether the starts, with the header's, are more player sprites than the
+// game takes: a match of their kind exits with "Too many player sprites".
+bool TooManyStarts(std::size_t starts);
+
 // How `starts` starts of the kind the match counts suit a match of
-// `players`: the game refuses more than its 16 players in all, and each
-// player but the first needs a start of his own.
+// `players`: each player but the first needs a start of his own.
 enum class StartsFit : std::uint8_t { Enough, TooFew, TooMany };
 StartsFit FitOfStarts(std::size_t starts, int players);
 
-// Whether the starts, with the header's, are more than the game takes,
-// whatever the players of the match.
-bool TooManyStarts(std::size_t starts);
+// What the game makes of the map in the match chosen: the file's outcome,
+// and a map with too many starts of the kind the match counts will not
+// start.
+MapOutcome OutcomeOf(const MapFacts& facts);
 
-// "usable", "usable, 12 extra bytes", or what keeps the game from loading
-// the map ("truncated: ends in the walls").
+// The outcome word first, then what decided it: "plays", "plays, 12 extra
+// bytes", "plays with faults: truncated: 3 of 12 sprites missing", "will
+// not start: player 1 starts outside the map".
 std::string VerdictWords(const MapFacts& facts);
 
-// "enough for 1 player", "enough for 8 players".
-std::string EnoughFor(int players);
+// The places the starts give: starts closer than 256 units to one another
+// (a player's width) are one place, where players spawn into each other.
+int PlacesOf(const std::vector<MapStart>& starts);
+
+// "1 DM start", "7 DM starts", "3 DM starts, 1 place": `kind` names them.
+std::string StartsCounted(const std::vector<MapStart>& starts, const char* kind);
+
+// What `starts` starts of one kind allow: "enough for 1 player", "enough for
+// 8 players (12 starts)" where a match has room for fewer players than the
+// starts (player 1's among them), and "too many for a deathmatch" ("... for
+// a co-operative match") where the game refuses them.
+std::string StartsAllow(std::size_t starts, bool cooperative);
+
+// "enough for 1 player", "enough for 8 players": the players a number of
+// starts allows, at most a match's.
+std::string EnoughFor(std::size_t starts);

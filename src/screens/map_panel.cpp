@@ -11,6 +11,7 @@
 #include "console/shown_name.h"
 #include "console/side_panel.h"
 #include "maps/map_file.h"
+#include "maps/map_notes.h"
 #include "maps/map_outline.h"
 #include "maps/map_wording.h"
 #include "match/map_path.h"
@@ -27,15 +28,30 @@ constexpr std::uint8_t kPlayerOneColour = pc_colour::kYellow;
 constexpr std::uint8_t kDeathmatchColour = pc_colour::kLightGreen;
 constexpr std::uint8_t kCooperativeColour = pc_colour::kLightMagenta;
 constexpr std::uint8_t kFactColour = pc_colour::kLightGrey;
-constexpr std::uint8_t kUsableColour = pc_colour::kLightGreen;
+constexpr std::uint8_t kNotesColour = pc_colour::kLightGrey;
+// The outcome's colours: it plays, it plays with faults, it will not start.
+constexpr std::uint8_t kPlaysColour = pc_colour::kLightGreen;
 constexpr std::uint8_t kWarningColour = pc_colour::kYellow;
 constexpr std::uint8_t kProblemColour = pc_colour::kLightRed;
+
+std::uint8_t OutcomeColour(MapOutcome outcome) {
+  switch (outcome) {
+    case MapOutcome::Plays:
+      return kPlaysColour;
+    case MapOutcome::PlaysWithFaults:
+      return kWarningColour;
+    case MapOutcome::WillNotStart:
+      break;
+  }
+  return kProblemColour;
+}
 
 // What the panel shows now, so that a key that changes nothing writes nothing.
 struct Shown {
   std::string name;
   bool read = false;  // `facts` are those of `name`
   MapFacts facts;
+  std::vector<std::string> notes;  // the lines of NAME.TXT
   PanelRoom room;
   int players = 0;
   bool cooperative = false;
@@ -87,31 +103,28 @@ std::vector<Piece> Words(std::string_view text, std::uint8_t attribute) {
 }
 
 std::string CountText(const char* label, const std::optional<int>& count) {
-  return std::string(label) + " " + (count ? GroupedNumber(*count) : std::string("?"));
+  return std::string(label) + " " + (count ? GroupedNumber(*count) : std::string("-"));
 }
 
-// "DM starts 7 (enough for 8 players)", coloured when the match counts this
-// kind and it does not suit the players chosen.
-std::vector<Piece> StartsPieces(const char* kind, std::size_t starts, bool counted) {
-  const int allowed = PlayersAllowed(starts);
+// "7 DM starts" and under it what they allow, coloured when the match counts
+// this kind and they do not suit it: too few for the players chosen, or more
+// than the game takes.
+void WrapStarts(const std::vector<MapStart>& starts, const char* kind, bool cooperativeKind,
+                bool counted, int width, std::vector<Line>& lines) {
   const int players = MatchSettings.OptionValue[kPlayersItem];
-  std::vector<Piece> pieces = {
-      {std::string(kind) + " starts " + GroupedNumber(static_cast<std::int64_t>(starts))}};
-  const StartsFit fit = counted ? FitOfStarts(starts, players) : StartsFit::Enough;
-  if (fit == StartsFit::TooMany) {
-    pieces.push_back({"(over the game's " + std::to_string(map_limit::kMostPlayers) + " players)",
-                      kProblemColour});
-    return pieces;
-  }
-  std::string note = "(" + EnoughFor(allowed);
+  Wrap({{StartsCounted(starts, kind)}}, 1, width, lines);
+  const StartsFit fit = counted ? FitOfStarts(starts.size(), players) : StartsFit::Enough;
+  std::string note = StartsAllow(starts.size(), cooperativeKind);
   if (fit == StartsFit::TooFew) note += ", not " + std::to_string(players);
-  pieces.push_back({note + ")", fit == StartsFit::TooFew ? kWarningColour : kFactColour});
-  return pieces;
+  const std::uint8_t colour = fit == StartsFit::TooMany  ? kProblemColour
+                              : fit == StartsFit::TooFew ? kWarningColour
+                                                         : kFactColour;
+  Wrap(Words(note, colour), 1, width, lines);
 }
 
 std::vector<Line> FactLines(const MapFacts& facts, int width) {
   std::vector<Line> lines;
-  const std::uint8_t verdictColour = facts.Usable() ? kUsableColour : kProblemColour;
+  const std::uint8_t verdictColour = OutcomeColour(OutcomeOf(facts));
   // Gone, unreadable, or a board of another version: nothing was counted.
   if (!facts.sectors) {
     Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
@@ -121,9 +134,18 @@ std::vector<Line> FactLines(const MapFacts& facts, int width) {
         {CountText("Walls", facts.walls)},
         {CountText("Sprites", facts.sprites)}},
        2, width, lines);
-  const bool cooperative = CountsCooperativeStarts();
-  Wrap(StartsPieces("DM", facts.deathmatchStarts.size(), !cooperative), 1, width, lines);
-  Wrap(StartsPieces("Co-op", facts.cooperativeStarts.size(), cooperative), 1, width, lines);
+  if (facts.sprites) {
+    const bool cooperative = CountsCooperativeStarts();
+    WrapStarts(facts.deathmatchStarts, "DM", false, !cooperative, width, lines);
+    WrapStarts(facts.cooperativeStarts, "Co-op", true, cooperative, width, lines);
+  }
+  if (facts.farPointsLeftOut == 1) {
+    Wrap(Words("(a far-off point is left out)", kFactColour), 1, width, lines);
+  } else if (facts.farPointsLeftOut > 1) {
+    Wrap(Words("(" + GroupedNumber(facts.farPointsLeftOut) + " far-off points are left out)",
+               kFactColour),
+         1, width, lines);
+  }
   Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
   return lines;
 }
@@ -168,14 +190,25 @@ int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, 
   return outline.rows;
 }
 
-void DrawPanel(const std::string& name, const MapFacts& facts, const PanelRoom& room) {
+void DrawPanel(const std::string& name, const Shown& map, const PanelRoom& room) {
+  const MapFacts& facts = map.facts;
   OpenSidePanel(room);
   WritePanelText(1, 1, kNameColour, ShownName(name, room.unicode));
+  // The title and author from NAME.TXT, in the glyphs of the file's bytes,
+  // as far as the panel is wide.
+  int top = 2;
+  for (const std::string& note : map.notes) {
+    if (top > room.rows) break;
+    std::u32string glyphs = ShownName(note, room.unicode);
+    if (glyphs.size() > static_cast<std::size_t>(room.columns)) glyphs.resize(room.columns);
+    WritePanelText(1, top++, kNotesColour, glyphs);
+  }
   const std::vector<Line> lines = FactLines(facts, room.columns);
   const int factRows = static_cast<int>(lines.size());
-  // Name, outline, a blank row, the facts; the outline takes what is left.
-  const int outlineRows = DrawOutlineRows(facts, room, 2, room.rows - 2 - factRows);
-  int row = std::max(2, std::min(3 + outlineRows, room.rows - factRows + 1));
+  // Name, notes, outline, a blank row, the facts; the outline takes what is
+  // left.
+  const int outlineRows = DrawOutlineRows(facts, room, top, room.rows - top - factRows);
+  int row = std::max(top, std::min(top + 1 + outlineRows, room.rows - factRows + 1));
   for (const Line& line : lines) {
     int column = 1;
     for (const Piece& piece : line.pieces) {
@@ -214,9 +247,10 @@ void ShowMapPanel(std::string_view name) {
   if (!sameMap) {
     shown.name = std::string(name);
     shown.facts = ReadMapFile(UserMapFile(name));
+    shown.notes = MapNotes(UserMapFile(name));
     shown.read = true;
   }
-  DrawPanel(shown.name, shown.facts, room);
+  DrawPanel(shown.name, shown, room);
   shown.room = room;
   shown.players = players;
   shown.cooperative = cooperative;

@@ -45,8 +45,8 @@ TEST_F(MapCommands, ListingForScriptsAndForPeople) {
   setenv("LC_ALL", "C", 1);
   const std::string tabs = MapListing(false);
   EXPECT_EQ(tabs.find("NAME"), std::string::npos);  // no header for a script
-  EXPECT_NE(tabs.find("CUT.MAP\ttruncated"), std::string::npos) << tabs;
-  EXPECT_NE(tabs.find("ROOM.MAP\tusable"), std::string::npos) << tabs;
+  EXPECT_NE(tabs.find("CUT.MAP\twill not start: truncated"), std::string::npos) << tabs;
+  EXPECT_NE(tabs.find("ROOM.MAP\tplays\t"), std::string::npos) << tabs;
   const std::string table = MapListing(true);
   EXPECT_EQ(table.rfind("NAME", 0), 0u) << table;
   EXPECT_FALSE(dir.Exists("FSTARTER.$$$"));
@@ -60,7 +60,8 @@ TEST_F(MapCommands, AMapOfThreeGibibytesIsListedAndJudgedByItsBytes) {
   dir.WriteFile("maps/HUGE.MAP", "");
   std::filesystem::resize_file("maps/HUGE.MAP", std::uintmax_t{3} << 30);
   const std::string tabs = MapListing(false);
-  EXPECT_NE(tabs.find("HUGE.MAP\tnot a Build map (version 0)"), std::string::npos) << tabs;
+  EXPECT_NE(tabs.find("HUGE.MAP\twill not start: not a Build map (version 0)"), std::string::npos)
+      << tabs;
 }
 
 TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {
@@ -73,24 +74,30 @@ TEST_F(MapCommands, NamesFromTheDiskShowAsTheirGlyphs) {
     EXPECT_NE(listing.find(shown + "\t"), std::string::npos) << locale << ": " << listing;
     const auto report = MapReport(std::string("\x9b") + "50", 40, std::string(locale) != "C");
     ASSERT_TRUE(report.has_value());
-    EXPECT_NE(report->find(shown + ": usable"), std::string::npos) << *report;
+    EXPECT_NE(report->find(shown + ": plays\n"), std::string::npos) << *report;
   }
   EXPECT_FALSE(MapReport("NOSUCH", 40, false).has_value());
 }
 
 // The starts and the verdict in the words the panel and the warning before
-// F10 use: one player in the singular, and starts beyond the game's 16
-// players allow no more than those.
+// F10 use: one player in the singular, a match's 8 players at most, starts
+// on one spot as one place, and starts the game refuses as too many for
+// their kind of match.
 TEST_F(MapCommands, TheReportSaysWhatTheStartsAllow) {
   struct StartsCase {
     int deathmatch;
     int cooperative;
+    std::string verdict;  // in a deathmatch
     std::string lines;
   };
   const StartsCase cases[] = {
-      {0, 3, "DM starts 0 (enough for 1 player)\nco-op starts 3 (enough for 4 players)\n"},
-      {16, 15,
-       "DM starts 16 (enough for 16 players; too many)\nco-op starts 15 (enough for 16 players)\n"},
+      {0, 3, "plays, 12 extra bytes",
+       "0 DM starts: enough for 1 player\n3 co-op starts: enough for 4 players\n"},
+      {16, 11,
+       "will not start: too many player sprites (16 deathmatch starts and player 1's; the game "
+       "takes 16)",
+       "16 DM starts: too many for a deathmatch\n"
+       "11 co-op starts: enough for 8 players (12 starts)\n"},
   };
   for (const StartsCase& c : cases) {
     MapBuilder map = SquareRoom();
@@ -98,10 +105,11 @@ TEST_F(MapCommands, TheReportSaysWhatTheStartsAllow) {
     dir.WriteFile("maps/STARTS.MAP", map.Bytes() + std::string(12, '\0'));
     const auto report = MapReport("STARTS", 40, false);
     ASSERT_TRUE(report.has_value());
-    EXPECT_NE(report->find("\nSTARTS.MAP: usable, 12 extra bytes\n"), std::string::npos) << *report;
+    EXPECT_NE(report->find("\nSTARTS.MAP: " + c.verdict + "\n"), std::string::npos) << *report;
     EXPECT_NE(report->find("\n" + c.lines), std::string::npos) << *report;
   }
-  EXPECT_NE(MapListing(false).find("STARTS.MAP\tusable, 12 extra bytes\t"), std::string::npos);
+  EXPECT_NE(MapListing(false).find("STARTS.MAP\twill not start: too many player sprites"),
+            std::string::npos);
 }
 
 // Under UTF-8 the outline is braille, unless the font has none: then ASCII,
@@ -128,7 +136,7 @@ TEST_F(MapCommands, TheOutlineInAsciiWhereTheFontHasNoBraille) {
                             report->find("\xe2\xa3") != std::string::npos;
     EXPECT_EQ(hasBraille, braille) << what << ":\n" << *report;
     EXPECT_EQ(report->find(':') < report->find("\u00a250.MAP"), !braille) << what;
-    EXPECT_NE(report->find("\u00a250.MAP: usable"), std::string::npos) << what;
+    EXPECT_NE(report->find("\u00a250.MAP: plays"), std::string::npos) << what;
   }
 }
 
@@ -147,7 +155,7 @@ TEST_F(MapCommands, TheExactNameWinsAmongNamesThatDifferInCase) {
   for (const auto& [asked, shown] : cases) {
     const auto report = MapReport(asked, 40, false);
     ASSERT_TRUE(report.has_value()) << asked;
-    EXPECT_NE(report->find(std::string("\n") + shown + ": usable"), std::string::npos)
+    EXPECT_NE(report->find(std::string("\n") + shown + ": plays"), std::string::npos)
         << asked << ":\n"
         << *report;
   }
@@ -191,10 +199,74 @@ TEST_F(MapCommands, ALoopOfLinksIsUnreadableNotGone) {
   ASSERT_EQ(symlink("LOOP.MAP", "maps/LOOP.MAP"), 0);
   ASSERT_EQ(symlink("NOWHERE", "maps/DANGLE.MAP"), 0);
   const std::string tabs = MapListing(false);
-  EXPECT_NE(tabs.find("LOOP.MAP\tunreadable: too many levels of symbolic links\t"),
+  EXPECT_NE(tabs.find("LOOP.MAP\twill not start: unreadable: too many levels of symbolic links\t"),
             std::string::npos)
       << tabs;
-  EXPECT_NE(tabs.find("DANGLE.MAP\tgone\t"), std::string::npos) << tabs;
+  EXPECT_NE(tabs.find("DANGLE.MAP\twill not start: gone\t"), std::string::npos) << tabs;
+}
+
+// Counts the file does not hold print as "-"; a board cut in its sprites
+// counts the starts of the sprites it still holds, which the game loads.
+TEST_F(MapCommands, CountsTheFileDoesNotHoldAreDashes) {
+  MapBuilder map = SquareRoom();
+  map.Starts(2, 1);
+  const std::string bytes = map.Bytes();
+  dir.WriteFile("maps/WALLS.MAP", bytes.substr(0, 26 + 40 + 2 + 40));
+  dir.WriteFile("maps/SPRITES.MAP", bytes.substr(0, bytes.size() - 50));
+  const std::string tabs = MapListing(false);
+  EXPECT_NE(tabs.find("WALLS.MAP\twill not start: truncated: ends in the walls\t1\t4\t-\t-\t-\n"),
+            std::string::npos)
+      << tabs;
+  EXPECT_NE(tabs.find("SPRITES.MAP\tplays with faults: truncated: 2 of 3 sprites missing"
+                      "\t1\t4\t3\t1\t0\n"),
+            std::string::npos)
+      << tabs;
+}
+
+// Maps the catalogue leaves out for their names are named after the listing,
+// and --show-map says why it will not show one.
+TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  dir.WriteFile("maps/my_big_level.map", SquareRoom().Bytes());
+  dir.WriteFile("maps/Another_Long.MAP", SquareRoom().Bytes());
+  dir.WriteFile("maps/long_notes.txt", "");
+  EXPECT_EQ(ListMaps(), 0);
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: 2 maps not shown: names longer than 8.3 (rename them): Another_Long.MAP, "
+            "my_big_level.map\n");
+  EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
+
+  for (const char* asked : {"my_big_level.map", "my_big_level"}) {
+    dir.streams = {};
+    EXPECT_EQ(ShowMap(asked, 40), 2) << asked;
+    EXPECT_EQ(dir.streams.error, std::string("fstarter: ") + asked +
+                                     " is not an 8.3 name, which the DOS launcher needs: rename "
+                                     "it\n");
+  }
+  dir.streams = {};
+  EXPECT_EQ(ShowMap("NOSUCH", 40), 2);
+  EXPECT_EQ(dir.streams.error, "fstarter: no map 'NOSUCH' in the map directory\n");
+
+  // Many are counted, the first ten named.
+  for (int i = 0; i < 12; ++i) {
+    dir.WriteFile("maps/long_name_" + std::to_string(i + 10) + ".map", SquareRoom().Bytes());
+  }
+  dir.streams = {};
+  EXPECT_EQ(ListMaps(), 0);
+  EXPECT_TRUE(dir.streams.error.starts_with("fstarter: 14 maps not shown: ")) << dir.streams.error;
+  EXPECT_TRUE(dir.streams.error.ends_with("long_name_18.map \u2026\n")) << dir.streams.error;
+}
+
+// A stray far point is left out of the drawing, and the report says so.
+TEST_F(MapCommands, TheReportSaysAFarOffPointIsLeftOut) {
+  MapBuilder map = SquareRoom();
+  map.walls.push_back({24000000, 24000000, 4});
+  map.sectors.push_back({4, 1});
+  dir.WriteFile("maps/STRAY.MAP", map.Bytes());
+  const auto report = MapReport("STRAY", 40, false);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_NE(report->find("\n(a far-off point is left out)\n"), std::string::npos) << *report;
+  EXPECT_EQ(MapReport("ROOM", 40, false)->find("far-off"), std::string::npos);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(CommandLine, EveryDirectoryOptionIsTakenInTurn) {
        std::vector<std::string>{"-C a -C b", "-C a -C " + Quoted(b), "-C a/b"}) {
     const Outcome outcome = RunWithoutTerminal(arguments + " --list-maps");
     EXPECT_EQ(outcome.status, 0) << arguments << ": " << outcome.error;
-    EXPECT_TRUE(outcome.output.starts_with("ROOM.MAP\tnot a Build map"))
+    EXPECT_TRUE(outcome.output.starts_with("ROOM.MAP\twill not start: not a Build map"))
         << arguments << ": " << outcome.output;
   }
   const Outcome outcome = RunWithoutTerminal("-C a -C a --list-maps");

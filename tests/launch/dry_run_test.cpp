@@ -11,6 +11,7 @@
 #include "app/run_fstarter.h"
 #include "match/match_settings.h"
 #include "support/launch_values.h"
+#include "support/map_builder.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
@@ -40,6 +41,8 @@ class DryRunLaunch : public ::testing::Test {
 
 TEST_F(DryRunLaunch, PrintsTheChangedLinesAndTheCommandAndDoesNeither) {
   WriteStandInLauncher(dir);
+  dir.MakeDirectory("maps");
+  dir.WriteFile("maps/KILLZONE.MAP", MapForEveryMatch());
   MatchSettings.SelectedMap = "KILLZONE.MAP";
   const std::vector<std::string> before = Files();
   device.Add({keys::kRight, keys::kRight, keys::F(10)});
@@ -61,6 +64,24 @@ TEST_F(DryRunLaunch, PrintsTheChangedLinesAndTheCommandAndDoesNeither) {
   EXPECT_TRUE(LauncherRecord(dir).empty());
   EXPECT_TRUE(device.events.empty());  // the terminal is never handed to a launcher
   EXPECT_EQ(device.ClosingText(), "");
+}
+
+// The warning F10 gives about the chosen map, on standard error as F10
+// gives it, beside the command that still follows.
+TEST_F(DryRunLaunch, WarnsAboutTheChosenMapAsTheLaunchWould) {
+  WriteStandInLauncher(dir);
+  dir.MakeDirectory("maps");
+  MapBuilder map = SquareRoom();
+  map.Starts(1, 0);
+  dir.WriteFile("maps/KILLZONE.MAP", map.Bytes());
+  MatchSettings.SelectedMap = "KILLZONE.MAP";
+  device.Add({keys::kRight, keys::kRight, keys::F(10)});  // 4 players
+  EXPECT_EQ(RunFstarter(DryRunOptions()), 0);
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: warning: KILLZONE.MAP has 1 deathmatch start: enough for 2 players, not "
+            "4\n");
+  EXPECT_TRUE(dir.streams.output.ends_with("/map maps/KILLZONE.MAP\n")) << dir.streams.output;
+  EXPECT_TRUE(LauncherRecord(dir).empty());
 }
 
 // A line past 255 characters loses its tail in the rewrite, so it changes

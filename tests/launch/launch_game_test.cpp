@@ -74,7 +74,7 @@ TEST_F(Launch, TypicalRun) {
   EXPECT_EQ(dir.streams.error, "");
 }
 
-// F10 with a chosen map the game may not load: the launch goes on, and the
+// F10 with a chosen map the game will not start: the launch goes on, and the
 // warning stands on standard error after the launcher's hand-over.
 TEST_F(Launch, AChosenMapTheGameMayNotLoadIsWarnedAbout) {
   WriteStandInLauncher(dir);
@@ -85,8 +85,7 @@ TEST_F(Launch, AChosenMapTheGameMayNotLoadIsWarnedAbout) {
   EXPECT_EQ(RunFstarter(), 0);
   EXPECT_FALSE(LauncherRecord(dir).empty());
   EXPECT_EQ(dir.streams.error,
-            "fstarter: warning: CUT.MAP: truncated: ends in the sectors; the game may not load "
-            "it\n");
+            "fstarter: warning: CUT.MAP: will not start: truncated: ends in the sectors\n");
 }
 
 TEST_F(Launch, TypedCapitalDLaunchesWithTheLauncherAsNamedOnDisk) {

@@ -41,7 +41,7 @@ TEST(ChosenMapCheck, NamesTheTwinsDosBoxCannotTellApart) {
       {"lobby.map", MapPathForm::Native, ""},
       {"ROOM.MAP", MapPathForm::Dos, ""},
       {"CUT.MAP", MapPathForm::Dos,
-       "fstarter: warning: CUT.MAP: truncated: ends in the sectors; the game may not load it\n"
+       "fstarter: warning: CUT.MAP: will not start: truncated: ends in the sectors\n"
        "fstarter: warning: CUT.MAP: the map folder also holds cut.map" +
            kDosBox + "that one instead\n"},
   };
@@ -74,7 +74,10 @@ TEST(ChosenMapCheck, SaysWhenTheStartsDoNotSuitTheMatch) {
       {1, 5, false, 4, kRoom + "1 deathmatch start: enough for 2 players, not 4\n"},
       {5, 2, true, 4, kRoom + "2 co-operative starts: enough for 3 players, not 4\n"},
       {16, 0, false, 2,
-       kRoom + "16 deathmatch starts: with the header's, more than the game's 16\n"},
+       "fstarter: warning: ROOM.MAP: will not start: too many player sprites (16 deathmatch "
+       "starts and player 1's; the game takes 16)\n"},
+      {16, 2, true, 3, ""},
+      {3, 3, false, 5, kRoom + "3 deathmatch starts: enough for 4 players, not 5\n"},
       {3, 0, false, 4, ""},
       {0, 7, true, 8, ""},
   };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/map_builder.h"
+
 namespace {
 
 MapFacts Square(std::int32_t side) {
@@ -88,6 +90,64 @@ TEST(MapOutline, ASharedCellShowsTheStartThatMattersMost) {
       if (cell.start != 0) starts += cell.start;
     }
     EXPECT_EQ(starts, std::string(1, c.shown)) << c.what;
+  }
+}
+
+// A room whose walls all name walls of another room as their other side,
+// walls that do not name them back (a stale nextwall an editor left), is
+// drawn: each side that does not lead back draws its own wall.
+TEST(MapOutline, ARoomBehindStaleOtherSidesIsDrawn) {
+  MapBuilder map;
+  map.Room(0, 0, 1024);
+  map.Room(4096, 0, 1024);  // detached, far to the right
+  for (int wall = 4; wall < 8; ++wall) {
+    map.walls[static_cast<std::size_t>(wall)].nextWall = static_cast<std::int16_t>(wall - 4);
+  }
+  const MapFacts facts = ReadMapBytes(map.Bytes());
+  ASSERT_EQ(facts.outline.size(), 8u) << facts.fault;
+  const MapOutline outline = DrawOutline(facts, 40, 8, OutlineGlyphs::Ascii);
+  const auto [first, last] = DrawnSpan(outline, true);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 39) << "the room on the right is missing";
+
+  // Two sides that lead to each other are still one line.
+  const MapFacts joined = ReadMapBytes(TwoRooms().Bytes());
+  EXPECT_EQ(joined.outline.size(), 7u);
+}
+
+// Points far off the bulk of the walls are left out of the frame, and
+// counted, so the map keeps its size in the drawing; a map whose far parts
+// are real (a large arena around a detailed middle) keeps them.
+TEST(MapOutline, AFarOffPointDoesNotShrinkTheDrawing) {
+  struct Case {
+    const char* what;
+    MapBuilder map;
+    int leftOut;
+    std::int32_t width;  // of the frame
+  };
+  MapBuilder stray = SquareRoom();
+  stray.walls.push_back({24000000, 24000000, 4});  // a leftover's lone wall
+  stray.sectors.push_back({4, 1});
+  MapBuilder strayRoom = SquareRoom();
+  strayRoom.Room(-30000000, 0, 64);  // a leftover room of 4 points, far to the left
+  for (int i = 0; i < 200; ++i) strayRoom.Room(64 * (i % 16), 64 * (i / 16), 32);
+  MapBuilder arena;
+  arena.Room(0, 0, 65536);
+  for (int i = 0; i < 400; ++i) arena.Room(32000 + 64 * (i % 20), 32000 + 64 * (i / 20), 32);
+  const std::vector<Case> cases = {
+      {"a stray point", stray, 1, 1024},
+      {"a far leftover room", strayRoom, 4, 1024},
+      {"an arena around a detailed middle", arena, 0, 65536},
+      {"the largest map", LargestMap(), 0, 32 * 512},
+  };
+  for (const Case& c : cases) {
+    const MapFacts facts = ReadMapBytes(c.map.Bytes());
+    EXPECT_EQ(facts.farPointsLeftOut, c.leftOut) << c.what;
+    EXPECT_EQ(facts.highest.x - facts.lowest.x, c.width) << c.what;
+    const int rows = OutlineRows(facts, 30, 20, OutlineGlyphs::Braille);
+    const MapOutline outline = DrawOutline(facts, 30, rows, OutlineGlyphs::Braille);
+    const auto [first, last] = DrawnSpan(outline, true);
+    EXPECT_GE(last - first + 1, 15) << c.what << ": drawn in columns " << first << ".." << last;
   }
 }
 

@@ -117,13 +117,13 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     EXPECT_EQ(playerOne, 1) << label;
     EXPECT_GT(deathmatch, 0) << label;  // starts close together may share a cell
     EXPECT_GT(cooperative, 0) << label;
-    const std::vector<std::string> expected = {"Sectors 1  Walls 4  Sprites 10", "DM starts 7",
-                                               "(enough for 8 players)",         "Co-op starts 3",
-                                               "(enough for 4 players)",         "usable"};
+    const std::vector<std::string> expected = {"Sectors 1  Walls 4  Sprites 10", "7 DM starts",
+                                               "enough for 8 players",           "3 Co-op starts",
+                                               "enough for 4 players",           "plays"};
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(PanelRow(SidePanel, facts + static_cast<int>(i)), expected[i]) << label;
     }
-    EXPECT_EQ(Cell(1, facts + 5).attribute, kLightGreen) << label;  // usable
+    EXPECT_EQ(Cell(1, facts + 5).attribute, kLightGreen) << label;  // plays
 
     // Two rooms: the wall between them is two-sided and dim, the edge bright.
     ShowMapPanel("TWO.MAP");
@@ -153,7 +153,7 @@ TEST_F(MapPanel, AMapTheGameCannotLoadShowsWhyInRed) {
   const std::string room = MapWithStarts(2, 0);
   MapBuilder newer = SquareRoom();
   newer.version = 8;
-  dir.WriteFile("CUT.MAP", room.substr(0, room.size() - 1));
+  dir.WriteFile("CUT.MAP", room.substr(0, room.size() - 2 * 44 - 1));  // before the sprites
   dir.WriteFile("NEWER.MAP", newer.Bytes());
   dir.MakeDirectory("DIR.MAP");
   struct Case {
@@ -163,10 +163,10 @@ TEST_F(MapPanel, AMapTheGameCannotLoadShowsWhyInRed) {
     bool factsToo;  // the counts and starts as far as the file has them; else the reason alone
   };
   const std::vector<Case> cases = {
-      {"CUT.MAP", "truncated", 1, true},
-      {"NEWER.MAP", "version 8: made for a newer", 2, false},  // "engine" on the next row
-      {"GONE.MAP", "gone", 1, false},
-      {"DIR.MAP", "unreadable: a directory", 1, false},
+      {"CUT.MAP", "will not start: truncated:", 2, true},
+      {"NEWER.MAP", "will not start: version 8:", 2, false},  // "made for ..." on the next row
+      {"GONE.MAP", "will not start: gone", 1, false},
+      {"DIR.MAP", "will not start: unreadable:", 2, false},
   };
   for (const Case& c : cases) {
     for (const bool unicode : {true, false}) {
@@ -188,6 +188,38 @@ TEST_F(MapPanel, AMapTheGameCannotLoadShowsWhyInRed) {
         }
       }
     }
+  }
+}
+
+// NAME.TXT beside NAME.MAP: its first two non-empty lines under the name, as
+// the glyphs of their bytes, the outline and the facts below them.
+TEST_F(MapPanel, TheNotesBesideAMapShowUnderItsName) {
+  dir.WriteFile("ROOM.MAP", MapWithStarts(1, 0));
+  dir.WriteFile("ROOM.TXT", "\r\n   \r\n  Caf\x82 of Doom\r\n\tby Someone\r\nthird line\r\n");
+  dir.WriteFile("lobby.map", MapWithStarts(1, 0));
+  dir.WriteFile("lobby.txt", "Lobby\nby\x1a hidden after Ctrl-Z\n");
+  dir.WriteFile("PLAIN.MAP", MapWithStarts(1, 0));
+  struct Case {
+    const char* map;
+    std::vector<std::string> notes;
+  };
+  const std::vector<Case> cases = {
+      {"ROOM.MAP", {"Caf\u00e9 of Doom", "by Someone"}},
+      {"lobby.map", {"Lobby", "by"}},
+      {"PLAIN.MAP", {}},
+  };
+  for (const Case& c : cases) {
+    device.SetPanelRoom({30, 25, true});
+    ShowMapPanel(c.map);
+    EXPECT_EQ(PanelRow(SidePanel, 1), c.map);
+    for (std::size_t i = 0; i < c.notes.size(); ++i) {
+      EXPECT_EQ(PanelRow(SidePanel, 2 + static_cast<int>(i)), c.notes[i]) << c.map;
+    }
+    // The outline's top left corner right under the notes.
+    const int top = 2 + static_cast<int>(c.notes.size());
+    EXPECT_EQ(Cell(1, top).glyph, U'\u284F') << c.map;
+    EXPECT_EQ(RowStarting(SidePanel, "third line"), 0) << c.map;
+    EXPECT_GT(RowStarting(SidePanel, "plays"), top) << c.map;
   }
 }
 
@@ -237,9 +269,9 @@ TEST_F(MapPanel, ThePickersPanelFollowsTheHighlight) {
   for (const std::size_t same : {1u, 4u, 7u}) {  // Up at the top, Down at the end, a letter
     EXPECT_EQ(panels[same].writeCount, panels[same - 1].writeCount) << "read " << same;
   }
-  EXPECT_EQ(PanelRow(panels[1], RowStarting(panels[1], "usable")), "usable");
-  EXPECT_GT(RowStarting(panels[2], "unreadable"), 0);
-  EXPECT_GT(RowStarting(panels[3], "truncated"), 0);
+  EXPECT_EQ(PanelRow(panels[1], RowStarting(panels[1], "plays")), "plays");
+  EXPECT_GT(RowStarting(panels[2], "will not start: unreadable"), 0);
+  EXPECT_GT(RowStarting(panels[3], "will not start: truncated"), 0);
   EXPECT_FALSE(SidePanel.shown);  // the picker has returned
 
   // With only the sentinel: no panel, not even the one shown before.
@@ -318,10 +350,10 @@ TEST_F(MapPanel, TheMainScreenShowsTheChosenMap) {
   EXPECT_EQ(NamesAtEachRead(device), expected);
   const auto& panels = device.PanelsAtEachRead();
   ASSERT_EQ(panels.size(), expected.size());
-  const int two = RowStarting(panels[5], "(enough");
-  EXPECT_EQ(PanelRow(panels[5], two), "(enough for 2 players)");
-  const int three = RowStarting(panels[6], "(enough");
-  EXPECT_EQ(PanelRow(panels[6], three), "(enough for 2 players, not 3)");
+  const int two = RowStarting(panels[5], "enough");
+  EXPECT_EQ(PanelRow(panels[5], two), "enough for 2 players");
+  const int three = RowStarting(panels[6], "enough");
+  EXPECT_EQ(PanelRow(panels[6], three), "enough for 2 players, not 3");
   EXPECT_EQ(panels[6].At(1, three).attribute, kYellow);  // too few for the match
 }
 

@@ -46,8 +46,8 @@ void MapBuilder::Join(int a, int b) {
 void MapBuilder::Starts(int deathmatch, int cooperative) {
   for (int i = 0; i < deathmatch + cooperative; ++i) {
     BuilderSprite start;
-    start.x = 64 + 48 * (i % 16);
-    start.y = 64 + 48 * (i % 16);
+    start.x = 128 + 256 * (i % 4);
+    start.y = 128 + 256 * (i / 4 % 4);
     start.picnum = 1405;
     start.lotag = i < deathmatch ? 0 : 1;
     sprites.push_back(start);

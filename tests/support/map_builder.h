@@ -46,8 +46,9 @@ struct MapBuilder {
   int Room(std::int32_t x, std::int32_t y, std::int32_t size);
   // Makes wall `a` and wall `b` the two sides of one wall.
   void Join(int a, int b);
-  // Player starts in sector 0 (lotag 0 deathmatch, 1 co-operative), spread
-  // along the room's diagonal from (64, 64).
+  // Player starts in sector 0 (lotag 0 deathmatch, 1 co-operative), on a
+  // grid of 4 by 4 places 256 units apart from (128, 128), so that no two
+  // of the first 16 share a place; the 17th goes back to the first place.
   void Starts(int deathmatch, int cooperative);
 
   std::string Bytes() const;

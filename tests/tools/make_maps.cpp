@@ -1,6 +1,8 @@
 // Writes real Build maps from the tests' map builder: `make_maps demo DIR`
-// the demo's maps, `make_maps corpus DIR` the fuzz target's seeds.
+// the demo's maps, `make_maps corpus DIR` the fuzz target's seeds, `make_maps
+// many N DIR` N maps of 1 to 8 rooms for timing --list-maps.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -24,8 +26,17 @@ MapBuilder Row(int rooms, int deathmatch, int cooperative) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (argc == 4 && std::string(argv[1]) == "many") {
+    const int count = std::atoi(argv[2]);
+    for (int i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "M%05d.MAP", i % 100000);
+      Write(argv[3], name, Row(1 + i % 8, i % 16, i % 9).Bytes());
+    }
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_maps demo|corpus DIR\n");
+    std::fprintf(stderr, "usage: make_maps demo|corpus DIR, or make_maps many N DIR\n");
     return 2;
   }
   const std::string what = argv[1];

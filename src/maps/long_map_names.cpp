@@ -1,0 +1,34 @@
+#include "maps/long_map_names.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+
+#include "dos/directory_search.h"
+#include "dos/dos_names.h"
+#include "match/match_settings.h"
+
+bool IsLongMapName(std::string_view name) {
+  return name.size() > 4 && SameDosName(name.substr(name.size() - 4), ".map") && !IsDosName(name);
+}
+
+std::vector<std::string> LongMapNames() {
+  const std::string mapPath = MatchSettings.MapPath.str();
+  const std::size_t split = mapPath.find_last_of("/\\") + 1;  // 0 without a separator
+  const std::string prefix = mapPath.substr(split);
+  const std::string folder = DirectoryAsNamedOnDisk(mapPath.substr(0, split));
+  std::vector<std::string> names;
+  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (IsLongMapName(name) && name.size() >= prefix.size() &&
+        SameDosName(name.substr(0, prefix.size()), prefix)) {
+      names.emplace_back(name);
+    }
+  }
+  closedir(listing);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return DosNameBefore(a, b); });
+  return names;
+}

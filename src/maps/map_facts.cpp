@@ -1,0 +1,15 @@
+#include "maps/map_facts.h"
+
+std::string GroupedNumber(std::int64_t value) {
+  const bool negative = value < 0;
+  const std::string digits = std::to_string(negative ? -static_cast<std::uint64_t>(value)
+                                                     : static_cast<std::uint64_t>(value));
+  // Built left to right, a comma before each group of three from the right.
+  std::string grouped;
+  if (negative) grouped.push_back('-');
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
