@@ -59,9 +59,9 @@ bool EscapePressed() {
   return false;
 }
 
-long SecondsLeft(Clock::time_point deadline, Clock::time_point now) {
+long long SecondsLeft(Clock::time_point deadline, Clock::time_point now) {
   const auto left = std::chrono::duration_cast<milliseconds>(deadline - now).count();
-  return std::max(0L, (left + 999) / 1000);
+  return std::max<long long>(0, (left + 999) / 1000);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ IpxJoinResult WaitForIpxServer(const std::string& host, int port, milliseconds p
   bool lastSent = false;
   bool heardAnything = false;  // any datagram at all
   bool heardServer = false;    // one the server forwarded: it holds a slot for this node
-  long shownSeconds = -1;
+  long long shownSeconds = -1;
   std::array<std::uint8_t, 2048> buffer{};
   for (;;) {
     const auto now = Clock::now();
