@@ -38,7 +38,7 @@ IpxJoinResult Failure(std::string reason) {
   return result;
 }
 
-void ShowWaitingLine(const std::string& where, long secondsLeft) {
+void ShowWaitingLine(const std::string& where, long long secondsLeft) {
   ClearScreen();
   MoveCursor(1, 1);
   WriteText("Waiting for the host at ");
