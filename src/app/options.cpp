@@ -37,6 +37,9 @@ struct OptionRow {
   // unseen: the user meant something by it.
   const char* needs = "";
   const char* excludes = "";
+  // The words the argument is one of, separated by blanks ("on off"), for
+  // the shell completions to offer; "" for an argument of any text.
+  const char* words = "";
 };
 
 // What the map commands make of the menu's options: nothing.
@@ -256,6 +259,14 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   }
   parsed.options = written.read;
   return parsed;
+}
+
+std::vector<OptionDescription> OptionTable() {
+  std::vector<OptionDescription> table;
+  for (const OptionRow& row : kOptions) {
+    table.push_back({row.name, row.letter, row.argument, row.help, row.words});
+  }
+  return table;
 }
 
 std::string UsageText() {
