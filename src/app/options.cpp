@@ -37,8 +37,9 @@ struct OptionRow {
   // unseen: the user meant something by it.
   const char* needs = "";
   const char* excludes = "";
-  // The words the argument is one of, separated by blanks ("on off"), for
-  // the shell completions to offer; "" for an argument of any text.
+  // The words the argument is one of, separated by blanks ("on off", its
+  // `argument` then "on|off"), for the shell completions to offer; "" for
+  // an argument of any text.
   const char* words = "";
 };
 

@@ -71,13 +71,14 @@ void Replace(std::string& text, std::string_view marker, const std::string& by) 
   text.replace(text.find(marker), marker.size(), by);
 }
 
-// The reply for an argument the row describes; the words go into compgen's
-// list single-quoted, as the table's words hold no quote.
+// The reply for an argument the row describes. The words go into compgen's
+// list single-quoted, as the table's words hold no quote, one a line: IFS
+// is a newline in _fstarter, so that a directory's blank stays in its name.
 std::string ArgumentReply(const OptionDescription& option) {
   switch (CompletionOf(option)) {
     case ArgumentCompletion::kWords: {
       std::string words;
-      for (const std::string& word : WordsOf(option)) words += (words.empty() ? "" : " ") + word;
+      for (const std::string& word : WordsOf(option)) words += (words.empty() ? "" : "\n") + word;
       return "COMPREPLY=($(compgen -W '" + words + "' -- \"$value\"))";
     }
     case ArgumentCompletion::kDirectory:
