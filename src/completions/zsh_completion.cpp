@@ -103,11 +103,13 @@ std::string ZshCompletion(const std::vector<OptionDescription>& table) {
   std::string maps = kMapsFunction;
   const std::string_view marker = "@DIRECTORY_ARMS@";
   maps.replace(maps.find(marker), marker.size(), directoryArms);
-  // Autoloaded by compinit, the file is the function's body's caller; sourced,
-  // it registers the function as compinit would.
+  // Autoloaded by compinit, the file defines the function and calls it for
+  // the key pressed; sourced, it registers the function as compinit would.
+  // $funcstack cannot tell the two apart: a sourced file is on it by the
+  // name it was sourced by, which may be "_fstarter" too.
   text += maps + specs +
           "\n}\n\n"
-          "if [[ $funcstack[1] == _fstarter ]]; then\n"
+          "if [[ $zsh_eval_context[-1] == loadautofunc ]]; then\n"
           "  _fstarter \"$@\"\n"
           "else\n"
           "  compdef _fstarter fstarter\n"

@@ -113,6 +113,8 @@ check_zsh() {
   # Sourced, it registers itself; found on fpath, compinit registers it.
   zsh -fc "autoload -U compinit; compinit -D; source '$file'; [[ \$_comps[fstarter] == _fstarter ]]" \
     2> "$scratch/stderr" || fail "sourced, _fstarter is not registered"
+  (cd "$completions/zsh" && zsh -fc 'autoload -U compinit; compinit -D; source _fstarter
+    [[ $_comps[fstarter] == _fstarter ]]') 2>> "$scratch/stderr" || fail "sourced by its name, not registered"
   zsh -fc "fpath=('$completions/zsh' \$fpath); autoload -U compinit; compinit -D
     [[ \$_comps[fstarter] == _fstarter ]]" 2>> "$scratch/stderr" || fail "compinit does not find it"
   [[ -s $scratch/stderr ]] && fail "zsh wrote on standard error: $(cat "$scratch/stderr")"
