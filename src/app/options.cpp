@@ -45,6 +45,10 @@ struct OptionRow {
   // unseen: the user meant something by it.
   const char* needs = "";
   const char* excludes = "";
+  // The words the argument is one of, separated by blanks ("on off", its
+  // `argument` then "on|off"), for the shell completions to offer; "" for
+  // an argument of any text.
+  const char* words = "";
 };
 
 // What the map commands make of the menu's options: nothing.
@@ -86,12 +90,12 @@ constexpr std::array kOptions = {
     OptionRow{"skill", 0, "N", "a number", "... with skill N, 1-4",
               TakeMatchText<MatchSetting::Skill>, "", kMenuOnly},
     OptionRow{"monsters", 0, "on|off", "on or off", "... with the monsters on or off",
-              TakeMatchText<MatchSetting::Monsters>, "", kMenuOnly},
-    OptionRow{"respawn", 0, "WHAT", "what respawns",
+              TakeMatchText<MatchSetting::Monsters>, "", kMenuOnly, "on off"},
+    OptionRow{"respawn", 0, "monsters|items|inventory|all", "what respawns",
               "... respawning monsters, items, inventory or all",
-              TakeMatchText<MatchSetting::Respawn>, "", kMenuOnly},
-    OptionRow{"type", 0, "TYPE", "a game type", "... with the game type dm, coop or olddm",
-              TakeMatchText<MatchSetting::Type>, "", kMenuOnly},
+              TakeMatchText<MatchSetting::Respawn>, "", kMenuOnly, "monsters items inventory all"},
+    OptionRow{"type", 0, "dm|coop|olddm", "a game type", "... with the game type dm, coop or olddm",
+              TakeMatchText<MatchSetting::Type>, "", kMenuOnly, "dm coop olddm"},
     OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
               TakeMatchText<MatchSetting::Map>, "", kMenuOnly},
     OptionRow{"again", 0, nullptr, nullptr,
@@ -296,6 +300,14 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   }
   parsed.options = written.read;
   return parsed;
+}
+
+std::vector<OptionDescription> OptionTable() {
+  std::vector<OptionDescription> table;
+  for (const OptionRow& row : kOptions) {
+    table.push_back({row.name, row.letter, row.argument, row.help, row.words});
+  }
+  return table;
 }
 
 std::string UsageText() {

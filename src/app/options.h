@@ -49,5 +49,18 @@ struct ParsedCommandLine {
 // FSTARTER_DOSBOX's value, or null when it is not set.
 ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment);
 
+// An option as the shell completions are made from it (tools/, at build
+// time), so that they offer exactly the options the program reads.
+struct OptionDescription {
+  const char* name;      // the long form, after "--"
+  char letter;           // the short form, or 0 for none
+  const char* argument;  // the argument's name in the usage ("DIR"), or nullptr for none
+  const char* help;      // its line of the usage
+  const char* words;     // the words the argument is one of, separated by blanks, or ""
+};
+
+// Every option, in the table's order.
+std::vector<OptionDescription> OptionTable();
+
 // What --help prints.
 std::string UsageText();
