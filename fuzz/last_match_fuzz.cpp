@@ -20,7 +20,10 @@ bool WithinTheRules(const RecordedMatch& read) {
          match.type < kGameTypeWords.size() && match.map.size() <= 12 &&
          read.directory.find('\n') == std::string::npos &&
          (read.network.role == NetworkSettingsRecord::None ||
-          (read.network.port >= kLowestIpxPort && read.network.port <= 65535));
+          (read.network.port >= 1 && read.network.port <= 65535 &&
+           (read.network.role == NetworkSettingsRecord::Join ||
+            read.network.port >= kLowestHostPort) &&
+           read.network.waitSeconds >= 1 && read.network.waitSeconds <= kLongestJoinWait));
 }
 
 }  // namespace
