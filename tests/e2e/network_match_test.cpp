@@ -78,3 +78,23 @@ TEST_F(NetworkMatch, HostAndJoinStartTheSameMatchOverIpx) {
 }
 
 }  // namespace
+
+// A terminal with room for the side panel shows each run's role at its
+// head, beside the 80 columns of the screen.
+TEST_F(NetworkMatch, TheSidePanelShowsTheRole) {
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const std::string where = std::to_string(port);
+  for (const auto& [arguments, role] :
+       {std::pair{"--host --port " + where, "Hosting on UDP port " + where},
+        std::pair{"--join 192.168.1.20:" + where, "Joining 192.168.1.20:" + where}}) {
+    const TmuxTerminal run(120, 25, e2e::NetworkGameFiles(launcher), e2e::JobControl::Off,
+                           arguments);
+    ASSERT_TRUE(run.WaitForText("[F10 GO!]")) << run.Describe();
+    ASSERT_TRUE(run.WaitForText(role)) << run.Describe();
+    const std::string top = run.Row(1);
+    EXPECT_GE(top.find(role), 80U) << top;
+    run.SendKeys("Escape");
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Describe();
+  }
+}
