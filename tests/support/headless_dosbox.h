@@ -74,5 +74,16 @@ inline std::string IpxDumpFixture() {
 #endif
 }
 
+// IPXHEAR.EXE, the DOS player of the match tests that broadcasts, sends to
+// each node it hears and records whom it heard (fixtures/ipx_hear.asm);
+// empty where nasm was missing or the target is not given it.
+inline std::string IpxHearFixture() {
+#ifdef FSTARTER_IPX_HEAR_FIXTURE
+  return FSTARTER_IPX_HEAR_FIXTURE;
+#else
+  return {};
+#endif
+}
+
 // The whole of a file a DOS program wrote, or "" when there is none.
 std::string FileContents(const std::string& path);
