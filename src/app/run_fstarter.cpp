@@ -68,13 +68,13 @@ void StartUp(const LaunchOptions& options) {
   BuildMapList();
   HideCursor();
   DrawMainScreen();
-  DrawValues();
+  DrawValues(NetworkRoleLine(options.network));
 }
 
 int RunFstarter(const LaunchOptions& options) {
   try {
     StartUp(options);
-    MainMenuLoop();
+    MainMenuLoop(NetworkRoleLine(options.network));
     if (MatchSettings.LastKey == key_code::kEscape) Quit();
     if (options.dryRun) ShowLaunch(options);
     LaunchGame(options);

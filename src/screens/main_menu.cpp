@@ -78,7 +78,7 @@ void ApplyItemRule(int key) {
   }
 }
 
-void MainMenuLoop() {
+void MainMenuLoop(std::string_view role) {
   auto& lastKey = MatchSettings.LastKey;
   do {
     lastKey = ReadKey();
@@ -102,7 +102,7 @@ void MainMenuLoop() {
         ClearScreen();
         DrawMainScreen();
       }
-      DrawValues();
+      DrawValues(role);
     }
   } while (lastKey != kF10 && lastKey != kEscape);
 }

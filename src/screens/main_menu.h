@@ -9,8 +9,11 @@
 // Leaves: LastKey 27 (quit) or 68 (launch).
 #pragma once
 
-// Returns when LastKey is 27 or 68.
-void MainMenuLoop();
+#include <string_view>
+
+// Returns when LastKey is 27 or 68. `role` heads the side panel
+// (DrawValues), as start-up drew it.
+void MainMenuLoop(std::string_view role = {});
 
 // The option rule of the current item for Left, Right, Space or Enter.
 void ApplyItemRule(int key);

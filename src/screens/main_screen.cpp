@@ -67,7 +67,7 @@ void DrawMainScreen() {
   WriteAt(52, legendRow, kBlue, kLightRed, "[F10 GO!]");
 }
 
-void DrawValues() {
+void DrawValues(std::string_view role) {
   const auto& value = MatchSettings.OptionValue;
   const int episode = value[kEpisodeItem];
   for (int item = kPlayersItem; item <= kOldDukeMatchItem; ++item) {
@@ -101,9 +101,21 @@ void DrawValues() {
                                                                  : MatchSettings.SelectedMap.view();
   WriteGlyphsAt(47, ItemRow[kUserMapLine], kBlue, kLightCyan, map);
   // No map is opened while none is chosen, at start-up or after.
-  if (MatchSettings.SelectedMap.empty()) {
+  if (MatchSettings.SelectedMap.empty() && role.empty()) {
     HideMapPanel();
   } else {
-    ShowMapPanel(MatchSettings.SelectedMap.view());
+    ShowMapPanel(MatchSettings.SelectedMap.view(), role);
   }
+}
+
+std::string NetworkRoleLine(const NetworkSettingsRecord& network) {
+  switch (network.role) {
+    case NetworkSettingsRecord::Host:
+      return "Hosting on UDP port " + std::to_string(network.port);
+    case NetworkSettingsRecord::Join:
+      return "Joining " + network.host + ":" + std::to_string(network.port);
+    case NetworkSettingsRecord::None:
+      break;
+  }
+  return {};
 }

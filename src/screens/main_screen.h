@@ -11,7 +11,10 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "match/network_settings.h"
 
 // The column of the values of items 1..12, three characters wide, and of
 // the player's name.
@@ -50,5 +53,11 @@ constexpr int SkillEntry(int skill) {
 // The frame of columns 18..62, rows 1..24, with title and key legend.
 void DrawMainScreen();
 
-// Every value of the match settings, the current item highlighted.
-void DrawValues();
+// Every value of the match settings, the current item highlighted; the
+// panel beside them headed by `role` (NetworkRoleLine), none when empty.
+void DrawValues(std::string_view role = {});
+
+// The network role as the panel heads the map with it: "Hosting on UDP port
+// 21213", "Joining HOST:PORT" (the host as given, the port always), "" for
+// a match on one machine.
+std::string NetworkRoleLine(const NetworkSettingsRecord& network);

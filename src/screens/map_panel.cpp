@@ -21,6 +21,7 @@
 namespace {
 
 // PC attributes: the colour in the low four bits, on black.
+constexpr std::uint8_t kHeadingColour = pc_colour::kLightCyan;
 constexpr std::uint8_t kNameColour = pc_colour::kYellow;
 constexpr std::uint8_t kOneSidedColour = pc_colour::kWhite;  // the map's edge, its solid walls
 constexpr std::uint8_t kTwoSidedColour = pc_colour::kCyan;   // where one sector opens into another
@@ -48,6 +49,7 @@ std::uint8_t OutcomeColour(MapOutcome outcome) {
 
 // What the panel shows now, so that a key that changes nothing writes nothing.
 struct Shown {
+  std::string heading;
   std::string name;
   bool read = false;  // `facts` are those of `name`
   MapFacts facts;
@@ -190,13 +192,27 @@ int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, 
   return outline.rows;
 }
 
-void DrawPanel(const std::string& name, const Shown& map, const PanelRoom& room) {
+// The heading's rows from row 1, as many as its length needs (a host's name
+// may be long, and its port is at the end); the row under them, for what
+// follows.
+int DrawHeading(const std::string& heading, const PanelRoom& room) {
+  if (heading.empty()) return 1;
+  const std::size_t width = static_cast<std::size_t>(room.columns);
+  int row = 1;
+  for (std::size_t at = 0; at < heading.size() && row <= room.rows; at += width)
+    WritePanelText(1, row++, kHeadingColour, Wide(heading.substr(at, width)));
+  return row + 1;
+}
+
+void DrawPanel(const Shown& map, const PanelRoom& room) {
   const MapFacts& facts = map.facts;
   OpenSidePanel(room);
-  WritePanelText(1, 1, kNameColour, ShownName(name, room.unicode));
+  const int first = DrawHeading(map.heading, room);
+  if (map.name.empty() || first > room.rows) return;
+  WritePanelText(1, first, kNameColour, ShownName(map.name, room.unicode));
   // The title and author from NAME.TXT, in the glyphs of the file's bytes,
   // as far as the panel is wide.
-  int top = 2;
+  int top = first + 1;
   for (const std::string& note : map.notes) {
     if (top > room.rows) break;
     std::u32string glyphs = ShownName(note, room.unicode);
@@ -219,17 +235,20 @@ void DrawPanel(const std::string& name, const Shown& map, const PanelRoom& room)
   }
 }
 
-// The map the standing panel is for, to be laid out again after a resize.
+// The map and heading the standing panel is for, to be laid out again
+// after a resize.
 std::string wanted;
+std::string wantedHeading;
 
 void ShowWantedMapPanel() {
-  ShowMapPanel(std::string(wanted));
+  ShowMapPanel(std::string(wanted), std::string(wantedHeading));
 }
 
 }  // namespace
 
-void ShowMapPanel(std::string_view name) {
+void ShowMapPanel(std::string_view name, std::string_view heading) {
   wanted = std::string(name);
+  wantedHeading = std::string(heading);
   SetSidePanelLayout(&ShowWantedMapPanel);
   const PanelRoom room = SidePanelRoomNow();
   if (room.columns <= 0 || room.rows <= 0) {
@@ -240,17 +259,19 @@ void ShowMapPanel(std::string_view name) {
   const bool sameMap = shown.read && shown.name == name;
   const int players = MatchSettings.OptionValue[kPlayersItem];
   const bool cooperative = CountsCooperativeStarts();
-  if (sameMap && SidePanel.shown && shown.room == room && shown.players == players &&
-      shown.cooperative == cooperative && SidePanel.writeCount == shown.panelWrites) {
+  if (sameMap && shown.heading == heading && SidePanel.shown && shown.room == room &&
+      shown.players == players && shown.cooperative == cooperative &&
+      SidePanel.writeCount == shown.panelWrites) {
     return;
   }
   if (!sameMap) {
     shown.name = std::string(name);
-    shown.facts = ReadMapFile(UserMapFile(name));
-    shown.notes = MapNotes(UserMapFile(name));
+    shown.facts = name.empty() ? MapFacts{} : ReadMapFile(UserMapFile(name));
+    shown.notes = name.empty() ? std::vector<std::string>{} : MapNotes(UserMapFile(name));
     shown.read = true;
   }
-  DrawPanel(shown.name, shown, room);
+  shown.heading = std::string(heading);
+  DrawPanel(shown, room);
   shown.room = room;
   shown.players = players;
   shown.cooperative = cooperative;
@@ -265,5 +286,6 @@ void HideMapPanel() {
 void ResetMapPanel() {
   shown = Shown{};
   wanted.clear();
+  wantedHeading.clear();
   SetSidePanelLayout(nullptr);
 }

@@ -12,6 +12,9 @@
 // chosen, red when more than the game takes), and the verdict, light red
 // when the game cannot load the map. A map that is gone or unreadable shows
 // its name and the reason alone.
+// Above it all, when one is given, the heading: the main screen's line of
+// the network role (screens/main_screen.h), cut into the panel's width, and
+// a blank row; with a heading and no map, the heading alone.
 // Reads: no keys; the map's file only when another map is shown than the
 // last one, never for a key that changes nothing (a cache that tests reset
 // through screens/seams.h).
@@ -21,10 +24,10 @@
 
 #include <string_view>
 
-// Shows the panel of the catalogue's map `name` (in the folder of MapPath),
-// or nothing when the device has no room. Writes nothing when the panel
-// already shows that map for the same room.
-void ShowMapPanel(std::string_view name);
+// Shows the panel of the catalogue's map `name` (in the folder of MapPath;
+// none when empty) under `heading`, or nothing when the device has no room.
+// Writes nothing when the panel already shows that for the same room.
+void ShowMapPanel(std::string_view name, std::string_view heading = {});
 
 // Shows nothing beside the screen.
 void HideMapPanel();

@@ -4,28 +4,17 @@
 // (launch/fixtures/ipx_dump.asm), run through the real DOSBox with SDL's
 // dummy video and audio drivers.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include "end_to_end_test.h"
-#include "support/headless_dosbox.h"
-#include "support/stand_in_launcher.h"
-#include "support/temp_game_dir.h"
+#include "network_players.h"
 
 namespace {
 
 using e2e::TmuxTerminal;
-
-std::map<std::string, std::string> GameFiles(const std::string& launcher) {
-  return {{"duke3d.cfg", SampleGameConfig("Tester")},
-          {"commit.dat", SampleLauncherConfig()},
-          {"FSTARTER.INF", "MapPath = \"maps\"\r\n"},
-          {"COMMIT.EXE", launcher}};
-}
 
 // The host's DOSBox, given as --dosbox: the real one with the words the
 // program built, but kept running until the joining run has ended, as a
@@ -47,38 +36,16 @@ std::string LingeringDosBox(const std::string& joinerDirectory) {
          "exit 0\n";
 }
 
-constexpr std::string_view kIpxYes = "IPX YES\r\n";
-
-class NetworkMatch : public e2e::EndToEndTest {
- protected:
-  void SetUp() override {
-    EndToEndTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    const std::string fixture = IpxDumpFixture();
-    if (fixture.empty() || !std::filesystem::exists(fixture)) {
-      return MissingTool("nasm (the DOS program of this test is assembled with it)",
-                         "scripts/install-deps, Debian package nasm, then configure again");
-    }
-    if (!OnPath("dosbox"))
-      return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
-    if (!OnPath("bash")) return MissingTool("bash", "Debian package bash");
-    launcher = FileContents(fixture);
-    // Inherited by the tmux servers, so by both runs and their DOSBoxes.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("FSTARTER_DOSBOX");
-  }
-  std::string launcher;
-};
+using NetworkMatch = e2e::NetworkTest;
 
 // F10 on the host, then on the joiner: both launchers find IPX and get the
 // same switches, and the joiner's DOSBox is a client of the host's server.
 TEST_F(NetworkMatch, HostAndJoinStartTheSameMatchOverIpx) {
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
-  const TmuxTerminal joiner(80, 25, GameFiles(launcher), e2e::JobControl::Off,
+  const TmuxTerminal joiner(80, 25, e2e::NetworkGameFiles(launcher), e2e::JobControl::Off,
                             "--join 127.0.0.1:" + std::to_string(port));
-  std::map<std::string, std::string> hostFiles = GameFiles(launcher);
+  std::map<std::string, std::string> hostFiles = e2e::NetworkGameFiles(launcher);
   hostFiles["box"] = LingeringDosBox(joiner.Directory());
   const TmuxTerminal host(80, 25, hostFiles, e2e::JobControl::Off,
                           "--host --port " + std::to_string(port) + " --dosbox ./box");
@@ -98,11 +65,12 @@ TEST_F(NetworkMatch, HostAndJoinStartTheSameMatchOverIpx) {
 
   const std::string hostRecord = host.Read("game/IPXDUMP.TXT");
   const std::string joinerRecord = joiner.Read("game/IPXDUMP.TXT");
-  ASSERT_TRUE(hostRecord.starts_with(kIpxYes)) << "host: " << hostRecord << host.Describe();
-  ASSERT_TRUE(joinerRecord.starts_with(kIpxYes)) << "joiner: " << joinerRecord << joiner.Describe();
-  const std::string tail = hostRecord.substr(kIpxYes.size());
+  ASSERT_TRUE(hostRecord.starts_with(e2e::kIpxYes)) << "host: " << hostRecord << host.Describe();
+  ASSERT_TRUE(joinerRecord.starts_with(e2e::kIpxYes))
+      << "joiner: " << joinerRecord << joiner.Describe();
+  const std::string tail = hostRecord.substr(e2e::kIpxYes.size());
   EXPECT_NE(tail.find("/c"), std::string::npos) << "the match's switches: " << tail;
-  EXPECT_EQ(joinerRecord.substr(kIpxYes.size()), tail);
+  EXPECT_EQ(joinerRecord.substr(e2e::kIpxYes.size()), tail);
 
   // DOSBox writes its log to the standard output, which is the program's.
   const std::string joinerDosBox = joiner.Read("stdout.txt");
@@ -110,3 +78,23 @@ TEST_F(NetworkMatch, HostAndJoinStartTheSameMatchOverIpx) {
 }
 
 }  // namespace
+
+// A terminal with room for the side panel shows each run's role at its
+// head, beside the 80 columns of the screen.
+TEST_F(NetworkMatch, TheSidePanelShowsTheRole) {
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const std::string where = std::to_string(port);
+  for (const auto& [arguments, role] :
+       {std::pair{"--host --port " + where, "Hosting on UDP port " + where},
+        std::pair{"--join 192.168.1.20:" + where, "Joining 192.168.1.20:" + where}}) {
+    const TmuxTerminal run(120, 25, e2e::NetworkGameFiles(launcher), e2e::JobControl::Off,
+                           arguments);
+    ASSERT_TRUE(run.WaitForText("[F10 GO!]")) << run.Describe();
+    ASSERT_TRUE(run.WaitForText(role)) << run.Describe();
+    const std::string top = run.Row(1);
+    EXPECT_GE(top.find(role), 80U) << top;
+    run.SendKeys("Escape");
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Describe();
+  }
+}

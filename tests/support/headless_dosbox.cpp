@@ -12,9 +12,13 @@
 #include <sstream>
 #include <thread>
 
+#include "dos/program_execution.h"
+
 HeadlessDosBox::HeadlessDosBox(const std::vector<std::string>& commands,
                                const std::string& directory) {
   std::vector<std::string> arguments = {"dosbox"};
+  if (!directory.empty() && !FindOnPath("stdbuf").empty())
+    arguments.insert(arguments.begin(), {"stdbuf", "-oL"});
   for (const std::string& command : commands) {
     arguments.push_back("-c");
     arguments.push_back(command);
@@ -35,7 +39,7 @@ HeadlessDosBox::HeadlessDosBox(const std::vector<std::string>& commands,
   dup2(in, 0);
   dup2(out, 1);
   dup2(out, 2);
-  execvp("dosbox", argv.data());
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
@@ -100,8 +104,10 @@ std::string DosBoxIpxOn() {
   return "config -set \"ipx ipx=true\"";
 }
 
-HeadlessIpxServer::HeadlessIpxServer(int port)
-    : port_(port), dosbox_({DosBoxIpxOn(), "ipxnet startserver " + std::to_string(port)}) {
+HeadlessIpxServer::HeadlessIpxServer(int port, const std::string& logDirectory)
+    : port_(port),
+      log_(logDirectory.empty() ? "" : logDirectory + "/dosbox.log"),
+      dosbox_({DosBoxIpxOn(), "ipxnet startserver " + std::to_string(port)}, logDirectory) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (dosbox_.Started() && std::chrono::steady_clock::now() < until) {
     if (UdpPortTaken(port_)) {
@@ -110,6 +116,14 @@ HeadlessIpxServer::HeadlessIpxServer(int port)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+int HeadlessIpxServer::Slots() const {
+  std::istringstream log(FileContents(log_));
+  int slots = 0;
+  for (std::string line; std::getline(log, line);)
+    slots += line.starts_with("IPXSERVER: Connect from") ? 1 : 0;
+  return slots;
 }
 
 std::string FileContents(const std::string& path) {

@@ -17,7 +17,9 @@
 class HeadlessDosBox {
  public:
   // Runs `dosbox -c COMMAND ...` in `directory` (the current one when empty),
-  // its output into `directory`/dosbox.log or, without a directory, nowhere.
+  // its output into `directory`/dosbox.log, a line at a time (DOSBox leaves
+  // a file's buffering to the C library, which would hold its lines until
+  // it ends), or, without a directory, nowhere.
   explicit HeadlessDosBox(const std::vector<std::string>& commands,
                           const std::string& directory = {});
   ~HeadlessDosBox();  // ends it (SIGKILL) if still running, and waits for it
@@ -40,15 +42,20 @@ int FreeUdpPort();
 bool UdpPortTaken(int port);
 
 // DOSBox with IPX on and `ipxnet startserver PORT`: the host of a network
-// match. The constructor waits (up to 20 s) until the server listens.
+// match. The constructor waits (up to 20 s) until the server listens. With
+// a `logDirectory` its log is kept there, and Slots counts the slots its
+// server has given: one "IPXSERVER: Connect from" line each (a reconnect
+// says "Reconnect from"), the host's own DOSBox's included.
 class HeadlessIpxServer {
  public:
-  explicit HeadlessIpxServer(int port = FreeUdpPort());
+  explicit HeadlessIpxServer(int port = FreeUdpPort(), const std::string& logDirectory = {});
   int Port() const { return port_; }
   bool Listening() const { return listening_; }
+  int Slots() const;
 
  private:
   int port_;
+  std::string log_;
   HeadlessDosBox dosbox_;
   bool listening_ = false;
 };
@@ -62,6 +69,17 @@ std::string DosBoxIpxOn();
 inline std::string IpxDumpFixture() {
 #ifdef FSTARTER_IPX_FIXTURE
   return FSTARTER_IPX_FIXTURE;
+#else
+  return {};
+#endif
+}
+
+// IPXHEAR.EXE, the DOS player of the match tests that broadcasts, sends to
+// each node it hears and records whom it heard (fixtures/ipx_hear.asm);
+// empty where nasm was missing or the target is not given it.
+inline std::string IpxHearFixture() {
+#ifdef FSTARTER_IPX_HEAR_FIXTURE
+  return FSTARTER_IPX_HEAR_FIXTURE;
 #else
   return {};
 #endif
