@@ -24,9 +24,9 @@ _fstarter() {
   _arguments -s -S \
 )sh";
 
-// A text inside one of _arguments' specs: its brackets and colons would end
+// A text inside one of _arguments' option words: its brackets and colons would end
 // the part they stand in.
-std::string SpecText(std::string_view text) {
+std::string ArgumentsText(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     if (c == '\\' || c == '[' || c == ']' || c == ':') escaped += '\\';
@@ -64,16 +64,17 @@ std::string Action(const OptionDescription& option) {
   return " ";  // the argument's name shown, nothing offered
 }
 
-// The spec of one form of the option: "--show-map=" or "-C+" takes its
+// _arguments' word for one form of the option: "--show-map=" or "-C+" takes its
 // argument glued or as the next word. The game directory may be given more
 // than once (each is entered in turn), so it stays on offer ("*").
-std::string Spec(const OptionDescription& option, const std::string& form) {
-  std::string spec = IsGameDirectory(option) ? "*" : "";
-  spec += form;
-  if (option.argument != nullptr) spec += form.starts_with("--") ? "=" : "+";
-  spec += "[" + SpecText(option.help) + "]";
-  if (option.argument != nullptr) spec += ":" + SpecText(option.argument) + ":" + Action(option);
-  return "    " + Quoted(spec) + " \\\n";
+std::string OptionWord(const OptionDescription& option, const std::string& form) {
+  std::string word = IsGameDirectory(option) ? "*" : "";
+  word += form;
+  if (option.argument != nullptr) word += form.starts_with("--") ? "=" : "+";
+  word += "[" + ArgumentsText(option.help) + "]";
+  if (option.argument != nullptr)
+    word += ":" + ArgumentsText(option.argument) + ":" + Action(option);
+  return "    " + Quoted(word) + " \\\n";
 }
 
 std::string DirectoryArms(const OptionDescription& option) {
@@ -94,11 +95,11 @@ std::string ZshCompletion(const std::vector<OptionDescription>& table) {
   std::string text = "#compdef fstarter\n# zsh completion for fstarter: ";
   text += std::string(kGeneratedNotice) + "\n";
   std::string directoryArms;
-  std::string specs;
+  std::string optionWords;
   for (const OptionDescription& option : table) {
     if (IsGameDirectory(option)) directoryArms = DirectoryArms(option);
-    if (option.letter != 0) specs += Spec(option, std::string("-") + option.letter);
-    specs += Spec(option, std::string("--") + option.name);
+    if (option.letter != 0) optionWords += OptionWord(option, std::string("-") + option.letter);
+    optionWords += OptionWord(option, std::string("--") + option.name);
   }
   std::string maps = kMapsFunction;
   const std::string_view marker = "@DIRECTORY_ARMS@";
@@ -107,7 +108,7 @@ std::string ZshCompletion(const std::vector<OptionDescription>& table) {
   // the key pressed; sourced, it registers the function as compinit would.
   // $funcstack cannot tell the two apart: a sourced file is on it by the
   // name it was sourced by, which may be "_fstarter" too.
-  text += maps + specs +
+  text += maps + optionWords +
           "\n}\n\n"
           "if [[ $zsh_eval_context[-1] == loadautofunc ]]; then\n"
           "  _fstarter \"$@\"\n"

@@ -57,10 +57,7 @@ class FullMatch : public e2e::NetworkTest {
     NetworkTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     const std::string fixture = IpxHearFixture();
-    if (fixture.empty() || !std::filesystem::exists(fixture)) {
-      return MissingTool("nasm (the DOS program of this test is assembled with it)",
-                         "scripts/install-deps, Debian package nasm, then configure again");
-    }
+    if (!DosFixtureThere(fixture)) return;
     player = FileContents(fixture);
   }
   std::string player;  // IPXHEAR.EXE

@@ -42,12 +42,7 @@ class NetworkTest : public EndToEndTest {
     EndToEndTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     const std::string fixture = IpxDumpFixture();
-    if (fixture.empty() || !std::filesystem::exists(fixture)) {
-      return MissingTool("nasm (the DOS program of this test is assembled with it)",
-                         "scripts/install-deps, Debian package nasm, then configure again");
-    }
-    if (!OnPath("dosbox"))
-      return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+    if (!DosFixtureThere(fixture) || !DosBoxThere()) return;
     if (!OnPath("bash")) return MissingTool("bash", "Debian package bash");
     launcher = FileContents(fixture);
     // Inherited by the tmux servers, so by the runs and their DOSBoxes.

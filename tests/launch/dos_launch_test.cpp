@@ -15,6 +15,7 @@
 #include "dos/files.h"
 #include "launch/dosbox_command.h"
 #include "match/match_settings.h"
+#include "support/headless_dosbox.h"
 #include "support/map_builder.h"
 #include "support/required_tool.h"
 #include "support/scripted_keys.h"
@@ -56,24 +57,9 @@ struct DosLaunchCase {
   const char* tail;
 };
 
-// The assembled DOS program and a DOSBox to run it; false when either is
-// missing (the test then skips, or fails under CI).
-bool DosLaunchToolsThere(const std::string& fixture) {
-  if (fixture.empty() || !std::filesystem::exists(fixture)) {
-    MissingTool("nasm (the DOS program of this test is assembled with it)",
-                "scripts/install-deps, Debian package nasm, then configure again");
-    return false;
-  }
-  if (!OnPath("dosbox")) {
-    MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
-    return false;
-  }
-  return true;
-}
-
 TEST(DosLaunch, CommandTailReachesTheDosProgram) {
   const std::string fixture = DosFixture();
-  if (!DosLaunchToolsThere(fixture)) return;
+  if (!DosFixtureThere(fixture) || !DosBoxThere()) return;
 
   // DOS puts the blank after the program's name in front of the tail; the map
   // is named by a DOS path on drive C, the game directory.
@@ -123,7 +109,7 @@ TEST(DosLaunch, CommandTailReachesTheDosProgram) {
 // not this DOSBox's.
 TEST(DosLaunch, TheLongestPathClassicDosBoxMountsRunsAndTheNextIsRefused) {
   const std::string fixture = DosFixture();
-  if (!DosLaunchToolsThere(fixture)) return;
+  if (!DosFixtureThere(fixture) || !DosBoxThere()) return;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const std::size_t length : {kClassicDosBoxLongestMount, kClassicDosBoxLongestMount + 1}) {

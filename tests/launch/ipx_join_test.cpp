@@ -146,14 +146,7 @@ class UdpPeer {
   explicit UdpPeer(
       Answer answer = [](int, const Bytes& d) { return d; }, const char* replyFrom = "127.0.0.1")
       : answer_(std::move(answer)) {
-    socket_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    socket_ = LoopbackUdpSocket(port_);
     reply_ = socket_;
     if (std::string(replyFrom) != "127.0.0.1") {
       reply_ = socket(AF_INET, SOCK_DGRAM, 0);
@@ -248,8 +241,7 @@ class IpxJoin : public ::testing::Test {
 // (the same local port, as a re-run gets) hold one slot. With the host's own
 // and that one, 14 more players fit the 16, and the next does not.
 TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
-  if (!OnPath("dosbox"))
-    return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+  if (!DosBoxThere()) return;
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening()) << "ipxnet startserver " << host.Port() << " did not listen";
   const int player = FreeUdpPort();

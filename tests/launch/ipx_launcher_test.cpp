@@ -17,12 +17,7 @@ namespace {
 
 TEST(IpxLauncher, RecordsWhetherIpxIsThereAndItsTail) {
   const std::string fixture = IpxDumpFixture();
-  if (fixture.empty() || !std::filesystem::exists(fixture)) {
-    return MissingTool("nasm (the DOS program of this test is assembled with it)",
-                       "scripts/install-deps, Debian package nasm, then configure again");
-  }
-  if (!OnPath("dosbox"))
-    return MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+  if (!DosFixtureThere(fixture) || !DosBoxThere()) return;
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening());
 

@@ -19,6 +19,7 @@
 #include "launch/ipx_registration.h"
 #include "launch/ipx_relay_rules.h"
 #include "launch/seams.h"
+#include "support/headless_dosbox.h"
 #include "support/program_state.h"
 
 namespace {
@@ -29,16 +30,7 @@ using std::chrono::milliseconds;
 // A UDP socket on 127.0.0.1 that sends and hears one datagram at a time.
 class Peer {
  public:
-  Peer() {
-    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
+  Peer() { fd_ = LoopbackUdpSocket(port_); }
   ~Peer() { close(fd_); }
   int Port() const { return port_; }
   void SendTo(int port, const Bytes& datagram) const {

@@ -24,6 +24,7 @@
 #include "screens/map_picker.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
+#include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 
@@ -34,19 +35,6 @@ using pc_colour::kLightGreen;
 using pc_colour::kLightRed;
 using pc_colour::kWhite;
 using pc_colour::kYellow;
-
-// A row of the panel as UTF-8, without trailing blanks.
-std::string PanelRow(const SidePanelRecord& panel, int row) {
-  std::string text;
-  std::size_t kept = 0;
-  for (int column = 1; column <= panel.columns; ++column) {
-    const char32_t glyph = panel.At(column, row).glyph;
-    cp437::AppendUtf8(text, glyph);
-    if (glyph != U' ') kept = text.size();
-  }
-  text.resize(kept);
-  return text;
-}
 
 // The row that begins with `text`, 0 if none.
 int RowStarting(const SidePanelRecord& panel, std::string_view text) {

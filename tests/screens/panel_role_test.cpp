@@ -15,23 +15,12 @@
 #include "screens/main_screen.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
+#include "support/screen_text.h"
 #include "support/scripted_keys.h"
 #include "support/stand_in_launcher.h"
 #include "support/temp_game_dir.h"
 
 namespace {
-
-std::string PanelRow(const SidePanelRecord& panel, int row) {
-  std::string text;
-  std::size_t kept = 0;
-  for (int column = 1; column <= panel.columns; ++column) {
-    const char32_t glyph = panel.At(column, row).glyph;
-    cp437::AppendUtf8(text, glyph);
-    if (glyph != U' ') kept = text.size();
-  }
-  text.resize(kept);
-  return text;
-}
 
 LaunchOptions WithRole(NetworkSettingsRecord::Role role, const std::string& host, int port) {
   LaunchOptions options;

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "dos/program_execution.h"
+#include "support/required_tool.h"
 
 HeadlessDosBox::HeadlessDosBox(const std::vector<std::string>& commands,
                                const std::string& directory) {
@@ -91,6 +93,22 @@ int FreeUdpPort() {
   return ntohs(address.sin_port);
 }
 
+int LoopbackUdpSocket(int& port) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    close(fd);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
 bool UdpPortTaken(int port) {
   const int fd = BoundUdpSocket(port);
   if (fd >= 0) {
@@ -131,4 +149,17 @@ std::string FileContents(const std::string& path) {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+bool DosFixtureThere(const std::string& fixture) {
+  if (!fixture.empty() && std::filesystem::exists(fixture)) return true;
+  MissingTool("nasm (the DOS program of this test is assembled with it)",
+              "scripts/install-deps, Debian package nasm, then configure again");
+  return false;
+}
+
+bool DosBoxThere() {
+  if (OnPath("dosbox")) return true;
+  MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
+  return false;
 }

@@ -37,6 +37,10 @@ class HeadlessDosBox {
 // A UDP port no one holds just now, for a server to take.
 int FreeUdpPort();
 
+// A UDP socket on 127.0.0.1 at a port the system picks, for a test's own
+// peer of a join or a relay; its port in `port`. -1 when there is none.
+int LoopbackUdpSocket(int& port);
+
 // Whether some process holds UDP `port` on every address, as DOSBox's
 // server does once it listens: binding it ourselves fails.
 bool UdpPortTaken(int port);
@@ -84,6 +88,12 @@ inline std::string IpxHearFixture() {
   return {};
 #endif
 }
+
+// Whether the assembled DOS program `fixture` (one of the above) is there,
+// and whether DOSBox is on PATH: when not, the test is ended as for a
+// missing tool (nasm, dosbox), skipped or, under CI, failed.
+bool DosFixtureThere(const std::string& fixture);
+bool DosBoxThere();
 
 // The whole of a file a DOS program wrote, or "" when there is none.
 std::string FileContents(const std::string& path);

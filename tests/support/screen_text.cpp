@@ -1,5 +1,6 @@
 #include "support/screen_text.h"
 
+#include "console/cp437.h"
 #include "terminal/terminal_glyphs.h"
 
 std::string ScreenText(const ScreenMemoryRecord& screen, int row, int first, int last) {
@@ -33,4 +34,16 @@ std::string ColoursOf(const ScreenMemoryRecord& screen, int row, int first, int 
 
 std::string ColoursOf(int row, int first, int last) {
   return ColoursOf(ScreenMemory, row, first, last);
+}
+
+std::string PanelRow(const SidePanelRecord& panel, int row) {
+  std::string text;
+  std::size_t kept = 0;
+  for (int column = 1; column <= panel.columns; ++column) {
+    const char32_t glyph = panel.At(column, row).glyph;
+    cp437::AppendUtf8(text, glyph);
+    if (glyph != U' ') kept = text.size();
+  }
+  text.resize(kept);
+  return text;
 }
