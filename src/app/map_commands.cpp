@@ -105,9 +105,8 @@ std::pair<std::string, bool> WhyNoMaps() {
   FindFileRecord record;
   const int code = FindFirst(MapSearchPattern().c_str(), file_attribute::kAll, record);
   EndDirectorySearch();
-  const std::size_t split = mapPath.find_last_of("/\\") + 1;  // 0 without a separator
-  const std::string folder = mapPath.substr(0, split);
-  const std::string prefix = mapPath.substr(split);
+  const std::string folder(MapFolderPart(mapPath));
+  const std::string prefix(MapNamePrefix(mapPath));
   if (code == 0 || code == dos_error::kNoMoreFiles) {
     return {"fstarter: no maps in " + (folder.empty() ? "the game directory" : folder) +
                 (prefix.empty() ? "" : " whose names begin with " + prefix) + "\n",

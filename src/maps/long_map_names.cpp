@@ -6,6 +6,7 @@
 
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
+#include "match/map_path.h"
 #include "match/match_settings.h"
 
 bool IsLongMapName(std::string_view name) {
@@ -14,9 +15,8 @@ bool IsLongMapName(std::string_view name) {
 
 std::vector<std::string> LongMapNames() {
   const std::string mapPath = MatchSettings.MapPath.str();
-  const std::size_t split = mapPath.find_last_of("/\\") + 1;  // 0 without a separator
-  const std::string prefix = mapPath.substr(split);
-  const std::string folder = DirectoryAsNamedOnDisk(mapPath.substr(0, split));
+  const std::string_view prefix = MapNamePrefix(mapPath);
+  const std::string folder = DirectoryAsNamedOnDisk(MapFolderPart(mapPath));
   std::vector<std::string> names;
   DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
   if (listing == nullptr) return names;

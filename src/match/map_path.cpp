@@ -8,13 +8,16 @@
 namespace {
 constexpr std::string_view kMapWildcard = "*.map";
 constexpr std::string_view kMapSwitch = " /map ";
+}  // namespace
 
-// MapPath without its name prefix: everything up to its last separator.
-std::string_view FolderPart(std::string_view mapPath) {
+std::string_view MapFolderPart(std::string_view mapPath) {
   const std::size_t last = mapPath.find_last_of("/\\");
   return last == std::string_view::npos ? std::string_view{} : mapPath.substr(0, last + 1);
 }
-}  // namespace
+
+std::string_view MapNamePrefix(std::string_view mapPath) {
+  return mapPath.substr(MapFolderPart(mapPath).size());
+}
 
 BoundedText<12> MapPathFromSetting(std::string_view value) {
   // MapPath is used as a text here and as a C string by the directory search
@@ -32,11 +35,11 @@ std::string MapSearchPattern() {
 }
 
 std::string UserMapSwitch(MapPathForm form) {
-  std::string folder = DirectoryAsNamedOnDisk(FolderPart(MatchSettings.MapPath.view()));
+  std::string folder = DirectoryAsNamedOnDisk(MapFolderPart(MatchSettings.MapPath.view()));
   if (form == MapPathForm::Dos) std::replace(folder.begin(), folder.end(), '/', '\\');
   return std::string(kMapSwitch) + folder + MatchSettings.SelectedMap.str();
 }
 
 std::string UserMapFile(std::string_view name) {
-  return DirectoryAsNamedOnDisk(FolderPart(MatchSettings.MapPath.view())) + std::string(name);
+  return DirectoryAsNamedOnDisk(MapFolderPart(MatchSettings.MapPath.view())) + std::string(name);
 }

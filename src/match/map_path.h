@@ -27,6 +27,11 @@
 // empty value stays empty: the game directory.
 BoundedText<12> MapPathFromSetting(std::string_view value);
 
+// MapPath's two parts: the folder, up to and including its last "/" or "\"
+// ("" for the game directory), and the name prefix after it ("" for none).
+std::string_view MapFolderPart(std::string_view mapPath);
+std::string_view MapNamePrefix(std::string_view mapPath);
+
 // The pattern the map catalogue searches: MapPath followed by "*.map".
 std::string MapSearchPattern();
 
