@@ -4,8 +4,8 @@
 #include <span>
 
 #include "fuzz_support.h"
-#include "launch/ipx_registration.h"
-#include "launch/ipx_relay_rules.h"
+#include "net/ipx_registration.h"
+#include "net/ipx_relay_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> datagram(data, size);

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "fuzz_support.h"
-#include "launch/ipx_registration.h"
+#include "net/ipx_registration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> datagram(data, size);

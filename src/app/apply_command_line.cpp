@@ -13,9 +13,9 @@
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
 #include "launch/dosbox_command.h"
-#include "launch/host_port.h"
 #include "match/network_settings.h"
 #include "match/version.h"
+#include "net/host_port.h"
 
 namespace {
 

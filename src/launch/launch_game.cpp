@@ -9,13 +9,13 @@
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
-#include "launch/host_advice.h"
 #include "launch/network_launch.h"
 #include "launch/program_start.h"
 #include "maps/map_check.h"
 #include "match/match_settings.h"
 #include "match/match_values.h"
 #include "match/version.h"
+#include "net/host_advice.h"
 
 void LaunchGame(const LaunchOptions& options) {
   const auto pressed = std::chrono::steady_clock::now();  // the join's patience counts from F10

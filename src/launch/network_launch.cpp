@@ -5,9 +5,9 @@
 
 #include "dos/failure.h"
 #include "dos/files.h"
-#include "launch/host_port.h"
-#include "launch/ipx_join.h"
-#include "launch/join_ports.h"
+#include "net/host_port.h"
+#include "net/ipx_join.h"
+#include "net/join_ports.h"
 
 NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& network)
     : network_(network) {

@@ -9,8 +9,8 @@
 
 #include "dos/program_execution.h"
 #include "launch/dosbox_network.h"
-#include "launch/ipx_relay.h"
 #include "match/network_settings.h"
+#include "net/ipx_relay.h"
 
 // The network side of one launch of `launcher` with `network`: nothing
 // unless the launcher is a DOS program and a role was asked for.

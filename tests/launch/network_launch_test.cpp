@@ -2,7 +2,7 @@
 // DOSBox that runs gets for hosting and joining.
 #include "launch/network_launch.h"
 
-#include "launch/host_advice.h"
+#include "net/host_advice.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "console/side_panel.h"
 #include "console/text_output.h"
 #include "dos/seams.h"
-#include "launch/seams.h"
 #include "maps/map_list.h"
 #include "match/match_settings.h"
+#include "net/seams.h"
 #include "screens/seams.h"
 
 void ResetProgramState() {
@@ -18,6 +18,6 @@ void ResetProgramState() {
   ResetSidePanel();
   TextOutput = TextOutputRecord{};
   ResetDosSeams();
-  ResetLaunchSeams();
+  ResetNetSeams();
   ResetScreensSeams();
 }

@@ -1,6 +1,6 @@
 // The join's relay between DOSBox and the host's server, on real sockets on
 // 127.0.0.1: a stand-in server on one side, a stand-in DOSBox on the other.
-#include "launch/ipx_relay.h"
+#include "net/ipx_relay.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "launch/ipx_join_socket.h"
-#include "launch/ipx_registration.h"
-#include "launch/ipx_relay_rules.h"
-#include "launch/seams.h"
+#include "net/ipx_join_socket.h"
+#include "net/ipx_registration.h"
+#include "net/ipx_relay_rules.h"
+#include "net/seams.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
 

@@ -7,12 +7,12 @@
 // this player's slot: one slot per player, however often it joins. The
 // relay answers DOSBox's registration with the check's answer, so DOSBox
 // takes the node the server knows this player by, the node every other
-// player sees in its packets (launch/ipx_relay_rules.h).
+// player sees in its packets (net/ipx_relay_rules.h).
 //
 // It runs inside the wait for the launcher (SpawnAndWait's `beside`), so it
 // ends with it and never outlives the program. Its own failures never end
 // the match: they are counted and told once at the end, as is a server
-// that stopped sending for 15 seconds (tests shorten that: launch/seams.h).
+// that stopped sending for 15 seconds (tests shorten that: net/seams.h).
 #pragma once
 
 #include <netinet/in.h>
@@ -23,8 +23,8 @@
 #include <memory>
 #include <string>
 
-#include "launch/ipx_join_socket.h"
-#include "launch/ipx_registration.h"
+#include "net/ipx_join_socket.h"
+#include "net/ipx_registration.h"
 
 class IpxRelay {
  public:

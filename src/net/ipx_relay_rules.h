@@ -1,4 +1,4 @@
-// What the relay does with one datagram (launch/ipx_relay.h), apart from
+// What the relay does with one datagram (net/ipx_relay.h), apart from
 // its sockets, so that it can be tried on any bytes.
 //
 // From DOSBox: its registration is answered by the relay with the node the

@@ -1,4 +1,4 @@
-#include "launch/ipx_join.h"
+#include "net/ipx_join.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/pc_colours.h"
-#include "launch/host_lookup.h"
+#include "net/host_lookup.h"
 
 namespace {
 

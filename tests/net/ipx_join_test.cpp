@@ -3,7 +3,7 @@
 // headless DOSBox (its slots counted), a server that loses an answer or
 // answers from another address, a port where no one listens, a UDP echo,
 // and a host name that does not resolve.
-#include "launch/ipx_join.h"
+#include "net/ipx_join.h"
 
 #include <gtest/gtest.h>
 #include <netdb.h>
@@ -26,7 +26,7 @@
 
 #include "console/console_device.h"
 #include "console/key_codes.h"
-#include "launch/ipx_registration.h"
+#include "net/ipx_registration.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
 #include "support/required_tool.h"

@@ -1,6 +1,6 @@
-#include "launch/ipx_relay_rules.h"
+#include "net/ipx_relay_rules.h"
 
-#include "launch/ipx_registration.h"
+#include "net/ipx_registration.h"
 
 RelayRoute RouteFromDosBox(std::span<const std::uint8_t> datagram) {
   return IsIpxRegistrationRequest(datagram) ? RelayRoute::AnswerRegistration : RelayRoute::Forward;

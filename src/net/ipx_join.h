@@ -1,10 +1,10 @@
 // The join's check, before DOSBox starts: that an IPX server answers
 // DOSBox's registration at the host's address and port; the socket that
 // registered is kept, as the player's one connection for the whole match
-// (launch/ipx_relay.h).
+// (net/ipx_relay.h).
 //
 // The name is looked up while the waiting line shows, so a resolver that
-// never answers holds up nothing (launch/host_lookup.h). The registration
+// never answers holds up nothing (net/host_lookup.h). The registration
 // goes out every 250 ms until it is answered: each one names this socket's
 // own node as its source, which DOSBox's server takes as a reconnect of the
 // slot it gave the first, so resends cost nothing. An answer is taken from
@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "launch/ipx_join_socket.h"
-#include "launch/ipx_registration.h"
+#include "net/ipx_join_socket.h"
+#include "net/ipx_registration.h"
 
 struct IpxJoinResult {
   int dosCode = 0;                        // 0, or 2 when the join failed
@@ -38,7 +38,7 @@ struct IpxJoinResult {
   std::array<std::uint8_t, kIpxHeaderBytes> answer{};
 };
 
-// Joins `host` at `port` from the first free of `ports` (launch/join_ports.h).
+// Joins `host` at `port` from the first free of `ports` (net/join_ports.h).
 IpxJoinResult WaitForIpxServer(const std::string& host, int port,
                                std::chrono::milliseconds patience,
                                std::chrono::steady_clock::time_point since,

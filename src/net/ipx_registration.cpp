@@ -1,4 +1,4 @@
-#include "launch/ipx_registration.h"
+#include "net/ipx_registration.h"
 
 namespace {
 

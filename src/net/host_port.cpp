@@ -1,4 +1,4 @@
-#include "launch/host_port.h"
+#include "net/host_port.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

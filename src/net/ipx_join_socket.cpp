@@ -1,4 +1,4 @@
-#include "launch/ipx_join_socket.h"
+#include "net/ipx_join_socket.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "launch/ipx_relay.h"
+#include "net/ipx_relay.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <span>
 
-#include "launch/ipx_relay_rules.h"
-#include "launch/seams.h"
+#include "net/ipx_relay_rules.h"
+#include "net/seams.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "launch/host_advice.h"
+#include "net/host_advice.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "launch/ipx_registration.h"
+#include "net/ipx_registration.h"
 
 class IpxJoinSocket {
  public:

@@ -1,4 +1,4 @@
-#include "launch/host_lookup.h"
+#include "net/host_lookup.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

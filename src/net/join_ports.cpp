@@ -1,4 +1,4 @@
-#include "launch/join_ports.h"
+#include "net/join_ports.h"
 
 #include <cstdint>
 #include <string>

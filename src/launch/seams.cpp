@@ -1,5 +1,0 @@
-#include "launch/seams.h"
-
-void ResetLaunchSeams() {
-  SetHostQuietLimit(kHostQuietLimit);
-}

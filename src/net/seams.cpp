@@ -1,0 +1,5 @@
+#include "net/seams.h"
+
+void ResetNetSeams() {
+  SetHostQuietLimit(kHostQuietLimit);
+}
