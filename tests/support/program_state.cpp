@@ -1,5 +1,6 @@
 #include "support/program_state.h"
 
+#include "console/background_work.h"
 #include "console/console.h"
 #include "console/screen_memory.h"
 #include "console/side_panel.h"
@@ -14,6 +15,7 @@ void ResetProgramState() {
   ResetMatchSettings();
   ResetMapList();
   ResetConsole();
+  ClearBackgroundWork();
   ResetScreenMemory();
   ResetSidePanel();
   TextOutput = TextOutputRecord{};
