@@ -10,12 +10,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <utility>
+
+#include "net/seams.h"
+
+namespace {
+
+Resolver testResolver;
+
+}  // namespace
+
+void SetResolver(Resolver resolver) {
+  testResolver = std::move(resolver);
+}
 
 Ipv4Lookup LookUpIpv4(const std::string& host) {
+  if (testResolver) return testResolver(host);
   addrinfo hints{};
   hints.ai_family = AF_INET;  // DOSBox's tunnel is IPv4 only
   hints.ai_socktype = SOCK_DGRAM;
@@ -30,35 +45,52 @@ Ipv4Lookup LookUpIpv4(const std::string& host) {
     if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in)) continue;
     sockaddr_in address{};
     std::memcpy(&address, entry->ai_addr, sizeof address);
-    std::array<char, INET_ADDRSTRLEN> text{};
-    if (inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) == nullptr) continue;
-    lookup.address = text.data();
-    lookup.networkOrder = address.sin_addr.s_addr;
-    break;
+    const std::uint32_t each = address.sin_addr.s_addr;
+    if (std::find(lookup.addresses.begin(), lookup.addresses.end(), each) ==
+        lookup.addresses.end()) {
+      lookup.addresses.push_back(each);
+    }
   }
   freeaddrinfo(found);
-  if (lookup.address.empty()) lookup.error = gai_strerror(EAI_NONAME);
+  if (lookup.addresses.empty()) lookup.error = gai_strerror(EAI_NONAME);
   return lookup;
 }
 
 namespace {
 
-// The child's answer on the pipe: "A" and the dotted address, or "E" and
-// the resolver's words.
+// The child's answer on the pipe: "A" and the dotted addresses, each
+// followed by a space, or "E" and the resolver's words.
 std::string Encoded(const Ipv4Lookup& lookup) {
-  return lookup.error.empty() ? "A" + lookup.address : "E" + lookup.error;
+  if (!lookup.error.empty()) return "E" + lookup.error;
+  std::string text = "A";
+  for (const std::uint32_t address : lookup.addresses) {
+    std::array<char, INET_ADDRSTRLEN> dotted{};
+    in_addr each{};
+    each.s_addr = address;
+    if (inet_ntop(AF_INET, &each, dotted.data(), dotted.size()) != nullptr) {
+      text += std::string(dotted.data()) + " ";
+    }
+  }
+  return text;
 }
 
 Ipv4Lookup Decoded(const std::string& text) {
   Ipv4Lookup lookup;
-  in_addr parsed{};
-  if (text.size() > 1 && text[0] == 'A' && inet_pton(AF_INET, text.c_str() + 1, &parsed) == 1) {
-    lookup.address = text.substr(1);
-    lookup.networkOrder = parsed.s_addr;
-  } else if (text.size() > 1 && text[0] == 'E') {
+  if (text.size() > 1 && text[0] == 'E') {
     lookup.error = text.substr(1);
-  } else {
-    lookup.error = "the resolver stopped without an answer";
+    return lookup;
+  }
+  std::size_t at = 1;
+  while (text.starts_with('A') && at < text.size()) {
+    const std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) break;
+    in_addr parsed{};
+    if (inet_pton(AF_INET, text.substr(at, end - at).c_str(), &parsed) != 1) break;
+    lookup.addresses.push_back(parsed.s_addr);
+    at = end + 1;
+  }
+  if (lookup.addresses.empty() || at != text.size()) {
+    lookup = Ipv4Lookup{{}, "the resolver stopped without an answer"};
   }
   return lookup;
 }
@@ -85,9 +117,10 @@ Ipv4Lookup Decoded(const std::string& text) {
 HostLookup::HostLookup(const std::string& host) {
   in_addr dotted{};
   if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
-    answer_ = Ipv4Lookup{host, dotted.s_addr, {}};
+    answer_ = Ipv4Lookup{{dotted.s_addr}, {}};
     return;
   }
+
   std::array<int, 2> ends{};
   if (pipe(ends.data()) != 0) {
     answer_ = LookUpIpv4(host);  // no pipe to spare: asked here, as before

@@ -10,16 +10,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
-// The host's first IPv4 address as the resolver gives it, dotted; or, when
-// it has none, the resolver's words (gai_strerror) in `error`.
+// The host's IPv4 addresses (network order) in the resolver's order, each
+// once; or, when it has none, the resolver's words (gai_strerror) in
+// `error`. The join sends to the first and takes answers from any.
 struct Ipv4Lookup {
-  std::string address;
-  std::uint32_t networkOrder = 0;
+  std::vector<std::uint32_t> addresses;
   std::string error;
 };
 
-// getaddrinfo in this process, for the child and for callers that may wait.
+// getaddrinfo in this process, for the child and for callers that may wait;
+// the resolver seam's answer when one is set (net/seams.h).
 Ipv4Lookup LookUpIpv4(const std::string& host);
 
 class HostLookup {

@@ -87,7 +87,7 @@ IpxJoinResult WaitForIpxServer(const std::string& host, int port, milliseconds p
       }
       if (found) {
         socket = std::make_unique<IpxJoinSocket>();
-        if (!socket->Open(found->networkOrder, port, ports)) {
+        if (!socket->Open(found->addresses.front(), port, ports)) {
           return Failure("cannot reach " + where + ": " + std::strerror(errno));
         }
       }

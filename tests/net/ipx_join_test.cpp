@@ -26,7 +26,9 @@
 
 #include "console/console_device.h"
 #include "console/key_codes.h"
+#include "net/host_lookup.h"
 #include "net/ipx_registration.h"
+#include "net/seams.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
 #include "support/required_tool.h"
@@ -245,6 +247,7 @@ TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening()) << "ipxnet startserver " << host.Port() << " did not listen";
   const int player = FreeUdpPort();
+  SetResolver([](const std::string&) { return Ipv4Lookup{{htonl(INADDR_LOOPBACK)}, {}}; });
   for (int run = 0; run < 20; ++run) {
     WaitWatcher console(WaitingLine(host.Port()));
     AttachConsoleDevice(&console);
@@ -361,14 +364,15 @@ TEST_F(IpxJoin, AnAnswerThatIsNoRegistrationIsNotTaken) {
                                " answered, but not as a DOSBox IPX server");
 }
 
+// The resolver's words reach the reason (the seam stands in for it: no test
+// asks the machine's resolver).
 TEST_F(IpxJoin, AHostThatDoesNotResolveSaysWhy) {
+  SetResolver([](const std::string&) { return Ipv4Lookup{{}, "Name or service not known"}; });
   WaitWatcher console("");
   AttachConsoleDevice(&console);
   const IpxJoinResult result = Join("no-such-host.invalid", 21213, milliseconds(20000));
   EXPECT_EQ(result.dosCode, 2);
-  const std::string prefix = "cannot find the host no-such-host.invalid: ";
-  EXPECT_TRUE(result.reason.starts_with(prefix)) << result.reason;
-  EXPECT_GT(result.reason.size(), prefix.size()) << "the resolver's words";
+  EXPECT_EQ(result.reason, "cannot find the host no-such-host.invalid: Name or service not known");
 }
 
 }  // namespace
