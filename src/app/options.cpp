@@ -25,6 +25,7 @@ struct WrittenOptions {
   std::optional<std::string> port;
   std::optional<std::string> wait;
   std::optional<std::string> width;
+  std::optional<std::string> log;
 };
 
 template <MatchSetting setting>
@@ -114,6 +115,9 @@ constexpr std::array kOptions = {
     OptionRow{
         "width", 0, "N", "a number", "--show-map draws N columns wide (default: the terminal's)",
         [](WrittenOptions& options, const char* columns) { options.width = columns; }, "show-map"},
+    OptionRow{"log", 0, "FILE", "a file",
+              "append a trace of what fstarter decides to FILE (for a bug report)",
+              [](WrittenOptions& options, const char* file) { options.log = file; }},
 };
 
 // getopt_long's value for the row: its letter, or a number past every
@@ -217,8 +221,14 @@ std::string BrokenRule(const GivenRows& given) {
 // The texts read as what they stand for, the DOSBox command taken from the
 // environment unless the option names one; the one line that says what is
 // wrong with one, or "".
-std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment) {
+std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment,
+                               const char* logFromEnvironment) {
   ProgramOptions& options = written.read;
+  // As for the DOSBox: the option wins, and an empty name means none.
+  const std::string log = written.log                     ? *written.log
+                          : logFromEnvironment != nullptr ? logFromEnvironment
+                                                          : "";
+  if (!log.empty()) options.log = log;
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
                           written.port ? &*written.port : nullptr,
@@ -248,7 +258,8 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment) {
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment,
+                                   const char* logFromEnvironment) {
   std::vector<option> longOptions;
   // ':' first: a missing argument is told apart from an unknown option.
   std::string letters = ":";
@@ -261,6 +272,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
   ParsedCommandLine parsed;
+  parsed.words.assign(argv + std::min(argc, 1), argv + argc);
   WrittenOptions written;
   GivenRows given{};
   opterr = 0;  // the messages are ours, in one form
@@ -295,7 +307,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   if (!written.read.help && !written.read.version) {
     parsed.usageError = BrokenRule(given);
     if (parsed.usageError.empty()) {
-      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment);
+      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment, logFromEnvironment);
     }
   }
   parsed.options = written.read;
@@ -329,7 +341,8 @@ std::string UsageText() {
       "F10 writes the files and starts the launcher, ESC quits.\n"
       "Every F10 records the match for --again in $XDG_STATE_HOME/fstarter/last-match.\n"
       "Presets are shell aliases: alias ctf8='fstarter --players=8 --map=CTF.MAP --host'\n"
-      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
+      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given;\n"
+      "FSTARTER_LOG, the trace's file when --log is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
   return text;
 }

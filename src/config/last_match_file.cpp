@@ -13,6 +13,7 @@
 #include "dos/durable_replace.h"
 #include "dos/failure.h"
 #include "dos/files.h"
+#include "dos/trace_log.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ class RecordLock {
 };
 
 std::string NotRecorded(const std::string& why) {
+  TraceLog("the match is not recorded: %s", why.c_str());
   return "fstarter: warning: the match is not recorded for --again: " + why + "\n";
 }
 
@@ -118,6 +120,7 @@ std::optional<std::string> MatchRecordPath() {
 
 LastMatchLookup ReadLastMatch() {
   const auto line = [](const std::string& why) {
+    TraceLog("--again finds no match: %s", why.c_str());
     return LastMatchLookup{std::nullopt,
                            "fstarter: warning: --again: " + why + std::string(kStartValues)};
   };
@@ -131,7 +134,10 @@ LastMatchLookup ReadLastMatch() {
   if (!matches) return line(*path + " is damaged");
   const std::optional<std::string> directory = CurrentDirectory();
   for (const RecordedMatch& match : *matches) {
-    if (directory && match.directory == *directory) return {match, {}};
+    if (directory && match.directory == *directory) {
+      TraceLog("--again takes the match recorded for %s", directory->c_str());
+      return {match, {}};
+    }
   }
   return line("no match recorded for this directory in " + *path);
 }
@@ -169,5 +175,6 @@ std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecor
   } catch (const RuntimeError& failure) {
     return NotRecorded(failure.words);
   }
+  TraceLog("the match is recorded for %s in %s", directory->c_str(), path.c_str());
   return {};
 }

@@ -13,6 +13,7 @@
 #include "dos/extended_attributes.h"
 #include "dos/fault_injection.h"
 #include "dos/path_parts.h"
+#include "dos/trace_log.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ DosFile OpenPathForReading(const std::string& path, FailurePlace place) {
     }
   }
   if (err != 0) RaiseFileError(err, false, place, "read", file.name);
+  TraceLog("reading %s", file.name.c_str());
   return file;
 }
 
@@ -94,6 +96,7 @@ DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
     if (file.fd < 0) err = errno;
   }
   if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  TraceLog("writing %s", file.name.c_str());
   return file;
 }
 
@@ -163,6 +166,7 @@ DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned perm
     if (file.fd < 0) err = errno;
   }
   if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  TraceLog("creating %s", file.name.c_str());
   return file;
 }
 
@@ -221,6 +225,7 @@ void ReplaceFile(const std::string& from, const std::string& to, FailurePlace pl
   if (err != 0) {
     RaiseFileError(err, true, place, "rename " + from + " to", to);
   }
+  TraceLog("renamed %s to %s", from.c_str(), to.c_str());
 }
 
 void SyncDirectory(const std::string& folder, FailurePlace place) {
@@ -267,5 +272,6 @@ bool IsReadOnlyFile(const std::string& path) {
 bool RemoveQuietly(const std::string& name) {
   int err = InjectedFault(FileOp::Remove);
   if (err == 0 && unlink(name.c_str()) != 0) err = errno;
+  TraceLog("removing %s: %s", name.c_str(), err == 0 ? "done" : std::strerror(err));
   return err == 0;
 }

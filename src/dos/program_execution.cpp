@@ -10,10 +10,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
 #include "dos/ignored_signal.h"
+#include "dos/trace_log.h"
 
 extern char** environ;
 
@@ -72,8 +74,12 @@ int DosCodeOfStartError(int err) {
   }
 }
 
-ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
-                           const BesideProgram& beside) {
+namespace {
+
+// The start and the wait, which SpawnAndWait traces.
+ProgramEnding SpawnAndWaitUntraced(const std::string& file,
+                                   const std::vector<std::string>& arguments,
+                                   const BesideProgram& beside) {
   if (const int err = InjectedFault(FileOp::Spawn); err != 0) return {err, 0};
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -106,4 +112,20 @@ ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::strin
     if (ended == 0) beside(kTurn);
   }
   return {0, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+}
+
+}  // namespace
+
+ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
+                           const BesideProgram& beside) {
+  if (!TraceOn()) return SpawnAndWaitUntraced(file, arguments, beside);
+  TraceLog("running %s: %s", file.c_str(), TracedWords(arguments).c_str());
+  const ProgramEnding ending = SpawnAndWaitUntraced(file, arguments, beside);
+  if (ending.startError != 0) {
+    TraceLog("%s did not start: %s", file.c_str(), std::strerror(ending.startError));
+  } else {
+    TraceLog("%s ended%s%s", file.c_str(), ending.signal != 0 ? " by signal " : "",
+             ending.signal != 0 ? std::to_string(ending.signal).c_str() : "");
+  }
+  return ending;
 }

@@ -12,6 +12,7 @@
 
 #include "dos/dos_names.h"
 #include "dos/path_parts.h"
+#include "dos/trace_log.h"
 
 extern char** environ;
 
@@ -75,7 +76,13 @@ DosBoxFlavour FlavourOfDosBox(std::string_view program, std::string_view version
 }
 
 DosBoxFlavour AskDosBoxFlavour(const std::string& program, std::chrono::milliseconds patience) {
-  return FlavourOfDosBox(program, VersionOutput(program, patience));
+  const std::string version = VersionOutput(program, patience);
+  const DosBoxFlavour flavour = FlavourOfDosBox(program, version);
+  TraceLog("%s --version printed \"%s\": %s", program.c_str(), version.c_str(),
+           flavour == DosBoxFlavour::Staging ? "DOSBox Staging"
+           : flavour == DosBoxFlavour::X     ? "DOSBox-X"
+                                             : "classic DOSBox");
+  return flavour;
 }
 
 IpxSwitches IpxSwitchesFor(DosBoxFlavour flavour, const IpxTunnel& tunnel) {

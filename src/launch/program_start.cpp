@@ -5,6 +5,7 @@
 
 #include "dos/failure.h"
 #include "dos/path_parts.h"
+#include "dos/trace_log.h"
 #include "launch/dosbox_command.h"
 
 namespace {
@@ -48,7 +49,13 @@ ProgramRun RunProgram(const LaunchCommand& command, std::string_view dosBoxComma
 ProgramRun RunPrepared(const LaunchCommand& command, const ProgramStart& start,
                        const BesideProgram& beside) {
   const std::string path = command.LauncherPath.str();
-  if (start.refusal.dosCode != 0) return start.refusal;
+  TraceLog("the launcher %s, its command tail \"%s\"", path.c_str(),
+           command.CommandLine.str().c_str());
+  if (start.refusal.dosCode != 0) {
+    TraceLog("the launcher is not started (%d): %s", start.refusal.dosCode,
+             start.refusal.reason.c_str());
+    return start.refusal;
+  }
   const ProgramEnding ending = SpawnAndWait(start.program, start.arguments, beside);
   if (ending.startError != 0) return StartFailure(path, start.program, ending.startError);
   if (ending.signal == 0) return {};
