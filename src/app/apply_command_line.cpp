@@ -9,6 +9,7 @@
 #include "app/map_commands.h"
 #include "app/start_match.h"
 #include "config/last_match_file.h"
+#include "dos/files.h"
 #include "dos/program_execution.h"
 #include "dos/standard_streams.h"
 #include "launch/command_line.h"
@@ -21,6 +22,18 @@ namespace {
 
 CommandLineOutcome Ended(int status) {
   return {status, {}};
+}
+
+// A DOS launcher runs in DOSBox with the game directory as drive C: a path
+// DOSBox cannot be given is refused before the menu, so nothing is written
+// for a match that could only fail at F10.
+std::optional<int> RefuseUnmountableGameDirectory() {
+  const std::string launcher(ExpandLauncherPath());
+  if (KindOfProgram(launcher) != ProgramKind::Dos) return std::nullopt;
+  const ProgramStart refused = CheckMountableDirectory(launcher, CurrentDirectory().value_or("."));
+  if (refused.refusal.dosCode == 0) return std::nullopt;
+  WriteStandardError("fstarter: " + refused.refusal.reason + "\n");
+  return refused.refusal.dosCode;
 }
 
 }  // namespace
@@ -63,6 +76,7 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   const MapCheck map = CheckStartMap(start.start);
   if (!map.line.empty()) WriteStandardError(map.line);
   if (map.endStatus) return Ended(*map.endStatus);
+  if (const std::optional<int> refused = RefuseUnmountableGameDirectory()) return Ended(*refused);
   LaunchOptions launch = options.launch;
   launch.network = start.network;
   launch.start = std::move(start.start);
