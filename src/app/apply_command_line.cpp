@@ -39,6 +39,18 @@ std::string StartTrace(const ParsedCommandLine& parsed) {
   return {};
 }
 
+// A DOS launcher runs in DOSBox with the game directory as drive C: a path
+// DOSBox cannot be given is refused before the menu, so nothing is written
+// for a match that could only fail at F10.
+std::optional<int> RefuseUnmountableGameDirectory() {
+  const std::string launcher(ExpandLauncherPath());
+  if (KindOfProgram(launcher) != ProgramKind::Dos) return std::nullopt;
+  const ProgramStart refused = CheckMountableDirectory(launcher, CurrentDirectory().value_or("."));
+  if (refused.refusal.dosCode == 0) return std::nullopt;
+  WriteStandardError("fstarter: " + refused.refusal.reason + "\n");
+  return refused.refusal.dosCode;
+}
+
 }  // namespace
 
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
@@ -84,6 +96,7 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   const MapCheck map = CheckStartMap(start.start);
   if (!map.line.empty()) WriteStandardError(map.line);
   if (map.endStatus) return Ended(*map.endStatus);
+  if (const std::optional<int> refused = RefuseUnmountableGameDirectory()) return Ended(*refused);
   LaunchOptions launch = options.launch;
   launch.network = start.network;
   launch.start = std::move(start.start);
