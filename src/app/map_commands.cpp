@@ -128,6 +128,29 @@ std::pair<std::string, bool> WhyNoMaps() {
           true};
 }
 
+// The columns the verdict may take so that an aligned line fits a terminal
+// `columns` wide; never fewer than its header's.
+std::size_t VerdictRoom(const std::vector<std::size_t>& widths, int columns) {
+  std::size_t others = 2 * (widths.size() - 1);
+  for (std::size_t i = 0; i < widths.size(); ++i) others += i == 1 ? 0 : widths[i];
+  const std::size_t room = columns > 0 ? static_cast<std::size_t>(columns) : 0;
+  return std::max(room > others ? room - others : 0, std::strlen("VERDICT"));
+}
+
+// `text` within `width` columns, its end cut off and marked with an
+// ellipsis ("..." where the terminal takes no UTF-8).
+std::string CutToColumns(const std::string& text, std::size_t width, bool utf8) {
+  if (Columns(text) <= width) return text;
+  const std::string mark = utf8 ? "\u2026" : "...";
+  const std::size_t keep = width > Columns(mark) ? width - Columns(mark) : 0;
+  std::size_t end = 0;
+  for (std::size_t kept = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == keep) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end) + mark;
+}
+
 std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
   struct Row {
     std::vector<std::string> fields;
@@ -145,6 +168,11 @@ std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
   std::vector<std::size_t> widths(7, 0);
   for (const Row& row : rows) {
     for (std::size_t i = 0; i < 7; ++i) widths[i] = std::max(widths[i], Columns(row.fields[i]));
+  }
+  if (aligned) {
+    const std::size_t verdict = VerdictRoom(widths, TextOutput.columns);
+    for (Row& row : rows) row.fields[1] = CutToColumns(row.fields[1], verdict, utf8);
+    widths[1] = std::min(widths[1], verdict);
   }
   std::string text;
   for (const Row& row : rows) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/map_commands.h"
@@ -66,27 +68,28 @@ constexpr std::array kOptions = {
                 options.read.directories.emplace_back(dir);
               }},
     OptionRow{"dosbox", 0, "COMMAND", "a command",
-              "run a DOS launcher with COMMAND (default: dosbox, then dosbox-x)",
+              "the DOSBox for a DOS launcher (default: dosbox, dosbox-x)",
               [](WrittenOptions& options, const char* command) { options.dosbox = command; }, "",
               kMenuOnly},
     OptionRow{"dry-run", 0, nullptr, nullptr,
-              "F10 prints the changes and the command, and makes neither",
+              "F10 prints what it would change and run, and writes and runs nothing",
               [](WrittenOptions& options, const char*) { options.read.launch.dryRun = true; }, "",
               kMenuOnly},
     OptionRow{"host", 0, nullptr, nullptr, "F10 hosts a network match in DOSBox",
               [](WrittenOptions& options, const char*) { options.host = true; }, "", kMenuOnly},
-    OptionRow{"join", 0, "HOST[:PORT]", "a host", "F10 joins the network match HOST hosts",
+    OptionRow{"join", 0, "HOST[:PORT]", "a host",
+              "F10 joins the network match hosted by HOST (a host name or an IPv4 address)",
               [](WrittenOptions& options, const char* host) { options.join = host; }, "",
               kMenuOnly},
-    OptionRow{"port", 0, "N", "a port number",
-              "the network match's UDP port (default 21213; hosting: 1024-65535)",
-              [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
+    OptionRow{
+        "port", 0, "N", "a port number",
+        "the match's UDP port, default 21213: joining 1-65535, hosting 1024-65535 (any for root)",
+        [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
     OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
               TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
-    OptionRow{"episode", 0, "N", "a number",
-              "... with episode N, 1-3, at level 1 unless --level says",
+    OptionRow{"episode", 0, "N", "a number", "... with episode N, 1-3 (at level 1 unless --level)",
               TakeMatchText<MatchSetting::Episode>, "", kMenuOnly},
-    OptionRow{"level", 0, "N", "a number", "... with level N, 1-8 in episode 1, else 1-11",
+    OptionRow{"level", 0, "N", "a number", "... with level N: 1-8 in episode 1, 1-11 in 2 and 3",
               TakeMatchText<MatchSetting::Level>, "", kMenuOnly},
     OptionRow{"skill", 0, "N", "a number", "... with skill N, 1-4",
               TakeMatchText<MatchSetting::Skill>, "", kMenuOnly},
@@ -95,26 +98,26 @@ constexpr std::array kOptions = {
     OptionRow{"respawn", 0, "monsters|items|inventory|all", "what respawns",
               "... respawning monsters, items, inventory or all",
               TakeMatchText<MatchSetting::Respawn>, "", kMenuOnly, "monsters items inventory all"},
-    OptionRow{"type", 0, "dm|coop|olddm", "a game type", "... with the game type dm, coop or olddm",
+    OptionRow{"type", 0, "dm|coop|olddm", "a game type",
+              "... with the game type: dm Standard DM, coop Co-Operative, olddm Old DukeMatch",
               TakeMatchText<MatchSetting::Type>, "", kMenuOnly, "dm coop olddm"},
     OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
               TakeMatchText<MatchSetting::Map>, "", kMenuOnly},
-    OptionRow{"again", 0, nullptr, nullptr,
-              "... with the match last launched here; options given change it",
+    OptionRow{"again", 0, nullptr, nullptr, "... as last launched here; other options change it",
               [](WrittenOptions& options, const char*) { options.read.again = true; }, "",
               kMenuOnly},
     OptionRow{"wait", 0, "SECONDS", "a number of seconds",
-              "how long F10 waits for the host, 1-3600 (default 60)",
+              "how long a join's F10 waits for the host, 1-3600 seconds (default 60)",
               [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join"},
-    OptionRow{"list-maps", 0, nullptr, nullptr,
-              "list the user maps with what the game makes of each, and exit",
-              [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "",
-              "show-map"},
+    OptionRow{
+        "list-maps", 0, nullptr, nullptr, "list the user maps, what the game makes of each; exit",
+        [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "", "show-map"},
     OptionRow{"show-map", 0, "NAME", "a map name", "draw the user map NAME and its facts, and exit",
               [](WrittenOptions& options, const char* name) { options.read.showMap = name; }},
-    OptionRow{
-        "width", 0, "N", "a number", "--show-map draws N columns wide (default: the terminal's)",
-        [](WrittenOptions& options, const char* columns) { options.width = columns; }, "show-map"},
+    OptionRow{"width", 0, "N", "a number",
+              "--show-map draws N columns wide, 8-1000 (default: the terminal's)",
+              [](WrittenOptions& options, const char* columns) { options.width = columns; },
+              "show-map"},
     OptionRow{"log", 0, "FILE", "a file",
               "append a trace of what fstarter decides to FILE (for a bug report)",
               [](WrittenOptions& options, const char* file) { options.log = file; }},
@@ -322,25 +325,57 @@ std::vector<OptionDescription> OptionTable() {
   return table;
 }
 
+namespace {
+
+// The usage's lines stay within this many columns, so that an 80-column
+// terminal shows each as one line.
+constexpr std::size_t kUsageWidth = 79;
+constexpr std::size_t kHelpColumn = 26;
+
+// `help` from column kHelpColumn on, after `form` ("  -C, --directory=DIR"),
+// wrapped at blanks to kUsageWidth; a form too wide for the column has its
+// help begin on the next line.
+std::string UsageEntry(std::string form, std::string_view help) {
+  std::string text;
+  std::string line = std::move(form);
+  if (line.size() + 2 > kHelpColumn) {
+    text = line + "\n";
+    line.clear();
+  }
+  line.resize(kHelpColumn, ' ');
+  bool lineEmpty = true;
+  for (const std::string_view word : NamesOf(help)) {
+    if (!lineEmpty && line.size() + 1 + word.size() > kUsageWidth) {
+      text += line + "\n";
+      line.assign(kHelpColumn, ' ');
+      lineEmpty = true;
+    }
+    if (!lineEmpty) line += ' ';
+    line += word;
+    lineEmpty = false;
+  }
+  return text + line + "\n";
+}
+
+}  // namespace
+
 std::string UsageText() {
   std::string text =
       "Usage: fstarter [OPTION]...\n"
       "Set up a multiplayer match of Duke Nukem 3D and start the game's launcher.\n"
       "Run it in the game's directory, the one that holds DUKE3D.CFG.\n\n";
-  constexpr std::size_t kHelpColumn = 26;
   for (const OptionRow& row : kOptions) {
-    std::string line = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
-    line += "--" + std::string(row.name);
-    if (row.argument != nullptr) line += "=" + std::string(row.argument);
-    line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
-    text += line + row.help + "\n";
+    std::string form = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
+    form += "--" + std::string(row.name);
+    if (row.argument != nullptr) form += "=" + std::string(row.argument);
+    text += UsageEntry(std::move(form), row.help);
   }
   text +=
       "\n"
       "Keys: arrows and Enter set the match, F1 the macros, F2 a user map,\n"
       "F10 writes the files and starts the launcher, ESC quits.\n"
       "Every F10 records the match for --again in $XDG_STATE_HOME/fstarter/last-match.\n"
-      "Presets are shell aliases: alias ctf8='fstarter --players=8 --map=CTF.MAP --host'\n"
+      "A preset is a shell alias: alias ctf8='fstarter --players=8 --map=CTF.MAP'\n"
       "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given;\n"
       "FSTARTER_LOG, the trace's file when --log is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
