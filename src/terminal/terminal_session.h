@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/late_input.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_port.h"
 
@@ -33,8 +34,10 @@ class TerminalSession {
 
   // Raw mode. The settings found the first time are those given back.
   void TakeSettings();
-  // Drains late input, then puts the settings found back.
+  // Drains late input as the last SetLateInputWait said, then puts the
+  // settings found back.
   void GiveBackSettings();
+  void SetLateInputWait(LateInputWait wait) { lateWait_ = wait; }
 
   // The bytes that enter the full screen, to be sent with the first frame.
   std::string EnterFullScreen(const TerminalCapabilities& capabilities);
@@ -52,6 +55,7 @@ class TerminalSession {
  private:
   int fd_ = -1;
   bool raw_ = false;
+  LateInputWait lateWait_;
   termios found_{};
   bool fullScreen_ = false;
   bool hasAltScreen_ = false;
