@@ -1,6 +1,7 @@
 #include "net/host_lookup.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -95,12 +97,58 @@ Ipv4Lookup Decoded(const std::string& text) {
   return lookup;
 }
 
-[[noreturn]] void AnswerInChild(const std::string& host, int pipeEnd) {
-  // The parent's handlers write to its signal pipe: a signal meant for this
-  // child must end it, not reach the menu.
-  for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGCONT, SIGTSTP}) {
-    std::signal(number, SIG_DFL);
+// The highest signal number any system has (FreeBSD's real-time ones run to
+// 126); sigaction refuses the numbers a system lacks.
+constexpr int kMostSignals = 128;
+// Room for the descriptors the child may have inherited, read before any
+// is closed; more than this are closed by a count instead.
+constexpr int kMostListed = 1024;
+
+// The child keeps nothing of the parent's but its pipe: every handler the
+// parent installed (its terminal restore after a crash, its signal pipe)
+// back to the default, what it ignores still ignored, nothing blocked; every
+// descriptor closed (the terminal, the parent's sockets and pipes), and
+// the standard three on /dev/null for what a resolver module writes.
+void ForgetTheParent(int pipeEnd) {
+  for (int number = 1; number < kMostSignals; ++number) {
+    struct sigaction action {};
+    if (number == SIGKILL || number == SIGSTOP || sigaction(number, nullptr, &action) != 0) {
+      continue;
+    }
+    if (action.sa_handler != SIG_IGN) std::signal(number, SIG_DFL);
   }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  std::array<int, kMostListed> inherited{};
+  std::size_t count = 0;
+  bool listed = false;
+  if (DIR* folder = opendir("/dev/fd")) {
+    listed = true;
+    while (const dirent* entry = readdir(folder)) {
+      const int fd = std::atoi(entry->d_name);
+      if (entry->d_name[0] == '.' || fd == dirfd(folder)) continue;
+      if (count == inherited.size()) listed = false;
+      if (count < inherited.size()) inherited[count++] = fd;
+    }
+    closedir(folder);
+  }
+  if (!listed) {
+    const long most = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = 0; fd < most; ++fd) {
+      if (fd != pipeEnd) close(fd);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (inherited[i] != pipeEnd) close(inherited[i]);
+  }
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fd != pipeEnd && open("/dev/null", O_RDWR) < 0) break;
+  }
+}
+
+[[noreturn]] void AnswerInChild(const std::string& host, int pipeEnd) {
+  ForgetTheParent(pipeEnd);
   const std::string text = Encoded(LookUpIpv4(host));
   std::size_t done = 0;
   while (done < text.size()) {

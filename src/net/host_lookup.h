@@ -2,7 +2,9 @@
 // resolver may take its whole timeout (10 to 30 seconds with the defaults)
 // for a name server that never answers, and the waiting line, ESC and the
 // ending signals must act meanwhile. So getaddrinfo runs in a child process
-// that writes the answer to a pipe; giving up kills it.
+// that writes the answer to a pipe; giving up kills it. The child keeps
+// none of the parent's handlers (a crash in a resolver module must not
+// restore the parent's terminal) nor its descriptors, only the pipe.
 #pragma once
 
 #include <sys/types.h>

@@ -5,7 +5,11 @@
 #include "net/host_lookup.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -82,6 +86,56 @@ TEST_F(HostLookupTest, AResolverThatNeverAnswersIsLeftBehind) {
   EXPECT_FALSE(lookup->Answer(0).has_value());
   EXPECT_FALSE(lookup->Answer(50).has_value());
   lookup.reset();  // kills and reaps the child; a child left would hang here
+}
+
+void Handler(int) {}
+
+// What the resolver finds in the child: the handlers that are not the
+// default, the signals ignored and blocked, and the descriptors open.
+std::string ChildState() {
+  std::string text;
+  for (int number = 1; number < 65; ++number) {
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) != 0) continue;
+    if (action.sa_handler == SIG_IGN)
+      text += " ignored " + std::to_string(number);
+    else if (action.sa_handler != SIG_DFL)
+      text += " handled " + std::to_string(number);
+  }
+  sigset_t blocked;
+  sigprocmask(SIG_BLOCK, nullptr, &blocked);
+  if (sigismember(&blocked, SIGUSR1) == 1) text += " blocked";
+  int open = 0;
+  for (int fd = 0; fd < 1024; ++fd) open += fcntl(fd, F_GETFD) >= 0 ? 1 : 0;
+  return text + " open " + std::to_string(open);
+}
+
+// The child answers with its own state: no handler of the parent's left
+// (its terminal restore and signal pipe), the parent's ignored signal still
+// ignored, nothing blocked, and nothing open but the standard three and the
+// pipe, although the parent had a socket open without close-on-exec.
+TEST_F(HostLookupTest, TheChildKeepsNoHandlerNorDescriptorOfTheParents) {
+  struct sigaction handled {};
+  handled.sa_handler = Handler;
+  struct sigaction before[3];
+  sigaction(SIGTERM, &handled, &before[0]);
+  sigaction(SIGALRM, &handled, &before[1]);
+  signal(SIGUSR2, SIG_IGN);
+  sigset_t usr1, old;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &usr1, &old);
+  const int leaked = socket(AF_INET, SOCK_DGRAM, 0);
+  SetResolver([](const std::string&) { return Ipv4Lookup{{}, ChildState()}; });
+  HostLookup lookup("dukehost");
+  const std::optional<Ipv4Lookup> answer = AnswerOf(lookup);
+  close(leaked);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  signal(SIGUSR2, SIG_DFL);
+  sigaction(SIGTERM, &before[0], nullptr);
+  sigaction(SIGALRM, &before[1], nullptr);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->error, " ignored " + std::to_string(SIGUSR2) + " open 4");
 }
 
 }  // namespace
