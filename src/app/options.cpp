@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/map_commands.h"
+#include "dos/blank_separated.h"
 #include "match/match_values.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
@@ -185,24 +186,13 @@ bool IsGiven(const GivenRows& given, std::string_view name) {
   return false;
 }
 
-// The long names of a rule, in its order.
-std::vector<std::string_view> NamesOf(std::string_view names) {
-  std::vector<std::string_view> list;
-  for (std::size_t start = 0; start < names.size();) {
-    const std::size_t blank = std::min(names.find(' ', start), names.size());
-    if (blank > start) list.push_back(names.substr(start, blank - start));
-    start = blank + 1;
-  }
-  return list;
-}
-
 // The one line for the first option, in the table's order, given where its
 // rules say it does nothing; empty when every one given does something.
 std::string BrokenRule(const GivenRows& given) {
   for (std::size_t row = 0; row < kOptions.size(); ++row) {
     if (!given[row]) continue;
     const std::string option = "--" + std::string(kOptions[row].name);
-    const std::vector<std::string_view> needs = NamesOf(kOptions[row].needs);
+    const std::vector<std::string_view> needs = BlankSeparated(kOptions[row].needs);
     if (!needs.empty() && std::none_of(needs.begin(), needs.end(), [&](std::string_view name) {
           return IsGiven(given, name);
         })) {
@@ -212,7 +202,7 @@ std::string BrokenRule(const GivenRows& given) {
       }
       return "fstarter: " + option + " goes with " + others + "\n";
     }
-    for (const std::string_view name : NamesOf(kOptions[row].excludes)) {
+    for (const std::string_view name : BlankSeparated(kOptions[row].excludes)) {
       if (IsGiven(given, name)) {
         return "fstarter: " + option + " and --" + std::string(name) + " cannot be used together\n";
       }

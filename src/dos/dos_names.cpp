@@ -1,6 +1,5 @@
 #include "dos/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,7 @@
 #include <cstring>
 
 #include "dos/entry_lookup.h"
-#include "dos/fault_injection.h"
+#include "dos/folder_listing.h"
 #include "dos/path_parts.h"
 
 std::optional<std::string> ChosenDosName(std::string_view dosName,
@@ -226,20 +225,15 @@ bool CanServe(const std::string& path, EntryUse use) {
 // one of that name.
 std::optional<std::string> ListedIgnoringCase(std::string_view dosName,
                                               const std::string& directory, EntryUse use) {
-  if (InjectedFault(FileOp::ListDirectory) != 0) return std::nullopt;
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return std::nullopt;
   std::optional<std::string> first;
   std::optional<std::string> serving;
-  while (const dirent* entry = readdir(listing)) {
-    if (!SameDosName(entry->d_name, dosName)) continue;
-    if (!first) first = entry->d_name;
-    if (CanServe(directory + entry->d_name, use)) {
-      serving = entry->d_name;
-      break;
-    }
-  }
-  closedir(listing);
+  ListFolder(directory, [&](std::string_view name) {
+    if (!SameDosName(name, dosName)) return true;
+    if (!first) first = name;
+    if (!CanServe(directory + std::string(name), use)) return true;
+    serving = name;
+    return false;
+  });
   return serving ? serving : first;
 }
 
@@ -302,21 +296,18 @@ std::string StoredPath(const std::string& path) {
   if (name.empty() || LookUpEntry(path, found, false) != 0 || !MayIgnoreCase(folder, name, found)) {
     return path;
   }
-  if (InjectedFault(FileOp::ListDirectory) != 0) return path;
-  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
-  if (listing == nullptr) return path;
   std::string stored = name;
-  while (const dirent* entry = readdir(listing)) {
-    if (entry->d_name == name) {  // stored as asked: a hard link, not a folded name
+  ListFolder(folder, [&](std::string_view listed) {
+    if (listed == name) {  // stored as asked: a hard link, not a folded name
       stored = name;
-      break;
+      return false;
     }
     struct stat info {};
-    if (stored == name && SameDosName(entry->d_name, name) &&
-        lstat((folder + entry->d_name).c_str(), &info) == 0 && SameEntry(info, found)) {
-      stored = entry->d_name;
+    if (stored == name && SameDosName(listed, name) &&
+        lstat((folder + std::string(listed)).c_str(), &info) == 0 && SameEntry(info, found)) {
+      stored = listed;
     }
-  }
-  closedir(listing);
+    return true;
+  });
   return folder + stored;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/owned_descriptor.h"
 #include "terminal/late_input.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_port.h"
@@ -30,7 +31,7 @@ class TerminalSession {
 
   // Opens /dev/tty, close-on-exec. False with errno set when there is none.
   bool Open();
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.Get(); }
 
   // Raw mode. The settings found the first time are those given back.
   void TakeSettings();
@@ -53,7 +54,7 @@ class TerminalSession {
   TerminalSize Size() const;
 
  private:
-  int fd_ = -1;
+  OwnedDescriptor fd_;
   bool raw_ = false;
   LateInputWait lateWait_;
   termios found_{};
