@@ -79,7 +79,8 @@ constexpr std::array kOptions = {
               kMenuOnly},
     OptionRow{"port", 0, "N", "a port number",
               "the network match's UDP port (default 21213; hosting: 1024-65535)",
-              [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
+              [](WrittenOptions& options, const char* port) { options.port = port; },
+              "host join again"},
     OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
               TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
     OptionRow{"episode", 0, "N", "a number",
@@ -104,7 +105,7 @@ constexpr std::array kOptions = {
               kMenuOnly},
     OptionRow{"wait", 0, "SECONDS", "a number of seconds",
               "how long F10 waits for the host, 1-3600 (default 60)",
-              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join"},
+              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join again"},
     OptionRow{"list-maps", 0, nullptr, nullptr,
               "list the user maps with what the game makes of each, and exit",
               [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "",
@@ -200,8 +201,9 @@ std::string BrokenRule(const GivenRows& given) {
           return IsGiven(given, name);
         })) {
       std::string others;
-      for (const std::string_view name : needs) {
-        others += (others.empty() ? "--" : " or --") + std::string(name);
+      for (std::size_t i = 0; i < needs.size(); ++i) {
+        const char* before = i == 0 ? "--" : i + 1 == needs.size() ? " or --" : ", --";
+        others += before + std::string(needs[i]);
       }
       return "fstarter: " + option + " goes with " + others + "\n";
     }
@@ -222,9 +224,11 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
                           written.port ? &*written.port : nullptr,
-                          written.wait ? &*written.wait : nullptr, geteuid() == 0},
+                          written.wait ? &*written.wait : nullptr, geteuid() == 0, options.again},
                          options.launch.network);
   if (!networkError.empty()) return networkError;
+  options.againPort = written.port;
+  options.againWait = written.wait;
   if (written.width) {
     options.width = ReadOptionNumber(*written.width, kNarrowestOutline, kWidestOutline);
     if (!options.width) {

@@ -29,6 +29,10 @@ struct ProgramOptions {
   // map against the catalogue, once the record and the directory are known.
   std::array<std::optional<std::string>, kMatchSettingCount> match;
   bool again = false;  // --again
+  // --port and --wait as written: with --again and no role on the line,
+  // they change the recorded match's, read by the rules of its role.
+  std::optional<std::string> againPort;
+  std::optional<std::string> againWait;
 };
 
 // What the command line asks for, or, when `usageError` is not empty, what

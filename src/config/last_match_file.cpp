@@ -49,6 +49,11 @@ struct RecordText {
 RecordText ReadRecordText(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+  // A FIFO would hold the read until someone wrote to it; a device is no
+  // record. A folder is told as the read finds it.
+  if (info.st_mode != 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    return {std::nullopt, path + ": not a regular file"};
+  }
   try {
     DosFile file = OpenPathForReading(path, kOpenMatchRecord);
     std::string text;
@@ -77,8 +82,10 @@ bool MakeFolders(const std::string& folder) {
 // The writers' lock, held while it is open.
 class RecordLock {
  public:
+  // Not followed when it is a symlink, nor waited on when it is a FIFO.
   explicit RecordLock(const std::string& path)
-      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {}
+      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
+                 0600)) {}
   ~RecordLock() {
     if (fd_ >= 0) close(fd_);
   }
@@ -88,6 +95,9 @@ class RecordLock {
   // Waits for the lock up to kLockPatience; the words of why not, or "".
   std::string Take() {
     if (fd_ < 0) return std::strerror(errno);
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
     const auto end = std::chrono::steady_clock::now() + kLockPatience;
     struct flock lock {};
     lock.l_type = F_WRLCK;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -150,6 +152,16 @@ TEST(Again, ARecordThatCannotServeIsOneLineAndTheStartValues) {
       {"a folder",
        [](const std::string& path, const std::string&) { std::filesystem::create_directory(path); },
        "cannot read PATH: Is a directory"},
+      {"a FIFO",
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       "PATH: not a regular file"},
+      {"a device",
+       [](const std::string& path, const std::string&) {
+         std::filesystem::create_symlink("/dev/zero", path);
+       },
+       "PATH: not a regular file"},
       {"another directory's only",
        [](const std::string& path, const std::string&) {
          WriteWhole(path, Section("/elsewhere", "1"));
@@ -174,6 +186,44 @@ TEST(Again, ARecordThatCannotServeIsOneLineAndTheStartValues) {
     dir.streams.error.clear();
     EXPECT_EQ(RunIn(dir.Path(), {"--again"}).drawn, "2 1 1 3 On ___X X__ Not Selected") << c.what;
     EXPECT_EQ(dir.streams.error, "") << c.what;
+  }
+}
+
+// The writers' lock is never followed where it is a symlink (its target is
+// not made), nor waited on where it is a FIFO: the match is not recorded,
+// one warning says why, and the launch goes on.
+TEST(Again, ALockThatIsNoFileOfItsOwnIsNotUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& lock, const std::string& target)> make;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a symlink",
+       [](const std::string& lock, const std::string& target) {
+         std::filesystem::create_symlink(target, lock);
+       },
+       std::strerror(ELOOP)},
+      {"a FIFO",
+       [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+       },
+       "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    LayOutGame(dir);
+    const std::string folder = dir.StateHome() + "/fstarter/";
+    std::filesystem::create_directories(folder);
+    c.make(folder + "last-match.lock", dir.Path() + "/made");
+    const RunSeen run = RunIn(dir.Path(), {});
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(dir.streams.error, "fstarter: warning: the match is not recorded for --again: " +
+                                     folder + "last-match.lock: " + c.why + "\n")
+        << c.what;
+    EXPECT_FALSE(dir.Exists("made")) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(folder + "last-match")) << c.what;
+    EXPECT_EQ(LauncherRecord(dir).size(), 6u) << c.what;
   }
 }
 
