@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -137,11 +138,16 @@ LastMatchLookup ReadLastMatch() {
   if (!read.text) {
     return line(read.why.empty() ? "no match has been recorded yet (" + *path + ")" : read.why);
   }
-  const auto matches = ParseMatchRecord(*read.text);
+  std::vector<std::string> damaged;
+  const auto matches = ParseMatchRecord(*read.text, geteuid() == 0, &damaged);
   if (!matches) return line(*path + " is damaged");
   const std::optional<std::string> directory = CurrentDirectory();
   for (const RecordedMatch& match : *matches) {
     if (directory && match.directory == *directory) return {match, {}};
+  }
+  // Another directory's damaged section costs only that one.
+  if (directory && std::find(damaged.begin(), damaged.end(), *directory) != damaged.end()) {
+    return line("the match recorded for this directory in " + *path + " is damaged");
   }
   return line("no match recorded for this directory in " + *path);
 }
@@ -153,7 +159,15 @@ std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecor
   if (!directory || directory->find('\n') != std::string::npos) {
     return NotRecorded("the game directory's path cannot be written in it");
   }
+  // Root through sudo would leave a record the user could not replace.
+  if (geteuid() == 0 && std::getenv("SUDO_UID") != nullptr) {
+    return NotRecorded("run as root through sudo (SUDO_UID is set); the user's own runs record");
+  }
   if (!MakeFolders(*folder)) return NotRecorded(*folder + ": " + std::strerror(errno));
+  if (struct stat info{}; stat(folder->c_str(), &info) == 0 && info.st_uid != geteuid()) {
+    return NotRecorded(*folder + " belongs to another user (uid " + std::to_string(info.st_uid) +
+                       ")");
+  }
   RecordLock lock(*folder + "last-match.lock");
   const std::string locked = lock.Take();
   if (!locked.empty()) return NotRecorded(*folder + "last-match.lock: " + locked);
@@ -164,7 +178,7 @@ std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecor
   // program's own, and only a new one can serve again.
   const RecordText old = ReadRecordText(path);
   if (old.text) {
-    if (auto parsed = ParseMatchRecord(*old.text)) matches = std::move(*parsed);
+    if (auto parsed = ParseMatchRecord(*old.text, geteuid() == 0)) matches = std::move(*parsed);
   }
   const std::string text = FormatMatchRecord(
       WithLatestMatch(std::move(matches), RecordedMatch{*directory, match, network}));

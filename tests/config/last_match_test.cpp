@@ -20,6 +20,7 @@
 #include "config/last_match_file.h"
 #include "dos/seams.h"
 #include "match/match_settings.h"
+#include "record_runs.h"
 #include "support/command_line_run.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
@@ -29,41 +30,6 @@
 #include "support/temp_game_dir.h"
 
 namespace {
-
-void LayOutGame(const TempGameDir& dir) {
-  dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
-  dir.WriteFile("commit.dat", SampleLauncherConfig());
-  dir.WriteFile("FSTARTER.INF", "MapPath = \"maps/\"\r\n");
-  dir.MakeDirectory("maps");
-  dir.WriteFile("maps/CTF.MAP", MapForEveryMatch());
-  WriteStandInLauncher(dir);
-}
-
-// `fstarter WORDS` in `dir` with F10 pressed at once: the status, and the
-// match the first frame showed.
-struct RunSeen {
-  int status;
-  std::string drawn;
-};
-RunSeen RunIn(const std::string& dir, const std::vector<std::string>& words,
-              std::vector<KeyPress> keys = {keys::F(10)}) {
-  std::filesystem::current_path(dir);
-  ResetProgramState();
-  ScriptedKeys device;
-  for (const KeyPress& key : keys) device.Add(key);
-  device.KeepScreens();
-  AttachConsoleDevice(&device);
-  const int status = RunCommandLine(words);
-  AttachConsoleDevice(nullptr);
-  return {status, device.ScreensAtEachRead().empty() ? "no frame"
-                                                     : DrawnMatch(device.ScreensAtEachRead()[0])};
-}
-
-constexpr std::string_view kStartValues = "2 1 1 1 On ___X X__ Not Selected";
-
-std::string RecordPath(const TempGameDir& dir) {
-  return dir.StateHome() + "/fstarter/last-match";
-}
 
 // Two game directories launched alternately: each --again is its own
 // directory's last match, the keys pressed in the menu included, and the
@@ -142,7 +108,7 @@ TEST(Again, ARecordThatCannotServeIsOneLineAndTheStartValues) {
        [](const std::string& path, const std::string& game) {
          WriteWhole(path, Section(game, "9"));
        },
-       "PATH is damaged"},
+       "the match recorded for this directory in PATH is damaged"},
       {"1 GiB",
        [](const std::string& path, const std::string&) {
          WriteWhole(path, "");
