@@ -85,7 +85,7 @@ constexpr std::array kOptions = {
     OptionRow{
         "port", 0, "N", "a port number",
         "the match's UDP port, default 21213: joining 1-65535, hosting 1024-65535 (any for root)",
-        [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
+        [](WrittenOptions& options, const char* port) { options.port = port; }, "host join again"},
     OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
               TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
     OptionRow{"episode", 0, "N", "a number", "... with episode N, 1-3 (at level 1 unless --level)",
@@ -109,7 +109,7 @@ constexpr std::array kOptions = {
               kMenuOnly},
     OptionRow{"wait", 0, "SECONDS", "a number of seconds",
               "how long a join's F10 waits for the host, 1-3600 seconds (default 60)",
-              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join"},
+              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join again"},
     OptionRow{
         "list-maps", 0, nullptr, nullptr, "list the user maps, what the game makes of each; exit",
         [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "", "show-map"},
@@ -197,8 +197,9 @@ std::string BrokenRule(const GivenRows& given) {
           return IsGiven(given, name);
         })) {
       std::string others;
-      for (const std::string_view name : needs) {
-        others += (others.empty() ? "--" : " or --") + std::string(name);
+      for (std::size_t i = 0; i < needs.size(); ++i) {
+        const char* before = i == 0 ? "--" : i + 1 == needs.size() ? " or --" : ", --";
+        others += before + std::string(needs[i]);
       }
       return "fstarter: " + option + " goes with " + others + "\n";
     }
@@ -225,9 +226,11 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
                           written.port ? &*written.port : nullptr,
-                          written.wait ? &*written.wait : nullptr, geteuid() == 0},
+                          written.wait ? &*written.wait : nullptr, geteuid() == 0, options.again},
                          options.launch.network);
   if (!networkError.empty()) return networkError;
+  options.againPort = written.port;
+  options.againWait = written.wait;
   if (written.width) {
     options.width = ReadOptionNumber(*written.width, kNarrowestOutline, kWidestOutline);
     if (!options.width) {
@@ -334,7 +337,7 @@ std::string UsageEntry(std::string form, std::string_view help) {
   }
   line.resize(kHelpColumn, ' ');
   bool lineEmpty = true;
-  for (const std::string_view word : NamesOf(help)) {
+  for (const std::string_view word : BlankSeparated(help)) {
     if (!lineEmpty && line.size() + 1 + word.size() > kUsageWidth) {
       text += line + "\n";
       line.assign(kHelpColumn, ' ');

@@ -32,6 +32,10 @@ struct ProgramOptions {
   // The trace's file (dos/trace_log.h): --log's, else FSTARTER_LOG's; none
   // when neither names one.
   std::optional<std::string> log;
+  // --port and --wait as written: with --again and no role on the line,
+  // they change the recorded match's, read by the rules of its role.
+  std::optional<std::string> againPort;
+  std::optional<std::string> againWait;
 };
 
 // What the command line asks for, or, when `usageError` is not empty, what
