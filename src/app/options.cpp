@@ -36,93 +36,56 @@ void TakeMatchText(WrittenOptions& options, const char* text) {
   options.read.match[static_cast<std::size_t>(setting)] = text;
 }
 
-struct OptionRow {
-  const char* name;      // the long form, after "--"
-  char letter;           // the short form, or 0 for none
-  const char* argument;  // the argument's name in the usage ("DIR"), or nullptr for none
-  const char* missing;   // what a missing argument is called ("a directory")
-  const char* help;      // one line of the usage
-  void (*take)(WrittenOptions& options, const char* argument);
-  // The options (long names, separated by blanks) this one does something
-  // only with, one of them at least, and those it does nothing with. An
-  // option given where it would do nothing is refused rather than dropped
-  // unseen: the user meant something by it.
-  const char* needs = "";
-  const char* excludes = "";
-  // The words the argument is one of, separated by blanks ("on off", its
-  // `argument` then "on|off"), for the shell completions to offer; "" for
-  // an argument of any text.
-  const char* words = "";
+using Take = void (*)(WrittenOptions& options, const char* argument);
+
+// What each option of the table (app/option_table.h) does, row for row.
+struct OptionAction {
+  const char* name;
+  Take take;
 };
 
-// What the map commands make of the menu's options: nothing.
-constexpr const char* kMenuOnly = "list-maps show-map";
-
-// --help and --version have no rules: they answer whatever else is given.
-constexpr std::array kOptions = {
-    OptionRow{"help", 'h', nullptr, nullptr, "show this help and exit",
-              [](WrittenOptions& options, const char*) { options.read.help = true; }},
-    OptionRow{"version", 'V', nullptr, nullptr, "show the version and exit",
-              [](WrittenOptions& options, const char*) { options.read.version = true; }},
-    OptionRow{"directory", 'C', "DIR", "a directory", "run in the game directory DIR",
-              [](WrittenOptions& options, const char* dir) {
-                options.read.directories.emplace_back(dir);
-              }},
-    OptionRow{"dosbox", 0, "COMMAND", "a command",
-              "the DOSBox for a DOS launcher (default: dosbox, dosbox-x)",
-              [](WrittenOptions& options, const char* command) { options.dosbox = command; }, "",
-              kMenuOnly},
-    OptionRow{"dry-run", 0, nullptr, nullptr,
-              "F10 prints what it would change and run, and writes and runs nothing",
-              [](WrittenOptions& options, const char*) { options.read.launch.dryRun = true; }, "",
-              kMenuOnly},
-    OptionRow{"host", 0, nullptr, nullptr, "F10 hosts a network match in DOSBox",
-              [](WrittenOptions& options, const char*) { options.host = true; }, "", kMenuOnly},
-    OptionRow{"join", 0, "HOST[:PORT]", "a host",
-              "F10 joins the network match hosted by HOST (a host name or an IPv4 address)",
-              [](WrittenOptions& options, const char* host) { options.join = host; }, "",
-              kMenuOnly},
-    OptionRow{
-        "port", 0, "N", "a port number",
-        "the match's UDP port, default 21213: joining 1-65535, hosting 1024-65535 (any for root)",
-        [](WrittenOptions& options, const char* port) { options.port = port; }, "host join again"},
-    OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
-              TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
-    OptionRow{"episode", 0, "N", "a number", "... with episode N, 1-3 (at level 1 unless --level)",
-              TakeMatchText<MatchSetting::Episode>, "", kMenuOnly},
-    OptionRow{"level", 0, "N", "a number", "... with level N: 1-8 in episode 1, 1-11 in 2 and 3",
-              TakeMatchText<MatchSetting::Level>, "", kMenuOnly},
-    OptionRow{"skill", 0, "N", "a number", "... with skill N, 1-4",
-              TakeMatchText<MatchSetting::Skill>, "", kMenuOnly},
-    OptionRow{"monsters", 0, "on|off", "on or off", "... with the monsters on or off",
-              TakeMatchText<MatchSetting::Monsters>, "", kMenuOnly, "on off"},
-    OptionRow{"respawn", 0, "monsters|items|inventory|all", "what respawns",
-              "... respawning monsters, items, inventory or all",
-              TakeMatchText<MatchSetting::Respawn>, "", kMenuOnly, "monsters items inventory all"},
-    OptionRow{"type", 0, "dm|coop|olddm", "a game type",
-              "... with the game type: dm Standard DM, coop Co-Operative, olddm Old DukeMatch",
-              TakeMatchText<MatchSetting::Type>, "", kMenuOnly, "dm coop olddm"},
-    OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
-              TakeMatchText<MatchSetting::Map>, "", kMenuOnly},
-    OptionRow{"again", 0, nullptr, nullptr, "... as last launched here; other options change it",
-              [](WrittenOptions& options, const char*) { options.read.again = true; }, "",
-              kMenuOnly},
-    OptionRow{"wait", 0, "SECONDS", "a number of seconds",
-              "how long a join's F10 waits for the host, 1-3600 seconds (default 60)",
-              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join again"},
-    OptionRow{
-        "list-maps", 0, nullptr, nullptr, "list the user maps, what the game makes of each; exit",
-        [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "", "show-map"},
-    OptionRow{"show-map", 0, "NAME", "a map name", "draw the user map NAME and its facts, and exit",
-              [](WrittenOptions& options, const char* name) { options.read.showMap = name; }},
-    OptionRow{"width", 0, "N", "a number",
-              "--show-map draws N columns wide, 8-1000 (default: the terminal's)",
-              [](WrittenOptions& options, const char* columns) { options.width = columns; },
-              "show-map"},
-    OptionRow{"log", 0, "FILE", "a file",
-              "append a trace of what fstarter decides to FILE (for a bug report)",
-              [](WrittenOptions& options, const char* file) { options.log = file; }},
+constexpr std::array kActions = {
+    OptionAction{"help", [](WrittenOptions& options, const char*) { options.read.help = true; }},
+    OptionAction{"version",
+                 [](WrittenOptions& options, const char*) { options.read.version = true; }},
+    OptionAction{"directory", [](WrittenOptions& options,
+                                 const char* dir) { options.read.directories.emplace_back(dir); }},
+    OptionAction{"dosbox",
+                 [](WrittenOptions& options, const char* command) { options.dosbox = command; }},
+    OptionAction{"dry-run",
+                 [](WrittenOptions& options, const char*) { options.read.launch.dryRun = true; }},
+    OptionAction{"host", [](WrittenOptions& options, const char*) { options.host = true; }},
+    OptionAction{"join", [](WrittenOptions& options, const char* host) { options.join = host; }},
+    OptionAction{"port", [](WrittenOptions& options, const char* port) { options.port = port; }},
+    OptionAction{"players", TakeMatchText<MatchSetting::Players>},
+    OptionAction{"episode", TakeMatchText<MatchSetting::Episode>},
+    OptionAction{"level", TakeMatchText<MatchSetting::Level>},
+    OptionAction{"skill", TakeMatchText<MatchSetting::Skill>},
+    OptionAction{"monsters", TakeMatchText<MatchSetting::Monsters>},
+    OptionAction{"respawn", TakeMatchText<MatchSetting::Respawn>},
+    OptionAction{"type", TakeMatchText<MatchSetting::Type>},
+    OptionAction{"map", TakeMatchText<MatchSetting::Map>},
+    OptionAction{"again", [](WrittenOptions& options, const char*) { options.read.again = true; }},
+    OptionAction{"wait", [](WrittenOptions& options, const char* wait) { options.wait = wait; }},
+    OptionAction{"list-maps",
+                 [](WrittenOptions& options, const char*) { options.read.listMaps = true; }},
+    OptionAction{"show-map",
+                 [](WrittenOptions& options, const char* name) { options.read.showMap = name; }},
+    OptionAction{"width",
+                 [](WrittenOptions& options, const char* columns) { options.width = columns; }},
+    OptionAction{"log", [](WrittenOptions& options, const char* file) { options.log = file; }},
 };
+
+constexpr const auto& kOptions = kOptionRows;
+
+constexpr bool ActionsMatchTheTable() {
+  if (kActions.size() != kOptions.size()) return false;
+  for (std::size_t row = 0; row < kOptions.size(); ++row) {
+    if (std::string_view(kActions[row].name) != kOptions[row].name) return false;
+  }
+  return true;
+}
+static_assert(ActionsMatchTheTable(), "an option of the table without its action, or out of order");
 
 // getopt_long's value for the row: its letter, or a number past every
 // character for a row without one.
@@ -293,7 +256,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
     }
     const OptionRow* row = RowOfValue(value);
     given[static_cast<std::size_t>(row - kOptions.data())] = true;
-    row->take(written, optarg);
+    kActions[static_cast<std::size_t>(row - kOptions.data())].take(written, optarg);
   }
   if (optind < argc) {
     parsed.usageError = UsageError("unexpected argument '" + std::string(argv[optind]) + "'");
@@ -308,14 +271,6 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   }
   parsed.options = written.read;
   return parsed;
-}
-
-std::vector<OptionDescription> OptionTable() {
-  std::vector<OptionDescription> table;
-  for (const OptionRow& row : kOptions) {
-    table.push_back({row.name, row.letter, row.argument, row.help, row.words});
-  }
-  return table;
 }
 
 namespace {
