@@ -220,7 +220,7 @@ def measure_waits(args, scratch):
     """Exec to first frame and ESC to exit, on a terminal that answers at
     once and on one that never answers, beside whiptail and dialog."""
     game = make_game_dir(scratch, 0)
-    rows = [("fstarter", [os.path.abspath(os.path.join(args.build, "fstarter"))])]
+    rows = [("fstarter", [os.path.join(args.build, "fstarter")])]
     # A frame drawn after a wait for an answer is still the first frame: the
     # quiet that ends it is longer than any such wait.
     quiet_ms = max(args.quiet_ms, 1500)
@@ -313,6 +313,7 @@ def main():
     parser.add_argument("--maps", type=int, nargs="+", default=[0, 1000, 10000, 100000])
     parser.add_argument("--keep", help="directory to keep the massif files in")
     args = parser.parse_args()
+    args.build = os.path.abspath(args.build)  # the programs run in a scratch game directory
     if not os.access(os.path.join(args.build, "fstarter"), os.X_OK):
         raise SystemExit(f"no fstarter in {args.build}: cmake --preset bench && "
                          "cmake --build --preset bench")

@@ -26,7 +26,8 @@ TerminalDevice::TerminalDevice(TerminalPort& port, TerminalCapabilities capabili
       capabilities_(std::move(capabilities)),
       style_(StyleFor(capabilities_)),
       decoder_(capabilities_.keys, capabilities_.utf8, capabilities_.escapeDelay) {
-  out_.reserve(16384);
+  // The frame's buffer grows to what the largest frame takes (about 4 KB at
+  // 80 x 25) and keeps it: room reserved up front was 16 KB of the heap.
 }
 
 bool TerminalDevice::Start() {
