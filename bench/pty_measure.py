@@ -221,7 +221,7 @@ def measure_waits(args, scratch):
     """Exec to first frame and ESC to exit, on a terminal that answers at
     once and on one that never answers, beside whiptail and dialog."""
     game = make_game_dir(scratch, 0)
-    rows = [("fstarter", [os.path.abspath(os.path.join(args.build, "fstarter"))])]
+    rows = [("fstarter", [os.path.join(args.build, "fstarter")])]
     # A frame drawn after a wait for an answer is still the first frame: the
     # quiet that ends it is longer than any such wait.
     quiet_ms = max(args.quiet_ms, 1500)
@@ -327,6 +327,7 @@ def main():
                         help="FSTARTER_PALETTE for fstarter (default: the one xterm-256color gets)")
     args = parser.parse_args()
     pty_driver.PALETTE = args.palette
+    args.build = os.path.abspath(args.build)  # the programs run in a scratch game directory
     if not os.access(os.path.join(args.build, "fstarter"), os.X_OK):
         raise SystemExit(f"no fstarter in {args.build}: cmake --preset bench && "
                          "cmake --build --preset bench")

@@ -6,7 +6,7 @@
 namespace {
 // The position's answer and the device attributes' are a few dozen bytes;
 // keys typed before them need not be kept.
-constexpr std::size_t kKept = 128;
+constexpr std::size_t kKept = 192;
 }  // namespace
 
 void StartupAnswers::Take(std::string_view bytes) {
@@ -18,7 +18,9 @@ void StartupAnswers::Take(std::string_view bytes) {
     return;
   }
   answered_ = true;
-  columns_ = ReadWidthAnswer(std::string_view(seen_).substr(0, end)).columns;
+  const std::string_view answers = std::string_view(seen_).substr(0, end);
+  columns_ = ReadWidthAnswer(answers).columns;
+  toldColour_ = answers.find("\x1b]4;19;rgb:") != std::string_view::npos;
   seen_.clear();
   seen_.shrink_to_fit();
 }

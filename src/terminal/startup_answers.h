@@ -23,9 +23,17 @@ class StartupAnswers {
   // The columns the box-drawing character took, once answered and where the
   // terminal said.
   std::optional<int> WidthColumns() const { return columns_; }
+  // The terminal told colour 19 of the 256-colour palette (kColourQuestion).
+  bool ToldColour() const { return toldColour_; }
 
  private:
   std::string seen_;  // what came before the answer's end, its tail only
   bool answered_ = false;
   std::optional<int> columns_;
+  bool toldColour_ = false;
 };
+
+// The question for the colour of palette entry 19 (OSC 4), whose answer
+// (ESC ] 4 ; 19 ; rgb:... BEL) only a terminal with the 256-colour palette
+// gives; the others ignore it.
+inline constexpr std::string_view kColourQuestion = "\x1b]4;19;?\x07";

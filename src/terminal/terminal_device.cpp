@@ -26,7 +26,8 @@ TerminalDevice::TerminalDevice(TerminalPort& port, TerminalCapabilities capabili
       capabilities_(std::move(capabilities)),
       style_(StyleFor(capabilities_)),
       decoder_(capabilities_.keys, capabilities_.utf8, capabilities_.escapeDelay) {
-  out_.reserve(16384);
+  // The frame's buffer grows to what the largest frame takes (about 4 KB at
+  // 80 x 25) and keeps it: room reserved up front was 16 KB of the heap.
 }
 
 bool TerminalDevice::Start() {
@@ -246,6 +247,13 @@ void TerminalDevice::Send(std::string_view bytes) {
 void TerminalDevice::AskWithFirstFrame(const TerminalSize& size) {
   asked_ = true;
   if (capabilities_.utf8 && size.rows >= 2) out_ += kWidthQuestion;
+  // The 16 colours only for want of knowing better: the terminal is asked.
+  // Not the Linux console, which has no such palette and takes ESC ] for
+  // its own palette commands.
+  if (!capabilities_.noColour && !capabilities_.palette &&
+      PaletteFor(capabilities_) == Palette::Ansi && !capabilities_.name.starts_with("linux")) {
+    out_ += kColourQuestion;
+  }
   out_ += kAttributesQuestion;
   askedAt_ = port_.Now();
 }
@@ -268,17 +276,20 @@ void TerminalDevice::GiveBackSettings() {
 }
 
 // A terminal that draws box drawing two columns wide is drawn anew in plain
-// ASCII, the panel too, once its answer comes.
+// ASCII, the panel too, once its answer comes; one that tells a colour of the
+// 256-colour palette is drawn anew in the VGA's colours.
 void TerminalDevice::TakeStartupAnswers(std::string_view bytes) {
   if (!asked_ || answers_.Answered()) return;
   answers_.Take(bytes);
   if (!answers_.Answered()) return;
-  if (answers_.WidthColumns() == 2 && !capabilities_.ambiguousWide) {
-    capabilities_.ambiguousWide = true;
-    style_ = StyleFor(capabilities_);
-    relayOut_ = true;
-    Repaint();
-  }
+  const bool wide = answers_.WidthColumns() == 2 && !capabilities_.ambiguousWide;
+  const bool colours = answers_.ToldColour() && !capabilities_.answersColourQuery;
+  if (!wide && !colours) return;
+  capabilities_.ambiguousWide |= wide;
+  capabilities_.answersColourQuery |= colours;
+  style_ = StyleFor(capabilities_);
+  if (wide) relayOut_ = true;  // the panel, too, in ASCII
+  Repaint();
 }
 
 // Whatever the terminal holds already, read without waiting: keys typed

@@ -215,6 +215,28 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   });
 }
 
+// A terminal's string answer (a colour query's) is no key, nor Alt+] and a
+// line of typed characters, whichever way it ends and however it arrives.
+TEST(KeyDecoder, StringAnswersAreDroppedWhole) {
+  struct TimedCase {
+    const char* what;
+    std::vector<Arrival> arrivals;
+    std::vector<KeyPress> keys;
+  };
+  const std::vector<TimedCase> cases = {
+      {"ended by BEL", {{"\x1b]4;19;rgb:0000/0000/afaf\x07x", 0}}, {Chr('x')}},
+      {"ended by ESC \\", {{"\x1b]4;19;rgb:0000/0000/afaf\x1b\\x", 0}}, {Chr('x')}},
+      {"in two pieces 600 ms apart",
+       {{"\x1b]4;19;rgb:00", 0}, {"00/0000/afaf\x07x", 600}},
+       {Chr('x')}},
+      {"never ended: dropped after the wait", {{"\x1b]4;19;rgb:00", 0}, {"x", 1500}}, {Chr('x')}},
+      {"Alt+] stays a key", {{"\x1b]", 0}, {"x", 100}}, {Ext(27), Chr('x')}},
+      {"broken off by a control key", {{"\x1b]4;19;rgb:00\rx", 0}}, {Chr(13), Chr('x')}},
+      {"as long as the longest answer", {{"\x1b]1" + std::string(253, 'a'), 0}}, {}},
+  };
+  for (const TimedCase& c : cases) EXPECT_EQ(Names(Decode(c.arrivals)), Names(c.keys)) << c.what;
+}
+
 TEST(KeyDecoder, EscapeAndTime) {
   struct TimedCase {
     const char* what;

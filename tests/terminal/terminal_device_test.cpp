@@ -18,6 +18,7 @@
 #include "support/vt_screen.h"
 #include "terminal/ambiguous_width.h"
 #include "terminal/late_input.h"
+#include "terminal/startup_answers.h"
 
 namespace {
 
@@ -372,6 +373,48 @@ TEST(TerminalDevice, TheFirstFrameAsksAndNeverWaitsForTheAnswer) {
     rig.device.Close("");
     EXPECT_EQ(rig.port.LateWait().patienceMs, row.exitWait.patienceMs);
     EXPECT_EQ(rig.port.LateWait().owedEarlier, row.exitWait.owedEarlier);
+  }
+}
+
+// A terminal whose entry gives it 16 colours is asked for a colour of the
+// 256-colour palette with the first frame; one that tells it is drawn anew in
+// the VGA's colours. A palette chosen or known is not asked about.
+TEST(TerminalDevice, ATerminalThatTellsAPaletteColourGetsTheVgaColours) {
+  struct Row {
+    const char* what;
+    TerminalCapabilities capabilities;
+    std::string answer;
+    bool asked;
+    bool vga;
+  };
+  TerminalCapabilities sixteen;
+  sixteen.colours = 16;
+  TerminalCapabilities chosen = sixteen;
+  chosen.palette = Palette::Ansi;
+  TerminalCapabilities known;
+  known.colours = 256;
+  TerminalCapabilities plain = sixteen;
+  plain.noColour = true;
+  const std::string told = "\x1b]4;19;rgb:0000/0000/afaf\x1b\\\x1b[?1;2c";
+  const Row rows[] = {
+      {"told", sixteen, told, true, true},
+      {"not told", sixteen, "\x1b[?1;2c", true, false},
+      {"FSTARTER_PALETTE=ansi", chosen, told, false, false},
+      {"256 colours", known, "\x1b[?1;2c", false, true},
+      {"NO_COLOR", plain, told, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MemoryTerminal port({80, 25});
+    TerminalDevice device(port, row.capabilities);
+    device.Start();
+    const ScreenMemoryRecord screen = LetteredScreen();
+    port.Type(row.answer);
+    port.Type("a");
+    EXPECT_EQ(device.ReadKeyPress(screen), Char('a')) << "the answer read as a key";
+    EXPECT_EQ(Contains(port.Writes().front(), kColourQuestion), row.asked);
+    EXPECT_EQ(Contains(port.Writes().back(), "48;5;"), row.vga);
+    device.Close("");
   }
 }
 
