@@ -23,6 +23,14 @@ CommandLineOutcome Ended(int status) {
   return {status, {}};
 }
 
+// The starts the map commands count: --type's, none when it is not given.
+std::optional<StartKind> StartKindOfType(const ProgramOptions& options) {
+  const std::optional<std::string>& type =
+      options.match[static_cast<std::size_t>(MatchSetting::Type)];
+  if (!type) return std::nullopt;
+  return *type == "coop" ? StartKind::Cooperative : StartKind::Deathmatch;
+}
+
 }  // namespace
 
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
@@ -47,8 +55,9 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
       return Ended(kUsageStatus);
     }
   }
-  if (options.listMaps) return Ended(ListMaps());
-  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
+  const std::optional<StartKind> kind = StartKindOfType(options);
+  if (options.listMaps) return Ended(ListMaps(kind.value_or(StartKind::Deathmatch)));
+  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, kind));
   std::optional<RecordedMatch> recorded;
   if (options.again) {
     LastMatchLookup lookup = ReadLastMatch();

@@ -94,8 +94,11 @@ constexpr std::array kOptions = {
     OptionRow{"respawn", 0, "monsters|items|inventory|all", "what respawns",
               "... respawning monsters, items, inventory or all",
               TakeMatchText<MatchSetting::Respawn>, "", kMenuOnly, "monsters items inventory all"},
-    OptionRow{"type", 0, "dm|coop|olddm", "a game type", "... with the game type dm, coop or olddm",
-              TakeMatchText<MatchSetting::Type>, "", kMenuOnly, "dm coop olddm"},
+    // The map commands judge the maps for the game type: the one menu
+    // option they take.
+    OptionRow{"type", 0, "dm|coop|olddm", "a game type",
+              "... with the game type dm, coop or olddm; the map commands judge for it",
+              TakeMatchText<MatchSetting::Type>, "", "", "dm coop olddm"},
     OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
               TakeMatchText<MatchSetting::Map>, "", kMenuOnly},
     OptionRow{"again", 0, nullptr, nullptr,

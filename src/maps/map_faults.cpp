@@ -84,20 +84,22 @@ WallOwners CheckSectors(const std::vector<BoardSector>& table, int walls, Faults
 // walls (drawing, clipping, inside), so it stops the game unless only
 // leftovers hold the wall. A wrong other side (nextwall, nextsector) is
 // followed only where a player or a sprite crosses that wall: the game loads
-// the map and plays it, with that wall at fault.
-void CheckWalls(MapFacts& facts, const std::vector<BoardWall>& walls, int sectors,
-                const WallOwners& owners, Faults& faults) {
+// the map and plays it, with that wall at fault. The words are made only for
+// a wall at fault: a listing reads millions of sound ones.
+void CheckWalls(const std::vector<BoardWall>& walls, int sectors, const WallOwners& owners,
+                Faults& faults) {
   const int count = static_cast<int>(walls.size());
-  facts.outline.reserve(walls.size());
+  const auto outside = [count] { return ", outside the " + Counted(count, "wall", "walls"); };
   for (int index = 0; index < count; ++index) {
     const BoardWall& wall = walls[static_cast<std::size_t>(index)];
-    const std::string where = "wall " + GroupedNumber(index);
-    const std::string outside = ", outside the " + Counted(count, "wall", "walls");
     const bool pointSound = wall.point2 >= 0 && wall.point2 < count;
     const bool nextSound = wall.nextWall >= -1 && wall.nextWall < count;
+    const bool sectorSound = wall.nextSector >= -1 && wall.nextSector < sectors;
+    if (pointSound && nextSound && sectorSound) continue;
+    const std::string where = "wall " + GroupedNumber(index);
     if (!pointSound) {
       const std::string words =
-          where + "'s next point is wall " + GroupedNumber(wall.point2) + outside;
+          where + "'s next point is wall " + GroupedNumber(wall.point2) + outside();
       if (owners.leftoverOnly[static_cast<std::size_t>(index)]) {
         faults.Survived(words + ", in a leftover sector");
       } else {
@@ -105,32 +107,11 @@ void CheckWalls(MapFacts& facts, const std::vector<BoardWall>& walls, int sector
       }
     }
     if (!nextSound) {
-      faults.Survived(where + "'s other side is wall " + GroupedNumber(wall.nextWall) + outside);
+      faults.Survived(where + "'s other side is wall " + GroupedNumber(wall.nextWall) + outside());
     }
-    if (wall.nextSector < -1 || wall.nextSector >= sectors) {
+    if (!sectorSound) {
       faults.Survived(where + "'s other side is sector " + GroupedNumber(wall.nextSector) +
                       ", outside the " + Counted(sectors, "sector", "sectors"));
     }
-    if (!pointSound) continue;
-    const bool twoSided = nextSound && wall.nextWall >= 0;
-    // A two-sided wall whose other side leads back is drawn once, from the
-    // side of the lower index; one whose other side does not lead back is
-    // drawn from here, or a room joined only by it would vanish.
-    if (twoSided && wall.nextWall < index &&
-        walls[static_cast<std::size_t>(wall.nextWall)].nextWall == index) {
-      continue;
-    }
-    facts.outline.push_back({wall.at, walls[static_cast<std::size_t>(wall.point2)].at, twoSided});
   }
-}
-
-// The game spawns player 1's sprite in the sector updatesector finds for
-// the header's start, searching every sector; where none holds it, the
-// sector is -1 and the sprite is filed outside the sector lists. The stored
-// start sector only speeds the search.
-bool StartsInside(MapPoint start, const std::vector<BoardSector>& sectors,
-                  const std::vector<BoardWall>& walls) {
-  return std::any_of(sectors.begin(), sectors.end(), [&](const BoardSector& sector) {
-    return InsideSector(start, sector, walls).value_or(false);
-  });
 }

@@ -42,11 +42,6 @@ struct WallOwners {
 // Checks each sector's walls against the `walls` of the table.
 WallOwners CheckSectors(const std::vector<BoardSector>& sectors, int walls, Faults& faults);
 
-// Checks each wall's next point and other side, and adds to the outline
-// every wall whose next point is sound.
-void CheckWalls(MapFacts& facts, const std::vector<BoardWall>& walls, int sectors,
-                const WallOwners& owners, Faults& faults);
-
-// Whether the game finds player 1's start in a sector.
-bool StartsInside(MapPoint start, const std::vector<BoardSector>& sectors,
-                  const std::vector<BoardWall>& walls);
+// Checks each wall's next point and other side.
+void CheckWalls(const std::vector<BoardWall>& walls, int sectors, const WallOwners& owners,
+                Faults& faults);

@@ -87,17 +87,19 @@ TEST_F(MapCommands, TheReportSaysWhatTheStartsAllow) {
   struct StartsCase {
     int deathmatch;
     int cooperative;
-    std::string verdict;  // in a deathmatch
+    std::string verdict;
     std::string lines;
   };
   const StartsCase cases[] = {
       {0, 3, "plays, 12 extra bytes",
        "0 DM starts: enough for 1 player\n3 co-op starts: enough for 4 players\n"},
+      // Judged for both kinds of match, which differ; player 1 starts within
+      // 256 units of four places of the grid.
       {16, 11,
-       "will not start: too many player sprites (16 deathmatch starts and player 1's; the game "
-       "takes 16)",
-       "16 DM starts: too many for a deathmatch\n"
-       "11 co-op starts: enough for 8 players (12 starts)\n"},
+       "deathmatch: will not start: too many player sprites (16 deathmatch starts and player "
+       "1's; the game takes 16); co-op: plays, 12 extra bytes",
+       "16 DM starts, 13 places for 17: too many for a deathmatch\n"
+       "11 co-op starts, 8 places for 12: enough for 8 players (12 starts)\n"},
   };
   for (const StartsCase& c : cases) {
     MapBuilder map = SquareRoom();
@@ -191,7 +193,9 @@ TEST(MapCommandsWithoutMaps, SayWhyAndTellAnUnreadableFolderApart) {
   }
   // On a terminal the header stands over the empty table all the same.
   TempGameDir dir;
-  EXPECT_TRUE(MapListing(true).starts_with("NAME  VERDICT  SECTORS")) << MapListing(true);
+  EXPECT_TRUE(MapListing(true).starts_with("NAME  VERDICT (DEATHMATCH)  SECTORS"))
+      << MapListing(true);
+  EXPECT_TRUE(MapListing(true, StartKind::Cooperative).starts_with("NAME  VERDICT (CO-OP)  "));
 }
 
 // A map whose name leads round a loop of links is there but cannot be read.
@@ -206,7 +210,9 @@ TEST_F(MapCommands, ALoopOfLinksIsUnreadableNotGone) {
 }
 
 // Counts the file does not hold print as "-"; a board cut in its sprites
-// counts the starts of the sprites it still holds, which the game loads.
+// counts the starts of the sprites it still holds, which the game loads:
+// the last one cut after its sector and status too, its lotag as the
+// engine's zeroed table holds it (0: a deathmatch start).
 TEST_F(MapCommands, CountsTheFileDoesNotHoldAreDashes) {
   MapBuilder map = SquareRoom();
   map.Starts(2, 1);
@@ -217,8 +223,8 @@ TEST_F(MapCommands, CountsTheFileDoesNotHoldAreDashes) {
   EXPECT_NE(tabs.find("WALLS.MAP\twill not start: truncated: ends in the walls\t1\t4\t-\t-\t-\n"),
             std::string::npos)
       << tabs;
-  EXPECT_NE(tabs.find("SPRITES.MAP\tplays with faults: truncated: 2 of 3 sprites missing"
-                      "\t1\t4\t3\t1\t0\n"),
+  EXPECT_NE(tabs.find("SPRITES.MAP\tplays with faults: truncated: 1 of 3 sprites missing"
+                      "\t1\t4\t3\t2\t0\n"),
             std::string::npos)
       << tabs;
 }
@@ -232,16 +238,16 @@ TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
   dir.WriteFile("maps/long_notes.txt", "");
   EXPECT_EQ(ListMaps(), 0);
   EXPECT_EQ(dir.streams.error,
-            "fstarter: 2 maps not shown: names longer than 8.3 (rename them): Another_Long.MAP, "
-            "my_big_level.map\n");
+            "fstarter: 2 maps not shown: names DOS does not take (rename them): Another_Long.MAP "
+            "(too long), my_big_level.map (too long)\n");
   EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
 
   for (const char* asked : {"my_big_level.map", "my_big_level"}) {
     dir.streams = {};
     EXPECT_EQ(ShowMap(asked, 40), 2) << asked;
     EXPECT_EQ(dir.streams.error, std::string("fstarter: ") + asked +
-                                     " is not an 8.3 name, which the DOS launcher needs: rename "
-                                     "it\n");
+                                     " is not an 8.3 name (too long), which the DOS launcher "
+                                     "needs: rename it\n");
   }
   dir.streams = {};
   EXPECT_EQ(ShowMap("NOSUCH", 40), 2);
@@ -254,7 +260,8 @@ TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
   dir.streams = {};
   EXPECT_EQ(ListMaps(), 0);
   EXPECT_TRUE(dir.streams.error.starts_with("fstarter: 14 maps not shown: ")) << dir.streams.error;
-  EXPECT_TRUE(dir.streams.error.ends_with("long_name_18.map \u2026\n")) << dir.streams.error;
+  EXPECT_TRUE(dir.streams.error.ends_with("long_name_18.map (too long) \u2026\n"))
+      << dir.streams.error;
 }
 
 // A stray far point is left out of the drawing, and the report says so.

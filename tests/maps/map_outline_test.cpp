@@ -115,14 +115,15 @@ TEST(MapOutline, ARoomBehindStaleOtherSidesIsDrawn) {
   EXPECT_EQ(joined.outline.size(), 7u);
 }
 
-// Points far off the bulk of the walls are left out of the frame, and
-// counted, so the map keeps its size in the drawing; a map whose far parts
-// are real (a large arena around a detailed middle) keeps them.
+// Rooms nobody reaches and stray points far off the bulk of the walls are
+// left out of the frame, and counted, so the map keeps its size in the
+// drawing; a map whose far parts are real (a large arena around a detailed
+// middle) keeps them.
 TEST(MapOutline, AFarOffPointDoesNotShrinkTheDrawing) {
   struct Case {
     const char* what;
     MapBuilder map;
-    int leftOut;
+    int leftOut;         // far-off points and unreachable rooms
     std::int32_t width;  // of the frame
   };
   MapBuilder stray = SquareRoom();
@@ -136,13 +137,13 @@ TEST(MapOutline, AFarOffPointDoesNotShrinkTheDrawing) {
   for (int i = 0; i < 400; ++i) arena.Room(32000 + 64 * (i % 20), 32000 + 64 * (i / 20), 32);
   const std::vector<Case> cases = {
       {"a stray point", stray, 1, 1024},
-      {"a far leftover room", strayRoom, 4, 1024},
+      {"a far leftover room", strayRoom, 1, 1024},
       {"an arena around a detailed middle", arena, 0, 65536},
       {"the largest map", LargestMap(), 0, 32 * 512},
   };
   for (const Case& c : cases) {
     const MapFacts facts = ReadMapBytes(c.map.Bytes());
-    EXPECT_EQ(facts.farPointsLeftOut, c.leftOut) << c.what;
+    EXPECT_EQ(facts.farPointsLeftOut + facts.unreachableRoomsLeftOut, c.leftOut) << c.what;
     EXPECT_EQ(facts.highest.x - facts.lowest.x, c.width) << c.what;
     const int rows = OutlineRows(facts, 30, 20, OutlineGlyphs::Braille);
     const MapOutline outline = DrawOutline(facts, 30, rows, OutlineGlyphs::Braille);

@@ -54,6 +54,18 @@ void MapBuilder::Starts(int deathmatch, int cooperative) {
   }
 }
 
+void MapBuilder::Effector(int sector, std::int16_t lotag, std::int16_t hitag) {
+  const BuilderWall& corner = walls[static_cast<std::size_t>(sectors[sector].firstWall)];
+  BuilderSprite effector;
+  effector.x = corner.x + 64;
+  effector.y = corner.y + 64;
+  effector.picnum = 1;
+  effector.sector = static_cast<std::int16_t>(sector);
+  effector.lotag = lotag;
+  effector.hitag = hitag;
+  sprites.push_back(effector);
+}
+
 std::string MapBuilder::Bytes() const {
   std::string out;
   Put32(out, version);
@@ -92,7 +104,8 @@ std::string MapBuilder::Bytes() const {
     Put16(out, sprite.angle);
     out.append(8, '\0');  // owner, xvel, yvel, zvel
     Put16(out, sprite.lotag);
-    out.append(4, '\0');  // hitag, extra
+    Put16(out, sprite.hitag);
+    out.append(2, '\0');  // extra
   }
   return out;
 }

@@ -23,6 +23,7 @@ struct BuilderSprite {
   std::int16_t sector = 0;
   std::int16_t angle = 0;
   std::int16_t lotag = 0;
+  std::int16_t hitag = 0;
 };
 
 struct BuilderSector {
@@ -50,6 +51,10 @@ struct MapBuilder {
   // grid of 4 by 4 places 256 units apart from (128, 128), so that no two
   // of the first 16 share a place; the 17th goes back to the first place.
   void Starts(int deathmatch, int cooperative);
+
+  // A sector effector of `lotag` and `hitag` in the middle of `sector`'s
+  // first wall's room (a room made by Room).
+  void Effector(int sector, std::int16_t lotag, std::int16_t hitag);
 
   std::string Bytes() const;
 };
