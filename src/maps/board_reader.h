@@ -2,8 +2,10 @@
 // that never reads past their end.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 class BoardReader {
@@ -40,7 +42,19 @@ class BoardReader {
   }
 
  private:
+  // One load where the machine is little-endian as the board is (a
+  // listing reads millions of fields), byte by byte elsewhere.
   std::uint32_t Unsigned(std::size_t offset, int width) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (width == 4) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes_.data() + offset, 4);
+        return value;
+      }
+      std::uint16_t value = 0;
+      std::memcpy(&value, bytes_.data() + offset, 2);
+      return value;
+    }
     std::uint32_t value = 0;
     for (int i = width - 1; i >= 0; --i) {
       value = (value << 8) | static_cast<unsigned char>(bytes_[offset + i]);

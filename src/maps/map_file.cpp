@@ -167,9 +167,9 @@ void JudgeBoard(MapFacts& facts, const Reader& reader, const BoardLayout& layout
   const int sprites = LoadedSprites(facts, reader, layout.firstSprite, faults);
   const std::vector<BoardSector> sectorTable =
       ReadSectorTable(reader, layout.firstSector, *facts.sectors);
-  const WallOwners owners = CheckSectors(sectorTable, *facts.walls, faults);
+  CheckSectors(sectorTable, *facts.walls, faults);
   const std::vector<BoardWall> wallTable = ReadWallTable(reader, layout.firstWall, *facts.walls);
-  CheckWalls(wallTable, *facts.sectors, owners, faults);
+  CheckWalls(wallTable, sectorTable, faults);
   const BoardTables board{sectorTable, wallTable};
   std::vector<BoardEffector> effectors;
   const bool outline = reading == MapReading::Outline;
@@ -248,17 +248,16 @@ MapFacts ReadOpenMap(DosFile& file, MapReading reading) {
 
 MapFacts ReadMapFile(const std::string& path, MapReading reading) {
   MapFacts facts;
-  if (std::string why = UnreadableEntry(path); !why.empty()) {
-    WillNotStart(facts, std::move(why));
-    return facts;
-  }
   // The reader reports, it never ends the program: a failure of the file
-  // primitives is the map's verdict.
+  // primitives is the map's verdict. The file is opened first, and only a
+  // failure asks what the name stands for: a listing opens thousands.
   try {
     DosFile file = OpenPathForReading(path, failure_place::kOpenMapFile);
     return ReadOpenMap(file, reading);
   } catch (const RuntimeError& failure) {
-    if (failure.code == dos_error::kFileNotFound) {
+    if (std::string why = UnreadableEntry(path); !why.empty()) {
+      WillNotStart(facts, std::move(why));
+    } else if (failure.code == dos_error::kFileNotFound) {
       WillNotStart(facts, "gone");
     } else {
       WillNotStart(facts, "unreadable: " + failure.words);

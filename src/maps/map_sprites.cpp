@@ -12,7 +12,6 @@ using namespace map_limit;
 // sectors by it. A sector of the table that the map does not use is an empty
 // entry: the game survives it.
 void CheckSector(int sprite, std::int16_t sector, int sectors, Faults& faults) {
-  if (sector >= 0 && sector < sectors) return;
   const std::string where =
       "sprite " + GroupedNumber(sprite) + " is in sector " + GroupedNumber(sector);
   if (sector < 0) {
@@ -57,7 +56,7 @@ void ReadSprites(MapFacts& facts, const BoardReader& reader, std::size_t first, 
   for (int sprite = 0; sprite < loaded; ++sprite) {
     const std::size_t at = first + static_cast<std::size_t>(sprite) * kSpriteBytes;
     const std::int16_t sector = reader.Int16(at + 24);
-    CheckSector(sprite, sector, sectors, faults);
+    if (sector < 0 || sector >= sectors) CheckSector(sprite, sector, sectors, faults);
     const std::int16_t picnum = reader.Int16(at + 14);
     // The fields after the status may be cut off: the engine's table holds
     // zeros there.
