@@ -14,6 +14,7 @@
 
 #include "console/text_output.h"
 #include "dos/seams.h"
+#include "support/command_line_run.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"
 #include "terminal/standard_output_text.h"
@@ -274,6 +275,53 @@ TEST_F(MapCommands, TheReportSaysAFarOffPointIsLeftOut) {
   ASSERT_TRUE(report.has_value());
   EXPECT_NE(report->find("\n(a far-off point is left out)\n"), std::string::npos) << *report;
   EXPECT_EQ(MapReport("ROOM", 40, false)->find("far-off"), std::string::npos);
+}
+
+// --type judges the maps for its match type: the listing's column, named
+// in its header, and --show-map's one verdict; without it --show-map
+// judges for both.
+TEST_F(MapCommands, TheTypeGivenDecidesTheVerdict) {
+  setenv("LC_ALL", "C", 1);
+  MapBuilder map = SquareRoom();
+  map.Starts(16, 2);
+  dir.WriteFile("maps/MANY.MAP", map.Bytes());
+  const std::string tooMany =
+      "will not start: too many player sprites (16 deathmatch starts and player 1's; the game "
+      "takes 16)";
+  EXPECT_NE(MapListing(false).find("MANY.MAP\t" + tooMany + "\t"), std::string::npos);
+  const std::string coop = MapListing(true, StartKind::Cooperative);
+  EXPECT_EQ(coop.rfind("NAME      VERDICT (CO-OP)", 0), 0u) << coop;
+  EXPECT_NE(coop.find("MANY.MAP  plays  "), std::string::npos) << coop;
+  EXPECT_NE(MapReport("MANY", 40, false, StartKind::Cooperative)->find("\nMANY.MAP: plays\n"),
+            std::string::npos);
+  EXPECT_NE(
+      MapReport("MANY", 40, false)->find("\nMANY.MAP: deathmatch: " + tooMany + "; co-op: plays\n"),
+      std::string::npos);
+
+  // From the command line, for both commands.
+  EXPECT_EQ(RunCommandLine({"--list-maps", "--type=coop"}), 0);
+  EXPECT_NE(dir.streams.output.find("MANY.MAP\tplays\t"), std::string::npos) << dir.streams.output;
+  dir.streams = {};
+  EXPECT_EQ(RunCommandLine({"--show-map=MANY", "--type=olddm", "--width=20"}), 0);
+  EXPECT_NE(dir.streams.output.find("\nMANY.MAP: " + tooMany + "\n"), std::string::npos)
+      << dir.streams.output;
+  EXPECT_EQ(dir.streams.error, "");
+}
+
+// A map whose walls all stand on one spot is one mark, and says so.
+TEST_F(MapCommands, AMapOnOneSpotIsOneMark) {
+  MapBuilder map;
+  map.walls = {{700, 700, 1}, {700, 700, 2}, {700, 700, 0}};
+  map.sectors = {{0, 3}};
+  map.startX = map.startY = 700;
+  dir.WriteFile("maps/SPOT.MAP", map.Bytes());
+  const auto report = MapReport("SPOT", 9, false);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_NE(report->find("(every wall stands on one spot: drawn as one mark)\n"), std::string::npos)
+      << *report;
+  std::size_t marks = 0;
+  for (const char c : report->substr(0, report->find("SPOT.MAP"))) marks += c != ' ' && c != '\n';
+  EXPECT_EQ(marks, 1u) << *report;
 }
 
 }  // namespace

@@ -152,4 +152,24 @@ TEST(MapOutline, AFarOffPointDoesNotShrinkTheDrawing) {
   }
 }
 
+// A room far off that a teleporter leads to is part of the drawing, and so
+// is player 1's start in it: both rooms at the ends of the frame, the
+// start marked, however far apart they are.
+TEST(MapOutline, ATeleportersFarRoomIsDrawnWithTheStartInIt) {
+  MapBuilder map = SquareRoom();
+  map.Room(24000000, 0, 1024);
+  map.Effector(0, 7, 4);
+  map.Effector(1, 7, 4);
+  map.startX = 24000512;
+  const MapFacts facts = ReadMapBytes(map.Bytes());
+  EXPECT_EQ(facts.farPointsLeftOut + facts.unreachableRoomsLeftOut, 0);
+  const MapOutline outline = DrawOutline(facts, 40, 4, OutlineGlyphs::Ascii);
+  const auto [first, last] = DrawnSpan(outline, true);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 39);
+  int marked = 0;
+  for (const OutlineCell& cell : outline.cells) marked += cell.start == 'P';
+  EXPECT_EQ(marked, 1);
+}
+
 }  // namespace
