@@ -24,7 +24,7 @@ CommandLineOutcome Ended(int status) {
 }
 
 // The starts the map commands count: --type's, none when it is not given.
-std::optional<StartKind> StartKindOfType(const ProgramOptions& options) {
+std::optional<StartKind> TypeKind(const ProgramOptions& options) {
   const std::optional<std::string>& type =
       options.match[static_cast<std::size_t>(MatchSetting::Type)];
   if (!type) return std::nullopt;
@@ -55,9 +55,8 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
       return Ended(kUsageStatus);
     }
   }
-  const std::optional<StartKind> kind = StartKindOfType(options);
-  if (options.listMaps) return Ended(ListMaps(kind.value_or(StartKind::Deathmatch)));
-  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, kind));
+  if (options.listMaps) return Ended(ListMaps(TypeKind(options)));
+  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, TypeKind(options)));
   std::optional<RecordedMatch> recorded;
   if (options.again) {
     LastMatchLookup lookup = ReadLastMatch();

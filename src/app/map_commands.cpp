@@ -234,10 +234,11 @@ int ReportFailure(const RuntimeError& failure) {
   return failure.code;
 }
 
-int ListMaps(StartKind kind) {
+int ListMaps(std::optional<StartKind> kind) {
   try {
     const std::vector<std::string> names = CatalogueNames();
-    WriteStandardOutput(ListingOf(names, isatty(STDOUT_FILENO) == 1, kind));
+    WriteStandardOutput(
+        ListingOf(names, isatty(STDOUT_FILENO) == 1, kind.value_or(StartKind::Deathmatch)));
     if (const std::string line = LongNamesLine(LongMapNames()); !line.empty()) {
       WriteStandardError(line);
     }

@@ -41,6 +41,6 @@ inline constexpr int kWidestOutline = 1000;
 // "maps/: permission denied", status 1, for a folder that cannot be read).
 // --type picks the kind of starts the verdicts count (ListMaps: deathmatch
 // when none is given).
-int ListMaps(StartKind kind = StartKind::Deathmatch);
+int ListMaps(std::optional<StartKind> kind = std::nullopt);
 int ShowMap(const std::string& name, std::optional<int> width,
             std::optional<StartKind> kind = std::nullopt);

@@ -38,17 +38,6 @@ std::string RoomWithStarts(int deathmatch, int cooperative) {
   return Room([=](MapBuilder& m) { m.Starts(deathmatch, cooperative); });
 }
 
-// A right triangle of side `side` from (0, 0), with player 1 at an eighth
-// of it: inside by plain geometry at every size, but at 65,536 the engine's
-// 32-bit products wrap and it finds the start outside.
-std::string Triangle(std::int32_t side) {
-  MapBuilder map;
-  map.walls = {{0, 0, 1}, {side, 0, 2}, {0, side, 0}};
-  map.sectors = {{0, 3}};
-  map.startX = map.startY = side / 8;
-  return map.Bytes();
-}
-
 // What the outline draws: its segments, the width of its frame, and its
 // notes, each when given.
 struct Drawn {
@@ -66,6 +55,8 @@ struct OutcomeCase {
   Drawn drawn{};
 };
 
+const std::string kRed = "will not start: ";
+const std::string kYellowWord = "plays with faults: ";
 constexpr StartKind kCoop = StartKind::Cooperative;
 constexpr StartKind kDm = StartKind::Deathmatch;
 
@@ -89,29 +80,8 @@ std::string FarRoom(const std::function<void(MapBuilder&)>& link, bool startFar 
   });
 }
 
-// The square room with a stray point in its loop far off on each side: a
-// wall from the west side out to -1.5 billion and back, and one from the
-// east side to +1.5 billion.
-std::string StrayPoints() {
-  MapBuilder map;
-  map.walls = {{0, 0, 1},       {1024, 0, 2}, {1500000000, 512, 3},
-               {1024, 1024, 4}, {0, 1024, 5}, {-1500000000, 512, 0}};
-  map.sectors = {{0, 6}};
-  return map.Bytes();
-}
-
-// Two rooms joined by a two-sided wall whose sides do not meet end to end:
-// the second room stands 256 lower.
-std::string ShiftedPartner() {
-  MapBuilder map;
-  map.Room(0, 0, 1024);
-  map.Room(1024, 256, 1024);
-  map.Join(1, 7);
-  return map.Bytes();
-}
-
-std::vector<OutcomeCase> OutlineCases(const std::string& kYellowWord) {
-  const std::string kWidth = std::to_string(24001024);
+// Rooms joined by effectors that carry a player, and ones that do not.
+std::vector<OutcomeCase> EffectorCases() {
   return {
       {"a room far off behind a teleporter",
        FarRoom([](MapBuilder& m) {
@@ -158,6 +128,11 @@ std::vector<OutcomeCase> OutlineCases(const std::string& kYellowWord) {
        kLightGreen,
        kDm,
        {8, 1024, "(an unreachable room is left out)"}},
+  };
+}
+
+std::vector<OutcomeCase> OutlineCases() {
+  return {
       {"player 1 in the far room, the near one unreachable",
        FarRoom([](MapBuilder&) {}, true),
        "plays",
@@ -165,13 +140,13 @@ std::vector<OutcomeCase> OutlineCases(const std::string& kYellowWord) {
        kDm,
        {8, 1024, "(an unreachable room is left out)"}},
       {"a stray point far off on both sides",
-       StrayPoints(),
+       RoomWithStrayPoints().Bytes(),
        "plays",
        kLightGreen,
        kDm,
        {6, 1024, "(2 far-off points are left out)"}},
       {"a two-sided wall whose partner lies elsewhere",
-       ShiftedPartner(),
+       ShiftedRooms().Bytes(),
        "plays",
        kLightGreen,
        kDm,
@@ -187,13 +162,9 @@ std::vector<OutcomeCase> OutlineCases(const std::string& kYellowWord) {
   };
 }
 
-std::vector<OutcomeCase> Cases() {
+std::vector<OutcomeCase> PlayingCases() {
   const std::string room = SquareRoom().Bytes();
-  const std::string cutSprites = RoomWithStarts(2, 1);
-  const std::string kRed = "will not start: ";
-  const std::string kYellowWord = "plays with faults: ";
-  std::vector<OutcomeCase> cases = OutlineCases(kYellowWord);
-  const std::vector<OutcomeCase> more = {
+  return {
       // It plays.
       {"a square room", room, "plays", kLightGreen},
       {"bytes behind the sprites", room + std::string(12, '\0'), "plays, 12 extra bytes",
@@ -213,8 +184,15 @@ std::vector<OutcomeCase> Cases() {
        kLightGreen},
       {"a co-operative start outside, in a deathmatch", StartAt(2, 2, 3, 5000, 5000), "plays",
        kLightGreen},
-      {"a triangle of 32,768 with the start in it", Triangle(32768), "plays", kLightGreen},
+      {"a triangle of 32,768 with the start in it", RightTriangle(32768).Bytes(), "plays",
+       kLightGreen},
 
+  };
+}
+
+std::vector<OutcomeCase> FaultCases() {
+  const std::string cutSprites = RoomWithStarts(2, 1);
+  return {
       // It plays, with faults the engine survives.
       {"cut in the sprites", cutSprites.substr(0, cutSprites.size() - 50),
        kYellowWord + "truncated: 1 of 3 sprites missing", kYellow},
@@ -238,6 +216,11 @@ std::vector<OutcomeCase> Cases() {
          m.walls[2].nextWall = 4;
        }),
        kYellowWord + "deathmatch start 1 is outside the map", kYellow},
+  };
+}
+
+std::vector<OutcomeCase> TableFaultCases() {
+  return {
       {"nextwall equal to the wall count", Room([](MapBuilder& m) { m.walls[2].nextWall = 4; }),
        kYellowWord + "wall 2's other side is wall 4, outside the 4 walls", kYellow},
       {"nextwall of -18", Room([](MapBuilder& m) { m.walls[2].nextWall = -18; }),
@@ -273,6 +256,12 @@ std::vector<OutcomeCase> Cases() {
        kYellowWord + "wall 5's next point is wall 99, outside the 6 walls, in a leftover sector",
        kYellow},
 
+  };
+}
+
+std::vector<OutcomeCase> RedCases() {
+  const std::string room = SquareRoom().Bytes();
+  return {
       // It will not start, or it crashes.
       {"an empty file", "", kRed + "truncated: an empty file", kLightRed},
       {"cut in the header", room.substr(0, 10), kRed + "truncated: ends in the header", kLightRed},
@@ -302,6 +291,11 @@ std::vector<OutcomeCase> Cases() {
        kRed + "wall 3's next point is wall 4, outside the 4 walls", kLightRed},
       {"point2 of -1", Room([](MapBuilder& m) { m.walls[3].point2 = -1; }),
        kRed + "wall 3's next point is wall -1, outside the 4 walls", kLightRed},
+  };
+}
+
+std::vector<OutcomeCase> RedTableCases() {
+  return {
       {"a sprite in sector -1", Room([](MapBuilder& m) { m.sprites.push_back({.sector = -1}); }),
        kRed + "sprite 0 is in sector -1", kLightRed},
       {"a sprite in sector 1,024",
@@ -319,7 +313,7 @@ std::vector<OutcomeCase> Cases() {
        kRed + "sector 0 ends at wall 3, past the map's 0 walls", kLightRed},
       {"player 1 outside every sector", Room([](MapBuilder& m) { m.startX = 5000; }),
        kRed + "player 1 starts outside the map", kLightRed},
-      {"player 1 outside by the engine's wrap-around", Triangle(65536),
+      {"player 1 outside by the engine's wrap-around", RightTriangle(65536).Bytes(),
        kRed + "player 1 starts outside the map", kLightRed},
       {"16 deathmatch starts in a deathmatch", RoomWithStarts(16, 0),
        kRed + "too many player sprites (16 deathmatch starts and player 1's; the game takes 16)",
@@ -336,7 +330,14 @@ std::vector<OutcomeCase> Cases() {
       {"player 1 on the room's west wall", Room([](MapBuilder& m) { m.startX = 0; }),
        kRed + "player 1 starts outside the map", kLightRed},
   };
-  cases.insert(cases.end(), more.begin(), more.end());
+}
+
+std::vector<OutcomeCase> Cases() {
+  std::vector<OutcomeCase> cases = EffectorCases();
+  for (const auto& more : {OutlineCases(), PlayingCases(), FaultCases(), TableFaultCases(),
+                           RedCases(), RedTableCases()}) {
+    cases.insert(cases.end(), more.begin(), more.end());
+  }
   return cases;
 }
 

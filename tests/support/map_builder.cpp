@@ -130,6 +130,30 @@ MapBuilder TwoRooms() {
   return map;
 }
 
+MapBuilder RightTriangle(std::int32_t side) {
+  MapBuilder map;
+  map.walls = {{0, 0, 1}, {side, 0, 2}, {0, side, 0}};
+  map.sectors = {{0, 3}};
+  map.startX = map.startY = side / 8;
+  return map;
+}
+
+MapBuilder RoomWithStrayPoints() {
+  MapBuilder map;
+  map.walls = {{0, 0, 1},       {1024, 0, 2}, {1500000000, 512, 3},
+               {1024, 1024, 4}, {0, 1024, 5}, {-1500000000, 512, 0}};
+  map.sectors = {{0, 6}};
+  return map;
+}
+
+MapBuilder ShiftedRooms() {
+  MapBuilder map;
+  map.Room(0, 0, 1024);
+  map.Room(1024, 256, 1024);
+  map.Join(1, 7);
+  return map;
+}
+
 MapBuilder LargestMap() {
   MapBuilder map;
   constexpr int kAcross = 32;
