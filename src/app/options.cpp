@@ -97,7 +97,7 @@ constexpr std::array kOptions = {
     // The map commands judge the maps for the game type: the one menu
     // option they take.
     OptionRow{"type", 0, "dm|coop|olddm", "a game type",
-              "... with the game type dm, coop or olddm; the map commands judge for it",
+              "... with the game type dm, coop or olddm; maps are judged for it",
               TakeMatchText<MatchSetting::Type>, "", "", "dm coop olddm"},
     OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
               TakeMatchText<MatchSetting::Map>, "", kMenuOnly},
