@@ -51,6 +51,14 @@ std::optional<int> RefuseUnmountableGameDirectory() {
   return refused.refusal.dosCode;
 }
 
+// The starts the map commands count: --type's, none when it is not given.
+std::optional<StartKind> TypeKind(const ProgramOptions& options) {
+  const std::optional<std::string>& type =
+      options.match[static_cast<std::size_t>(MatchSetting::Type)];
+  if (!type) return std::nullopt;
+  return *type == "coop" ? StartKind::Cooperative : StartKind::Deathmatch;
+}
+
 }  // namespace
 
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
@@ -80,8 +88,8 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
       return Ended(kUsageStatus);
     }
   }
-  if (options.listMaps) return Ended(ListMaps());
-  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
+  if (options.listMaps) return Ended(ListMaps(TypeKind(options)));
+  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, TypeKind(options)));
   std::optional<RecordedMatch> recorded;
   if (options.again) {
     LastMatchLookup lookup = ReadLastMatch();

@@ -60,9 +60,12 @@ inline constexpr std::array kOptionRows = {
     OptionRow{"respawn", 0, "monsters|items|inventory|all", "what respawns",
               "... respawning monsters, items, inventory or all", "", kMenuOnly,
               "monsters items inventory all"},
+    // The map commands judge the maps for the game type: the one menu
+    // option they take.
     OptionRow{"type", 0, "dm|coop|olddm", "a game type",
-              "... with the game type: dm Standard DM, coop Co-Operative, olddm Old DukeMatch", "",
-              kMenuOnly, "dm coop olddm"},
+              "... with the game type: dm Standard DM, coop Co-Operative, olddm Old DukeMatch "
+              "(the map commands judge maps for it)",
+              "", "", "dm coop olddm"},
     OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
               "", kMenuOnly},
     OptionRow{"again", 0, nullptr, nullptr, "... as last launched here; other options change it",
