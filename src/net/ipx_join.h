@@ -20,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,13 @@ struct IpxJoinResult {
   UdpSource server;  // where the answer came from: the only sender the relay takes
 };
 
-// Joins `host` at `port` from the first free of `ports` (net/join_ports.h).
+// The local ports to try for a host at its first resolved address (dotted),
+// so that however the host was spelled, a re-run gets the same
+// (net/join_ports.h); none: any port.
+using JoinPortsFor = std::function<std::vector<int>(const std::string& address)>;
+
+// Joins `host` at `port` from the first free of `portsFor`'s ports.
 IpxJoinResult WaitForIpxServer(const std::string& host, int port,
                                std::chrono::milliseconds patience,
                                std::chrono::steady_clock::time_point since,
-                               const std::vector<int>& ports = {});
+                               const JoinPortsFor& portsFor = {});

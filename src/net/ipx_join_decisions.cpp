@@ -28,7 +28,8 @@ JoinStep IpxJoinDecisions::Tick(Clock::time_point now) {
     step.sendRequest = true;
     sentAny_ = true;
     lastSent_ = now >= deadline_;
-    nextSend_ = std::min(now + kResendInterval, deadline_);
+    nextSend_ = std::min(now + resend_, deadline_);
+    resend_ = std::min(resend_ * 2, kLongestResend);
   }
   const Clock::time_point end = deadline_ + kLateAnswer;
   step.wake = resolved_ && !lastSent_ ? nextSend_ : end;

@@ -4,10 +4,13 @@
 // every way a host can behave is a row of a table that takes no time
 // (tests/net/ipx_join_decisions_test.cpp); net/ipx_join.h drives it.
 //
-// The registration goes out at once, then every 250 ms, and a last time at
-// the deadline itself (since + patience), so a server that came up just
-// before it is asked once more; an answer within a second after the
-// deadline is still taken, since the server may answer that one late.
+// The registration goes out at once to each of the host's addresses, then
+// again after 250 ms, the wait doubling to 2 s (on a link slower than the
+// first wait, every resend that leaves before an answer returns is one more
+// chance for the server to count the player twice), and a last time at the
+// deadline itself (since + patience), so a server that came up just before
+// it is asked once more; an answer within a second after the deadline is
+// still taken, since the server may answer that one late.
 //
 // An answer is taken only from one of the host's addresses at the server's
 // port (a server bound to every address answers from whichever one the
@@ -48,7 +51,8 @@ struct JoinStep {
 class IpxJoinDecisions {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kResendInterval{250};
+  static constexpr std::chrono::milliseconds kFirstResend{250};
+  static constexpr std::chrono::milliseconds kLongestResend{2000};
   static constexpr std::chrono::milliseconds kLateAnswer{1000};
   // An answer within this after F10 needs no waiting line.
   static constexpr std::chrono::milliseconds kQuietStart{300};
@@ -71,6 +75,7 @@ class IpxJoinDecisions {
   std::array<std::uint8_t, kIpxHeaderBytes> Request() const;
   const std::array<std::uint8_t, kIpxHeaderBytes>& Answer() const { return answer_; }
   UdpSource Server() const { return server_; }
+  const std::vector<std::uint32_t>& HostAddresses() const { return hostAddresses_; }
   // Where a registration answer came from that was not the host's.
   std::optional<UdpSource> AnsweredElsewhere() const { return elsewhere_; }
 
@@ -87,6 +92,7 @@ class IpxJoinDecisions {
   bool heardHost_ = false;
   bool joined_ = false;
   Clock::time_point nextSend_;
+  std::chrono::milliseconds resend_ = kFirstResend;
   std::array<std::uint8_t, kIpxHeaderBytes> answer_{};
   UdpSource server_{};
   std::optional<UdpSource> elsewhere_;

@@ -162,10 +162,12 @@ JoinRun Simulate(const Row& row) {
   return run;
 }
 
-std::vector<long> Every250Until(long last) {
+// At once, then after 250 ms, the wait doubling to 2 s, and at `deadline`.
+std::vector<long> BackingOffUntil(long deadline) {
   std::vector<long> times;
-  for (long t = 0; t < last; t += 250) times.push_back(t);
-  times.push_back(last);
+  long wait = 250;
+  for (long t = 0; t < deadline; t += wait, wait = std::min(wait * 2, 2000L)) times.push_back(t);
+  times.push_back(deadline);
   return times;
 }
 
@@ -185,21 +187,21 @@ TEST(IpxJoinDecisions, HowEachHostBehaviourEnds) {
        JoinOutcome::Joined,
        251,
        {0, 250}},
-      {"no server: a registration every 250 ms, the last at the deadline, then a second for "
-       "its answer",
+      {"no server: registrations backing off from 250 ms, the last at the deadline, then a "
+       "second for its answer",
        2000,
        Nobody(),
        {},
        JoinOutcome::NoServer,
        3000,
-       Every250Until(2000)},
+       BackingOffUntil(2000)},
       {"a patience off the 250 ms beat: the last registration still at the deadline",
        1900,
        Nobody(),
        {},
        JoinOutcome::NoServer,
        2900,
-       Every250Until(1900)},
+       BackingOffUntil(1900)},
       {"a server up 150 ms before the deadline answers the last registration",
        2000,
        Server(1850),
@@ -223,7 +225,15 @@ TEST(IpxJoinDecisions, HowEachHostBehaviourEnds) {
        Server(59350),
        {},
        JoinOutcome::Joined,
-       59501},
+       59751,
+       BackingOffUntil(59750)},
+      {"the resends back off to one every 2 s",
+       20000,
+       Nobody(),
+       {},
+       JoinOutcome::NoServer,
+       21000,
+       {0, 250, 750, 1750, 3750, 5750, 7750, 9750, 11750, 13750, 15750, 17750, 19750, 20000}},
       {"an echo of the registration is no answer",
        1000,
        [](int, long sentAt, const Bytes& request) {
@@ -332,7 +342,7 @@ TEST(IpxJoinDecisions, NoOneButTheHostsServerIsBelieved) {
        Server(500),
        {{10, forUs, kStranger}, {20, GamePacket(), kStranger}},
        JoinOutcome::Joined,
-       501},
+       751},
   };
   for (const Row& row : rows) {
     const JoinRun run = Simulate(row);
