@@ -66,12 +66,12 @@ std::string Dotted(std::uint32_t address) {
 class JoinWait {
  public:
   JoinWait(const std::string& host, int port, milliseconds patience, Clock::time_point since,
-           const JoinPortsFor& portsFor)
+           const JoinKeeping& keeping)
       : host_(host),
         port_(port),
         where_(host + ":" + std::to_string(port)),
         patience_(patience),
-        portsFor_(portsFor),
+        keeping_(keeping),
         lookup_(host),
         decisions_(since, patience) {}
 
@@ -103,12 +103,16 @@ class JoinWait {
       return Failure("cannot find the host " + host_ + ": " + found->error);
     socket_ = std::make_unique<IpxJoinSocket>();
     const std::uint32_t first = found->addresses.front();
-    const std::vector<int> ports = portsFor_ ? portsFor_(Dotted(first)) : std::vector<int>{};
+    firstAddress_ = Dotted(first);
+    const std::vector<int> ports =
+        keeping_.ports ? keeping_.ports(firstAddress_) : std::vector<int>{};
     if (!socket_->Open(first, port_, ports)) {
       return Failure("cannot reach " + where_ + ": " + std::strerror(errno));
     }
+    std::optional<IpxAssignedNode> remembered;
+    if (keeping_.recall) remembered = keeping_.recall(firstAddress_);
     decisions_.Resolved(Clock::now(), found->addresses, static_cast<std::uint16_t>(port_),
-                        socket_->OwnNode());
+                        socket_->OwnNode(), remembered);
     return std::nullopt;
   }
 
@@ -158,6 +162,10 @@ class JoinWait {
       case JoinOutcome::Joined: {
         ClearScreen();
         socket_->AimAt(decisions_.Server());
+        if (const auto node = ParseIpxRegistrationReply(decisions_.Answer());
+            node && keeping_.remember) {
+          keeping_.remember(firstAddress_, *node);
+        }
         IpxJoinResult joined;
         joined.answer = decisions_.Answer();
         joined.server = decisions_.Server();
@@ -191,7 +199,8 @@ class JoinWait {
   int port_;
   std::string where_;
   milliseconds patience_;
-  JoinPortsFor portsFor_;
+  JoinKeeping keeping_;
+  std::string firstAddress_;
   int sendsFailed_ = 0;
   int sendError_ = 0;
   HostLookup lookup_;
@@ -204,6 +213,6 @@ class JoinWait {
 }  // namespace
 
 IpxJoinResult WaitForIpxServer(const std::string& host, int port, milliseconds patience,
-                               Clock::time_point since, const JoinPortsFor& portsFor) {
-  return JoinWait(host, port, patience, since, portsFor).Run();
+                               Clock::time_point since, const JoinKeeping& keeping) {
+  return JoinWait(host, port, patience, since, keeping).Run();
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,19 @@ struct IpxJoinResult {
   UdpSource server;  // where the answer came from: the only sender the relay takes
 };
 
-// The local ports to try for a host at its first resolved address (dotted),
-// so that however the host was spelled, a re-run gets the same
-// (net/join_ports.h); none: any port.
-using JoinPortsFor = std::function<std::vector<int>(const std::string& address)>;
+// What a join keeps from one run to the next, by the host's first resolved
+// address (dotted), so that however the host was spelled a re-run is the
+// same player to the server: the local ports to try (net/join_ports.h) and
+// the node the server gave last time (net/join_node_memory.h). Each may be
+// empty: any port, nothing remembered.
+struct JoinKeeping {
+  std::function<std::vector<int>(const std::string& address)> ports;
+  std::function<std::optional<IpxAssignedNode>(const std::string& address)> recall;
+  std::function<void(const std::string& address, IpxAssignedNode node)> remember;
+};
 
-// Joins `host` at `port` from the first free of `portsFor`'s ports.
+// Joins `host` at `port`.
 IpxJoinResult WaitForIpxServer(const std::string& host, int port,
                                std::chrono::milliseconds patience,
                                std::chrono::steady_clock::time_point since,
-                               const JoinPortsFor& portsFor = {});
+                               const JoinKeeping& keeping = {});

@@ -16,7 +16,14 @@
 // port (a server bound to every address answers from whichever one the
 // host's routing picks), only once a registration went out, and only when
 // it is a registration answer that can be this socket's: a node naming this
-// socket's own address with another port answers someone else. A datagram
+// socket's own address with another port answers someone else.
+//
+// The server knows a player by the node it saw the first registration come
+// from, and takes a registration that names that node as a reconnect of its
+// slot. Behind address translation that node is not the socket's own, so
+// when an answer names another node than the registration did, the next
+// registration, sent at once, names the answer's node, and its answer is
+// the one taken: the player's slot is the same on every re-run. A datagram
 // that is no answer never stands for one: it only tells, at the end, that
 // something other than DOSBox's server answered there. An answer from
 // another address at the server's port is remembered for the failure's
@@ -60,9 +67,12 @@ class IpxJoinDecisions {
   IpxJoinDecisions(Clock::time_point since, std::chrono::milliseconds patience);
 
   // The host's addresses are known and the socket, with its own node, is
-  // open: registrations go out from `now` on.
+  // open: registrations go out from `now` on. They name `remembered` as
+  // their source when there is one (the node the server gave this player
+  // last time), else `own`.
   void Resolved(Clock::time_point now, std::vector<std::uint32_t> hostAddresses,
-                std::uint16_t serverPort, IpxAssignedNode own);
+                std::uint16_t serverPort, IpxAssignedNode own,
+                std::optional<IpxAssignedNode> remembered = std::nullopt);
 
   JoinStep Tick(Clock::time_point now);
 
@@ -86,6 +96,8 @@ class IpxJoinDecisions {
   std::vector<std::uint32_t> hostAddresses_;
   std::uint16_t serverPort_ = 0;
   IpxAssignedNode own_{};
+  IpxAssignedNode named_{};  // what the registrations name as their source
+  bool renamed_ = false;
   bool resolved_ = false;
   bool sentAny_ = false;
   bool lastSent_ = false;

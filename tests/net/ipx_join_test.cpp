@@ -237,7 +237,7 @@ class IpxJoin : public ::testing::Test {
   static IpxJoinResult Join(const std::string& host, int port, milliseconds patience,
                             const std::vector<int>& ports = {}) {
     return WaitForIpxServer(host, port, patience, std::chrono::steady_clock::now(),
-                            [ports](const std::string&) { return ports; });
+                            {[ports](const std::string&) { return ports; }, {}, {}});
   }
 };
 
@@ -393,12 +393,14 @@ TEST_F(IpxJoin, EveryAddressOfTheHostIsAskedAndAFailedSendIsNoEnd) {
   WaitWatcher console("Waiting for the host at DukeHost:");
   AttachConsoleDevice(&console);
   std::string portsAskedFor;
-  const IpxJoinResult result =
-      WaitForIpxServer("DukeHost", server.Port(), milliseconds(5000),
-                       std::chrono::steady_clock::now(), [&](const std::string& address) {
-                         portsAskedFor = address;
-                         return std::vector<int>{};
-                       });
+  const IpxJoinResult result = WaitForIpxServer("DukeHost", server.Port(), milliseconds(5000),
+                                                std::chrono::steady_clock::now(),
+                                                {[&](const std::string& address) {
+                                                   portsAskedFor = address;
+                                                   return std::vector<int>{};
+                                                 },
+                                                 {},
+                                                 {}});
   EXPECT_EQ(result.dosCode, 0) << result.reason;
   EXPECT_EQ(portsAskedFor, "127.0.0.3");
   EXPECT_EQ(result.server.address, htonl(INADDR_LOOPBACK));
