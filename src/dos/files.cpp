@@ -50,6 +50,11 @@ std::optional<std::string> CurrentDirectory() {
   return std::string(directory.data());
 }
 
+int ChangeDirectory(const std::string& path) {
+  TraceLog("changing to the directory %s", path.c_str());
+  return chdir(path.c_str()) == 0 ? 0 : errno;
+}
+
 EntryKind KindOfEntry(const std::string& path) {
   struct stat info {};
   if (InjectedFault(FileOp::Stat) != 0 || stat(path.c_str(), &info) != 0) {

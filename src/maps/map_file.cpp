@@ -151,26 +151,22 @@ void ReadSprites(MapFacts& facts, const Reader& reader, std::size_t first, int s
   }
 }
 
-}  // namespace
-
-MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
-  MapFacts facts;
-  facts.fileBytes = std::max<std::uint64_t>(fileBytes, bytes.size());
-  if (bytes.size() > kLargestMapBytes) bytes = bytes.substr(0, kLargestMapBytes);
-  Reader reader(bytes);
+// The version and player 1's start; false, with the verdict, for a file
+// that is not a map of the supported version or ends before its header does.
+bool TakeHeader(MapFacts& facts, Reader& reader) {
   if (!reader.Has(4)) {
     WillNotStart(facts,
-                 bytes.empty() ? "truncated: an empty file" : "truncated: ends in the header");
-    return facts;
+                 !reader.Has(1) ? "truncated: an empty file" : "truncated: ends in the header");
+    return false;
   }
   facts.version = reader.TakeInt32();
   if (*facts.version != kSupportedVersion) {
     WillNotStart(facts, VersionWords(*facts.version));
-    return facts;
+    return false;
   }
   if (!reader.Has(kHeaderBytes - 4)) {
     WillNotStart(facts, "truncated: ends in the header");
-    return facts;
+    return false;
   }
   MapStart header;
   header.at.x = reader.TakeInt32();
@@ -179,6 +175,18 @@ MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
   header.angle = reader.TakeInt16();
   facts.headerStart = header;
   reader.TakeInt16();  // the start sector: the game looks the start up anew
+  return true;
+}
+
+}  // namespace
+
+MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
+  MapFacts facts;
+  facts.fileBytes = std::max<std::uint64_t>(fileBytes, bytes.size());
+  if (bytes.size() > kLargestMapBytes) bytes = bytes.substr(0, kLargestMapBytes);
+  Reader reader(bytes);
+  if (!TakeHeader(facts, reader)) return facts;
+  const MapStart header = *facts.headerStart;
 
   if (!TakeCount(facts, reader, facts.sectors, kSectors, "sectors", "sectors")) return facts;
   const std::size_t firstSector = reader.At();
