@@ -34,10 +34,9 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
   if (options.host && options.join != nullptr) {
     return Line("--host and --join cannot be used together: one machine hosts, the others join");
   }
-  if (!options.host && options.join == nullptr) {
-    if (options.port != nullptr) return Line("--port goes with --host or --join");
-    return {};
-  }
+  // --port or --wait with neither role never gets here: the option table's
+  // rules refuse it first (app/options.cpp).
+  if (!options.host && options.join == nullptr) return {};
   NetworkSettingsRecord read;
   read.role = options.host ? NetworkSettingsRecord::Host : NetworkSettingsRecord::Join;
   const PortRule rule{options.host && !options.root ? kLowestHostPort : 1};
