@@ -8,6 +8,7 @@
 #include "config/last_match_file.h"
 #include "dos/files.h"
 #include "dos/program_execution.h"
+#include "dos/shell_words.h"
 #include "dos/standard_streams.h"
 #include "dos/trace_log.h"
 #include "launch/command_line.h"
@@ -32,7 +33,7 @@ std::string StartTrace(const ParsedCommandLine& parsed) {
   }
   const std::optional<std::string> here = CurrentDirectory();
   TraceLog("fstarter %s started in %s: %s", std::string(VersionText).c_str(),
-           here ? here->c_str() : "(unknown)", TracedWords(parsed.words).c_str());
+           here ? here->c_str() : "(unknown)", ShellLine(parsed.words).c_str());
   return {};
 }
 
