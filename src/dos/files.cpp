@@ -42,12 +42,31 @@ int FlushToDisk(int fd) {
   return fsync(fd);
 }
 
+// Creates `name` for writing (`how`: O_TRUNC to empty one that is there,
+// O_EXCL to refuse it) with the permissions `mode` less the umask.
+DosFile OpenForWriting(std::string name, int how, mode_t mode, FailurePlace place) {
+  DosFile file(std::move(name), true);
+  int err = InjectedFault(FileOp::Create);
+  if (err == 0) {
+    file.fd.Reset(open(file.name.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC | O_NOCTTY, mode));
+    if (!file.fd.IsOpen()) err = errno;
+  }
+  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  TraceLog("writing %s", file.name.c_str());
+  return file;
+}
+
 }  // namespace
 
 std::optional<std::string> CurrentDirectory() {
   std::array<char, 4096> directory{};
   if (getcwd(directory.data(), directory.size()) == nullptr) return std::nullopt;
   return std::string(directory.data());
+}
+
+int ChangeDirectory(const std::string& path) {
+  TraceLog("changing to the directory %s", path.c_str());
+  return chdir(path.c_str()) == 0 ? 0 : errno;
 }
 
 EntryKind KindOfEntry(const std::string& path) {
@@ -93,16 +112,7 @@ DosFile OpenPathForReading(const std::string& path, FailurePlace place) {
 }
 
 DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
-  DosFile file(ResolveDosName(dosName), true);
-  int err = InjectedFault(FileOp::Create);
-  if (err == 0) {
-    file.fd.Reset(
-        open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!file.fd.IsOpen()) err = errno;
-  }
-  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
-  TraceLog("writing %s", file.name.c_str());
-  return file;
+  return OpenForWriting(ResolveDosName(dosName), O_TRUNC, 0666, place);
 }
 
 void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place) {
@@ -168,16 +178,7 @@ void CloseFile(DosFile& file, FailurePlace place) {
 }
 
 DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned permissions) {
-  DosFile file(std::string(name), true);
-  int err = InjectedFault(FileOp::Create);
-  if (err == 0) {
-    file.fd.Reset(open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                       static_cast<mode_t>(permissions)));
-    if (!file.fd.IsOpen()) err = errno;
-  }
-  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
-  TraceLog("creating %s", file.name.c_str());
-  return file;
+  return OpenForWriting(std::string(name), O_EXCL, static_cast<mode_t>(permissions), place);
 }
 
 namespace {

@@ -21,6 +21,10 @@
 // give it (removed, or a path longer than 4,095 bytes).
 std::optional<std::string> CurrentDirectory();
 
+// Makes `path` the current directory: 0, or the errno of why not (the
+// command line reports it and ends, since nothing has been touched yet).
+int ChangeDirectory(const std::string& path);
+
 enum class EntryKind { Missing, File, Directory, Other };
 EntryKind KindOfEntry(const std::string& path);
 

@@ -18,6 +18,7 @@
 #include "dos/fault_injection.h"
 #include "dos/ignored_signal.h"
 #include "dos/owned_descriptor.h"
+#include "dos/shell_words.h"
 #include "dos/trace_log.h"
 
 extern char** environ;
@@ -165,14 +166,14 @@ std::string ProgramOutput(const std::string& file, const std::vector<std::string
   kill(child, SIGKILL);
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  if (TraceOn()) TraceLog("%s printed \"%s\"", TracedWords(arguments).c_str(), output.c_str());
+  if (TraceOn()) TraceLog("%s printed \"%s\"", ShellLine(arguments).c_str(), output.c_str());
   return output;
 }
 
 ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
                            const BesideProgram& beside) {
   if (!TraceOn()) return SpawnAndWaitUntraced(file, arguments, beside);
-  TraceLog("running %s: %s", file.c_str(), TracedWords(arguments).c_str());
+  TraceLog("running %s: %s", file.c_str(), ShellLine(arguments).c_str());
   const ProgramEnding ending = SpawnAndWaitUntraced(file, arguments, beside);
   if (ending.startError != 0) {
     TraceLog("%s did not start: %s", file.c_str(), std::strerror(ending.startError));

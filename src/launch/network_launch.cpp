@@ -8,6 +8,7 @@
 #include "net/host_port.h"
 #include "net/ipx_join.h"
 #include "net/join_node_memory.h"
+#include "net/join_ports.h"
 
 NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& network)
     : network_(network) {

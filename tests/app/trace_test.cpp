@@ -44,9 +44,9 @@ TEST(Trace, NamesTheFilesReadAndRewrittenAndTheLauncherStarted) {
   ASSERT_EQ(RunWithKeys({"--log=trace.log", "-C", "game"}, {keys::F(10)}), 0);
   const std::string trace = dir.ReadFile("trace.log");
   for (const char* said :
-       {"] fstarter 1.12 started in ", "'--log=trace.log' '-C' 'game'\n",
+       {"] fstarter 1.12 started in ", "'--log=trace.log' -C game\n",
         "] changing to the directory game\n", "] reading duke3d.cfg\n",
-        "] duke3d.cfg: the player's name is \"Tester\"\n", "] creating commit.in\n",
+        "] duke3d.cfg: the player's name is \"Tester\"\n", "] writing commit.in\n",
         "] commit.in: NUMPLAYERS = ", "] renamed commit.in to commit.dat\n",
         "] renamed duke3d.in to duke3d.cfg\n", "] the match is recorded for ", "] the launcher ",
         "] running ", "COMMIT.EXE ended\n"}) {
