@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "console/console.h"
 #include "dos/durable_replace.h"
 #include "dos/failure.h"
 #include "dos/files.h"
@@ -106,6 +107,7 @@ class RecordLock {
     while (fcntl(fd_, F_SETLK, &lock) != 0) {
       if (errno != EACCES && errno != EAGAIN && errno != EINTR) return std::strerror(errno);
       if (std::chrono::steady_clock::now() > end) return "another fstarter holds its lock";
+      CheckBreak();  // an ending signal or Ctrl-C acts now, not after the wait
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return {};

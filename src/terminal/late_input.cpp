@@ -7,6 +7,7 @@
 #include <string>
 
 #include "terminal/monotonic_clock.h"
+#include "terminal/signal_wake.h"
 #include "terminal/terminal_wait.h"
 
 namespace {
@@ -46,15 +47,19 @@ std::size_t EndOfDeviceAttributes(std::string_view seen) {
   return std::string_view::npos;
 }
 
-TerminalReply AskTerminal(int terminal, std::string_view questions, int patienceMs) {
+TerminalReply AskTerminal(int terminal, std::string_view questions, int patienceMs, int wake) {
   TerminalReply reply;
   if (!WriteAll(terminal, std::string(questions) + std::string(kAttributesQuestion))) return reply;
   const Milliseconds end = MonotonicNow() + patienceMs;
   while (!reply.answered) {
     const Milliseconds left = end - MonotonicNow();
     if (left <= 0) break;
-    const WaitOutcome outcome = WaitForInput(terminal, -1, static_cast<int>(left));
-    if (outcome.kind == WaitOutcome::Kind::Interrupted) continue;
+    const WaitOutcome outcome = WaitForInput(terminal, wake, static_cast<int>(left));
+    if (outcome.kind == WaitOutcome::Kind::Woken && EndingSignalArrived()) break;
+    if (outcome.kind == WaitOutcome::Kind::Interrupted ||
+        outcome.kind == WaitOutcome::Kind::Woken) {
+      continue;
+    }
     if (outcome.kind != WaitOutcome::Kind::Terminal) break;
     char bytes[256];
     const ssize_t got = read(terminal, bytes, sizeof bytes);
@@ -66,11 +71,12 @@ TerminalReply AskTerminal(int terminal, std::string_view questions, int patience
     reply.answered =
         EndOfDeviceAttributes(std::string_view(reply.bytes).substr(from)) != std::string::npos;
   }
+  if (wake >= 0) WakeForPendingSignals();
   return reply;
 }
 
-bool DrainLateInput(int terminal, int patienceMs) {
-  const bool answered = AskTerminal(terminal, kPositionQuestion, patienceMs).answered;
+bool DrainLateInput(int terminal, int patienceMs, int wake) {
+  const bool answered = AskTerminal(terminal, kPositionQuestion, patienceMs, wake).answered;
   tcflush(terminal, TCIFLUSH);
   return answered;
 }

@@ -59,7 +59,7 @@ void TerminalSession::TakeSettings() {
 
 void TerminalSession::GiveBackSettings() {
   if (!raw_) return;
-  DrainLateInput(fd_);
+  DrainLateInput(fd_, kLateInputPatience, SignalWakeDescriptor());
   ForgetCrashRestore();
   SetAttributes(fd_, TCSAFLUSH, found_);
   raw_ = false;
