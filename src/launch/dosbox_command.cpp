@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/shown_name.h"
+#include "console/text_output.h"
 #include "dos/failure.h"
 #include "dos/files.h"
 #include "dos/path_parts.h"
@@ -72,7 +74,8 @@ std::string DosBoxLineFault(std::string_view text, bool quoted) {
 
 ProgramStart CheckMountableDirectory(const std::string& path, std::string_view directory) {
   if (const std::string fault = DosBoxLineFault(directory, true); !fault.empty()) {
-    return CannotStart(dos_error::kPathNotFound, path,
+    // The path holds the very byte: it is shown, never sent as it stands.
+    return CannotStart(dos_error::kPathNotFound, ShownText(path, TextOutput.utf8),
                        "DOSBox cannot mount a directory whose path holds " + fault);
   }
   return {};
