@@ -1,11 +1,7 @@
 #include "app/map_commands.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -17,6 +13,7 @@
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
+#include "dos/folder_listing.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
 #include "maps/long_map_names.h"
@@ -117,10 +114,8 @@ std::pair<std::string, bool> WhyNoMaps() {
   std::string why =
       code == dos_error::kAccessDenied ? "Permission denied" : "a name DOS cannot use";
   const std::string onDisk = DirectoryAsNamedOnDisk(folder);
-  if (DIR* listing = opendir(onDisk.empty() ? "." : onDisk.c_str())) {
-    closedir(listing);
-  } else {
-    why = std::strerror(errno);
+  if (const int err = ListFolder(onDisk, [](std::string_view) { return false; }); err != 0) {
+    why = std::strerror(err);
   }
   why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
   return {"fstarter: " + (folder.empty() ? std::string("the game directory") : folder) + ": " +
@@ -247,7 +242,7 @@ int ReportFailure(const RuntimeError& failure) {
 int ListMaps() {
   try {
     const std::vector<std::string> names = CatalogueNames();
-    WriteStandardOutput(ListingOf(names, isatty(STDOUT_FILENO) == 1));
+    WriteStandardOutput(ListingOf(names, StandardOutputIsTerminal()));
     if (const std::string line = LongNamesLine(LongMapNames()); !line.empty()) {
       WriteStandardError(line);
     }

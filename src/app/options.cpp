@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/map_commands.h"
+#include "dos/blank_separated.h"
 #include "match/match_values.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
@@ -27,6 +28,7 @@ struct WrittenOptions {
   std::optional<std::string> port;
   std::optional<std::string> wait;
   std::optional<std::string> width;
+  std::optional<std::string> log;
 };
 
 template <MatchSetting setting>
@@ -117,6 +119,9 @@ constexpr std::array kOptions = {
               "--show-map draws N columns wide, 8-1000 (default: the terminal's)",
               [](WrittenOptions& options, const char* columns) { options.width = columns; },
               "show-map"},
+    OptionRow{"log", 0, "FILE", "a file",
+              "append a trace of what fstarter decides to FILE (for a bug report)",
+              [](WrittenOptions& options, const char* file) { options.log = file; }},
 };
 
 // getopt_long's value for the row: its letter, or a number past every
@@ -181,24 +186,13 @@ bool IsGiven(const GivenRows& given, std::string_view name) {
   return false;
 }
 
-// The long names of a rule, in its order.
-std::vector<std::string_view> NamesOf(std::string_view names) {
-  std::vector<std::string_view> list;
-  for (std::size_t start = 0; start < names.size();) {
-    const std::size_t blank = std::min(names.find(' ', start), names.size());
-    if (blank > start) list.push_back(names.substr(start, blank - start));
-    start = blank + 1;
-  }
-  return list;
-}
-
 // The one line for the first option, in the table's order, given where its
 // rules say it does nothing; empty when every one given does something.
 std::string BrokenRule(const GivenRows& given) {
   for (std::size_t row = 0; row < kOptions.size(); ++row) {
     if (!given[row]) continue;
     const std::string option = "--" + std::string(kOptions[row].name);
-    const std::vector<std::string_view> needs = NamesOf(kOptions[row].needs);
+    const std::vector<std::string_view> needs = BlankSeparated(kOptions[row].needs);
     if (!needs.empty() && std::none_of(needs.begin(), needs.end(), [&](std::string_view name) {
           return IsGiven(given, name);
         })) {
@@ -208,7 +202,7 @@ std::string BrokenRule(const GivenRows& given) {
       }
       return "fstarter: " + option + " goes with " + others + "\n";
     }
-    for (const std::string_view name : NamesOf(kOptions[row].excludes)) {
+    for (const std::string_view name : BlankSeparated(kOptions[row].excludes)) {
       if (IsGiven(given, name)) {
         return "fstarter: " + option + " and --" + std::string(name) + " cannot be used together\n";
       }
@@ -220,8 +214,14 @@ std::string BrokenRule(const GivenRows& given) {
 // The texts read as what they stand for, the DOSBox command taken from the
 // environment unless the option names one; the one line that says what is
 // wrong with one, or "".
-std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment) {
+std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment,
+                               const char* logFromEnvironment) {
   ProgramOptions& options = written.read;
+  // As for the DOSBox: the option wins, and an empty name means none.
+  const std::string log = written.log                     ? *written.log
+                          : logFromEnvironment != nullptr ? logFromEnvironment
+                                                          : "";
+  if (!log.empty()) options.log = log;
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
                           written.port ? &*written.port : nullptr,
@@ -251,7 +251,8 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment) {
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment,
+                                   const char* logFromEnvironment) {
   std::vector<option> longOptions;
   // ':' first: a missing argument is told apart from an unknown option.
   std::string letters = ":";
@@ -264,6 +265,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
   ParsedCommandLine parsed;
+  parsed.words.assign(argv + std::min(argc, 1), argv + argc);
   WrittenOptions written;
   GivenRows given{};
   opterr = 0;  // the messages are ours, in one form
@@ -298,7 +300,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   if (!written.read.help && !written.read.version) {
     parsed.usageError = BrokenRule(given);
     if (parsed.usageError.empty()) {
-      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment);
+      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment, logFromEnvironment);
     }
   }
   parsed.options = written.read;
@@ -332,7 +334,7 @@ std::string UsageEntry(std::string form, std::string_view help) {
   }
   line.resize(kHelpColumn, ' ');
   bool lineEmpty = true;
-  for (const std::string_view word : NamesOf(help)) {
+  for (const std::string_view word : BlankSeparated(help)) {
     if (!lineEmpty && line.size() + 1 + word.size() > kUsageWidth) {
       text += line + "\n";
       line.assign(kHelpColumn, ' ');
@@ -364,7 +366,8 @@ std::string UsageText() {
       "F10 writes the files and starts the launcher, ESC quits.\n"
       "Every F10 records the match for --again in $XDG_STATE_HOME/fstarter/last-match.\n"
       "A preset is a shell alias: alias ctf8='fstarter --players=8 --map=CTF.MAP'\n"
-      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
+      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given;\n"
+      "FSTARTER_LOG, the trace's file when --log is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
   return text;
 }

@@ -40,7 +40,7 @@ void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed) {
       network_.host, network_.port, std::chrono::seconds(network_.waitSeconds), pressed,
       JoinPorts(CurrentDirectory().value_or("."), network_.host, network_.port));
   if (joined.dosCode != 0) throw ProgramEnd{joined.dosCode, "fstarter: " + joined.reason + "\n"};
-  relay_->Attach(std::move(joined.socket), joined.answer);
+  relay_->Attach(std::move(joined.socket), joined.answer, joined.server);
 }
 
 BesideProgram NetworkLaunch::Beside() {

@@ -235,6 +235,14 @@ TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
             "fstarter: 2 maps not shown: names longer than 8.3 (rename them): Another_Long.MAP, "
             "my_big_level.map\n");
   EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
+  // The long names come from the DOS layer's listing: a folder it cannot
+  // list has none to name, and the catalogue is listed all the same.
+  dir.streams = {};
+  InjectFault(FileOp::ListDirectory, EACCES);
+  EXPECT_EQ(ListMaps(), 0);
+  EXPECT_EQ(ArmedFaultCount(), 0u);
+  EXPECT_EQ(dir.streams.error, "");
+  EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
 
   for (const char* asked : {"my_big_level.map", "my_big_level"}) {
     dir.streams = {};

@@ -205,8 +205,9 @@ TEST(Again, TheRecordFollowsXdgStateHome) {
   dir.WriteFile("plain", "");
   setenv("XDG_STATE_HOME", (dir.Path() + "/plain").c_str(), 1);
   EXPECT_EQ(RunIn(dir.Path(), {"--players=8"}).status, 0);
-  EXPECT_EQ(dir.streams.error, "fstarter: warning: the match is not recorded for --again: " +
-                                   dir.Path() + "/plain/fstarter/: Not a directory\n");
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: warning: the match is not recorded for --again: cannot make the folder " +
+                dir.Path() + "/plain/fstarter: Not a directory\n");
   EXPECT_EQ(LauncherRecord(dir).size(), 6u);
 
   dir.streams.error.clear();

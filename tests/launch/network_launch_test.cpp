@@ -3,6 +3,8 @@
 #include "launch/network_launch.h"
 
 #include "net/host_advice.h"
+#include "net/host_lookup.h"
+#include "net/seams.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -115,13 +117,14 @@ TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
 TEST_F(NetworkLaunch, JoinToAHostThatIsNotFoundEndsWithStatusTwo) {
   WriteDosBox("DOSBox version 0.74-3");
   options.network = {NetworkSettingsRecord::Join, "nowhere.invalid", 21213};
+  SetResolver([](const std::string&) { return Ipv4Lookup{{}, "Name or service not known"}; });
   device.Add({keys::F(10)});
 
   EXPECT_EQ(RunFstarter(options), 2);
 
   EXPECT_TRUE(dir.streams.error.starts_with("fstarter: ")) << dir.streams.error;
-  EXPECT_NE(dir.streams.error.find("nowhere.invalid"), std::string::npos) << dir.streams.error;
-  EXPECT_EQ(dir.streams.error.find('\n'), dir.streams.error.size() - 1) << dir.streams.error;
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: cannot find the host nowhere.invalid: Name or service not known\n");
   EXPECT_NE(dir.ReadFile("commit.dat").find("COMMTYPE = 3\r\n"), std::string::npos);
   EXPECT_FALSE(dir.Exists("dosbox.log"));
   EXPECT_TRUE(device.events.empty());  // the terminal was never handed over
