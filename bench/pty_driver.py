@@ -35,7 +35,10 @@ class PtyRun:
     # and the cursor keys' mode.
     QUERY = re.compile(rb"\x1b\[\??(6)n|\x1b\[0?(c)|\x1b\[\??1([hl])")
 
-    def __init__(self, argv, cwd, columns=80, rows=25, env=None):
+    def __init__(self, argv, cwd, columns=80, rows=25, env=None, answers=True):
+        # answers=False: a terminal that never answers a question, as a serial
+        # console or a `script` wrapper.
+        self.answers = answers
         self.started = time.monotonic()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -62,7 +65,8 @@ class PtyRun:
             raise
         if not chunk:
             return None
-        self._answer(chunk)
+        if self.answers:
+            self._answer(chunk)
         return chunk
 
     def _answer(self, chunk):

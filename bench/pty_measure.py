@@ -16,7 +16,9 @@ first quiet gap.
   pty_measure.py bytes     bytes per frame and per key, with the least encodings
   pty_measure.py startup   time to first frame with 0 .. 100,000 maps, and peers
   pty_measure.py heap      peak heap of a whole run under valgrind massif
-  pty_measure.py all       all three
+  pty_measure.py waits     exec to first frame and ESC to exit, on a terminal
+                           that answers and on one that never does
+  pty_measure.py all       all four
 
 Standard library only. The least encodings come from fstarter_least_bytes,
 built with the bench preset next to fstarter.
@@ -30,6 +32,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -102,9 +105,9 @@ def make_game_dir(parent, maps):
     return path
 
 
-def first_frame(argv, cwd, quiet_ms, columns=80, rows=25):
+def first_frame(argv, cwd, quiet_ms, columns=80, rows=25, answers=True):
     """(bytes of the first frame, milliseconds to its last byte, the run)."""
-    run = PtyRun(argv, cwd, columns, rows, terminal_env())
+    run = PtyRun(argv, cwd, columns, rows, terminal_env(), answers)
     frame, last = run.collect(quiet_ms)
     if last is None:
         run.finish(1.0)
@@ -213,6 +216,32 @@ def measure_startup(args, scratch):
     print()
 
 
+def measure_waits(args, scratch):
+    """Exec to first frame and ESC to exit, on a terminal that answers at
+    once and on one that never answers, beside whiptail and dialog."""
+    game = make_game_dir(scratch, 0)
+    rows = [("fstarter", [os.path.abspath(os.path.join(args.build, "fstarter"))])]
+    # A frame drawn after a wait for an answer is still the first frame: the
+    # quiet that ends it is longer than any such wait.
+    quiet_ms = max(args.quiet_ms, 1500)
+    rows += [(name, argv) for name, argv in PEERS.items() if shutil.which(argv[0])]
+    print(f"Waits on the terminal, milliseconds, median (min-max) of {args.runs} runs (80x25)")
+    print(f"  {'program':10} {'terminal':10} {'first frame':>22} {'ESC to exit':>22}")
+    for answers in (True, False):
+        for name, argv in rows:
+            frames, exits = [], []
+            for _ in range(args.runs):
+                _, ms, run = first_frame(argv, game, quiet_ms, answers=answers)
+                pressed = time.monotonic()
+                os.write(run.fd, run.key_bytes("ESC"))
+                run.finish()
+                exits.append((time.monotonic() - pressed) * 1000.0)
+                frames.append(ms)
+            cells = [f"{statistics.median(t):8.1f} ({min(t):.1f}-{max(t):.1f})" for t in (frames, exits)]
+            print(f"  {name:10} {'answers' if answers else 'silent':10} {cells[0]:>22} {cells[1]:>22}")
+    print()
+
+
 # A whole run for the heap: the picker and its page keys, the menu, the macro
 # screen, and ESC to quit.
 HEAP_KEYS = ["F2", "PgDn", "Down", "ESC", "Right", "Down", "Right", "F1", "ESC", "ESC"]
@@ -277,7 +306,7 @@ def measure_heap(args, scratch):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=["bytes", "startup", "heap", "all"])
+    parser.add_argument("what", choices=["bytes", "startup", "heap", "waits", "all"])
     parser.add_argument("--build", default=DEFAULT_BUILD, help="build directory (bench preset)")
     parser.add_argument("--runs", type=int, default=21, help="runs per start-up figure")
     parser.add_argument("--quiet-ms", type=int, default=150, help="quiet time that ends a step")
@@ -294,6 +323,8 @@ def main():
             measure_startup(args, scratch)
         if args.what in ("heap", "all"):
             measure_heap(args, scratch)
+        if args.what in ("waits", "all"):
+            measure_waits(args, scratch)
 
 
 if __name__ == "__main__":

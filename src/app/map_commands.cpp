@@ -1,11 +1,7 @@
 #include "app/map_commands.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -17,6 +13,7 @@
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
+#include "dos/folder_listing.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
 #include "maps/long_map_names.h"
@@ -117,15 +114,36 @@ std::pair<std::string, bool> WhyNoMaps() {
   std::string why =
       code == dos_error::kAccessDenied ? "Permission denied" : "a name DOS cannot use";
   const std::string onDisk = DirectoryAsNamedOnDisk(folder);
-  if (DIR* listing = opendir(onDisk.empty() ? "." : onDisk.c_str())) {
-    closedir(listing);
-  } else {
-    why = std::strerror(errno);
+  if (const int err = ListFolder(onDisk, [](std::string_view) { return false; }); err != 0) {
+    why = std::strerror(err);
   }
   why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
   return {"fstarter: " + (folder.empty() ? std::string("the game directory") : folder) + ": " +
               why + "\n",
           true};
+}
+
+// The columns the verdict may take so that an aligned line fits a terminal
+// `columns` wide; never fewer than its header's.
+std::size_t VerdictRoom(const std::vector<std::size_t>& widths, int columns) {
+  std::size_t others = 2 * (widths.size() - 1);
+  for (std::size_t i = 0; i < widths.size(); ++i) others += i == 1 ? 0 : widths[i];
+  const std::size_t room = columns > 0 ? static_cast<std::size_t>(columns) : 0;
+  return std::max(room > others ? room - others : 0, std::strlen("VERDICT"));
+}
+
+// `text` within `width` columns, its end cut off and marked with an
+// ellipsis ("..." where the terminal takes no UTF-8).
+std::string CutToColumns(const std::string& text, std::size_t width, bool utf8) {
+  if (Columns(text) <= width) return text;
+  const std::string mark = utf8 ? "\u2026" : "...";
+  const std::size_t keep = width > Columns(mark) ? width - Columns(mark) : 0;
+  std::size_t end = 0;
+  for (std::size_t kept = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == keep) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end) + mark;
 }
 
 std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
@@ -145,6 +163,11 @@ std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
   std::vector<std::size_t> widths(7, 0);
   for (const Row& row : rows) {
     for (std::size_t i = 0; i < 7; ++i) widths[i] = std::max(widths[i], Columns(row.fields[i]));
+  }
+  if (aligned) {
+    const std::size_t verdict = VerdictRoom(widths, TextOutput.columns);
+    for (Row& row : rows) row.fields[1] = CutToColumns(row.fields[1], verdict, utf8);
+    widths[1] = std::min(widths[1], verdict);
   }
   std::string text;
   for (const Row& row : rows) {
@@ -219,7 +242,7 @@ int ReportFailure(const RuntimeError& failure) {
 int ListMaps() {
   try {
     const std::vector<std::string> names = CatalogueNames();
-    WriteStandardOutput(ListingOf(names, isatty(STDOUT_FILENO) == 1));
+    WriteStandardOutput(ListingOf(names, StandardOutputIsTerminal()));
     if (const std::string line = LongNamesLine(LongMapNames()); !line.empty()) {
       WriteStandardError(line);
     }

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/map_commands.h"
+#include "dos/blank_separated.h"
 #include "match/match_values.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
@@ -25,6 +28,7 @@ struct WrittenOptions {
   std::optional<std::string> port;
   std::optional<std::string> wait;
   std::optional<std::string> width;
+  std::optional<std::string> log;
 };
 
 template <MatchSetting setting>
@@ -69,6 +73,7 @@ constexpr std::array kActions = {
                  [](WrittenOptions& options, const char* name) { options.read.showMap = name; }},
     OptionAction{"width",
                  [](WrittenOptions& options, const char* columns) { options.width = columns; }},
+    OptionAction{"log", [](WrittenOptions& options, const char* file) { options.log = file; }},
 };
 
 constexpr const auto& kOptions = kOptionRows;
@@ -144,34 +149,24 @@ bool IsGiven(const GivenRows& given, std::string_view name) {
   return false;
 }
 
-// The long names of a rule, in its order.
-std::vector<std::string_view> NamesOf(std::string_view names) {
-  std::vector<std::string_view> list;
-  for (std::size_t start = 0; start < names.size();) {
-    const std::size_t blank = std::min(names.find(' ', start), names.size());
-    if (blank > start) list.push_back(names.substr(start, blank - start));
-    start = blank + 1;
-  }
-  return list;
-}
-
 // The one line for the first option, in the table's order, given where its
 // rules say it does nothing; empty when every one given does something.
 std::string BrokenRule(const GivenRows& given) {
   for (std::size_t row = 0; row < kOptions.size(); ++row) {
     if (!given[row]) continue;
     const std::string option = "--" + std::string(kOptions[row].name);
-    const std::vector<std::string_view> needs = NamesOf(kOptions[row].needs);
+    const std::vector<std::string_view> needs = BlankSeparated(kOptions[row].needs);
     if (!needs.empty() && std::none_of(needs.begin(), needs.end(), [&](std::string_view name) {
           return IsGiven(given, name);
         })) {
       std::string others;
-      for (const std::string_view name : needs) {
-        others += (others.empty() ? "--" : " or --") + std::string(name);
+      for (std::size_t i = 0; i < needs.size(); ++i) {
+        const char* before = i == 0 ? "--" : i + 1 == needs.size() ? " or --" : ", --";
+        others += before + std::string(needs[i]);
       }
       return "fstarter: " + option + " goes with " + others + "\n";
     }
-    for (const std::string_view name : NamesOf(kOptions[row].excludes)) {
+    for (const std::string_view name : BlankSeparated(kOptions[row].excludes)) {
       if (IsGiven(given, name)) {
         return "fstarter: " + option + " and --" + std::string(name) + " cannot be used together\n";
       }
@@ -183,14 +178,22 @@ std::string BrokenRule(const GivenRows& given) {
 // The texts read as what they stand for, the DOSBox command taken from the
 // environment unless the option names one; the one line that says what is
 // wrong with one, or "".
-std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment) {
+std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment,
+                               const char* logFromEnvironment) {
   ProgramOptions& options = written.read;
+  // As for the DOSBox: the option wins, and an empty name means none.
+  const std::string log = written.log                     ? *written.log
+                          : logFromEnvironment != nullptr ? logFromEnvironment
+                                                          : "";
+  if (!log.empty()) options.log = log;
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
                           written.port ? &*written.port : nullptr,
-                          written.wait ? &*written.wait : nullptr, geteuid() == 0},
+                          written.wait ? &*written.wait : nullptr, geteuid() == 0, options.again},
                          options.launch.network);
   if (!networkError.empty()) return networkError;
+  options.againPort = written.port;
+  options.againWait = written.wait;
   if (written.width) {
     options.width = ReadOptionNumber(*written.width, kNarrowestOutline, kWidestOutline);
     if (!options.width) {
@@ -214,7 +217,8 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment) {
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment,
+                                   const char* logFromEnvironment) {
   std::vector<option> longOptions;
   // ':' first: a missing argument is told apart from an unknown option.
   std::string letters = ":";
@@ -227,6 +231,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
   ParsedCommandLine parsed;
+  parsed.words.assign(argv + std::min(argc, 1), argv + argc);
   WrittenOptions written;
   GivenRows given{};
   opterr = 0;  // the messages are ours, in one form
@@ -262,33 +267,66 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   if (!written.read.help && !written.read.version) {
     parsed.usageError = BrokenRule(given);
     if (parsed.usageError.empty()) {
-      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment);
+      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment, logFromEnvironment);
     }
   }
   parsed.options = written.read;
   return parsed;
 }
 
+namespace {
+
+// The usage's lines stay within this many columns, so that an 80-column
+// terminal shows each as one line.
+constexpr std::size_t kUsageWidth = 79;
+constexpr std::size_t kHelpColumn = 26;
+
+// `help` from column kHelpColumn on, after `form` ("  -C, --directory=DIR"),
+// wrapped at blanks to kUsageWidth; a form too wide for the column has its
+// help begin on the next line.
+std::string UsageEntry(std::string form, std::string_view help) {
+  std::string text;
+  std::string line = std::move(form);
+  if (line.size() + 2 > kHelpColumn) {
+    text = line + "\n";
+    line.clear();
+  }
+  line.resize(kHelpColumn, ' ');
+  bool lineEmpty = true;
+  for (const std::string_view word : BlankSeparated(help)) {
+    if (!lineEmpty && line.size() + 1 + word.size() > kUsageWidth) {
+      text += line + "\n";
+      line.assign(kHelpColumn, ' ');
+      lineEmpty = true;
+    }
+    if (!lineEmpty) line += ' ';
+    line += word;
+    lineEmpty = false;
+  }
+  return text + line + "\n";
+}
+
+}  // namespace
+
 std::string UsageText() {
   std::string text =
       "Usage: fstarter [OPTION]...\n"
       "Set up a multiplayer match of Duke Nukem 3D and start the game's launcher.\n"
       "Run it in the game's directory, the one that holds DUKE3D.CFG.\n\n";
-  constexpr std::size_t kHelpColumn = 26;
   for (const OptionRow& row : kOptions) {
-    std::string line = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
-    line += "--" + std::string(row.name);
-    if (row.argument != nullptr) line += "=" + std::string(row.argument);
-    line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
-    text += line + row.help + "\n";
+    std::string form = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
+    form += "--" + std::string(row.name);
+    if (row.argument != nullptr) form += "=" + std::string(row.argument);
+    text += UsageEntry(std::move(form), row.help);
   }
   text +=
       "\n"
       "Keys: arrows and Enter set the match, F1 the macros, F2 a user map,\n"
       "F10 writes the files and starts the launcher, ESC quits.\n"
       "Every F10 records the match for --again in $XDG_STATE_HOME/fstarter/last-match.\n"
-      "Presets are shell aliases: alias ctf8='fstarter --players=8 --map=CTF.MAP --host'\n"
-      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
+      "A preset is a shell alias: alias ctf8='fstarter --players=8 --map=CTF.MAP'\n"
+      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given;\n"
+      "FSTARTER_LOG, the trace's file when --log is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
   return text;
 }

@@ -32,6 +32,13 @@ struct ProgramOptions {
   // map against the catalogue, once the record and the directory are known.
   std::array<std::optional<std::string>, kMatchSettingCount> match;
   bool again = false;  // --again
+  // The trace's file (dos/trace_log.h): --log's, else FSTARTER_LOG's; none
+  // when neither names one.
+  std::optional<std::string> log;
+  // --port and --wait as written: with --again and no role on the line,
+  // they change the recorded match's, read by the rules of its role.
+  std::optional<std::string> againPort;
+  std::optional<std::string> againWait;
 };
 
 // What the command line asks for, or, when `usageError` is not empty, what
@@ -46,11 +53,14 @@ struct ProgramOptions {
 struct ParsedCommandLine {
   ProgramOptions options;
   std::string usageError;
+  std::vector<std::string> words;  // the command line after the program's name, for the trace
 };
 
 // Reads the command line and nothing else: `dosBoxFromEnvironment` is
-// FSTARTER_DOSBOX's value, or null when it is not set.
-ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment);
+// FSTARTER_DOSBOX's value, `logFromEnvironment` FSTARTER_LOG's, each null
+// when it is not set.
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment,
+                                   const char* logFromEnvironment = nullptr);
 
 // What --help prints.
 std::string UsageText();

@@ -204,18 +204,13 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
   const DosPattern patternForm = DosPatternOf(namePattern);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name(entry->d_name);
-    const std::optional<DosNameKey> key = ListedDosNameKey(name, patternForm);
+    std::uint16_t smallLetters = 0;
+    const std::optional<DosNameKey> key = ListedDosNameKey(name, patternForm, &smallLetters);
     if (!key) continue;
     const std::uint8_t attribute = AttributeOf(directoryFd, *entry);
     if ((attribute & file_attribute::kDirectory) != 0 &&
         (attributeMask & file_attribute::kDirectory) == 0) {
       continue;
-    }
-    std::uint16_t smallLetters = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      if (name[i] >= 'a' && name[i] <= 'z') {
-        smallLetters |= static_cast<std::uint16_t>(1u << (11 - i));
-      }
     }
     search.found.push_back({key->head, key->tail, smallLetters, attribute});
   }

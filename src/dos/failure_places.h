@@ -80,6 +80,8 @@ inline constexpr FailurePlace kSyncMatchRecord{0x0008, 0x0050};
 inline constexpr FailurePlace kCloseMatchRecord{0x0008, 0x0060};
 inline constexpr FailurePlace kReplaceMatchRecord{0x0008, 0x0070};
 inline constexpr FailurePlace kSyncMatchRecordFolder{0x0008, 0x0080};
+inline constexpr FailurePlace kMakeMatchRecordFolder{0x0008, 0x0090};
+inline constexpr FailurePlace kLockMatchRecord{0x0008, 0x00A0};
 
 // The terminal.
 inline constexpr FailurePlace kReadTerminal{0x0006, 0x0010};

@@ -1,11 +1,10 @@
 #include "maps/long_map_names.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
+#include "dos/folder_listing.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 
@@ -18,16 +17,14 @@ std::vector<std::string> LongMapNames() {
   const std::string_view prefix = MapNamePrefix(mapPath);
   const std::string folder = DirectoryAsNamedOnDisk(MapFolderPart(mapPath));
   std::vector<std::string> names;
-  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
-  if (listing == nullptr) return names;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string_view name = entry->d_name;
+  // A folder that cannot be listed holds no long names to warn of.
+  ListFolder(folder, [&](std::string_view name) {
     if (IsLongMapName(name) && name.size() >= prefix.size() &&
         SameDosName(name.substr(0, prefix.size()), prefix)) {
       names.emplace_back(name);
     }
-  }
-  closedir(listing);
+    return true;
+  });
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return DosNameBefore(a, b); });
   return names;

@@ -6,6 +6,7 @@
 #include "dos/standard_streams.h"
 #include "maps/map_file.h"
 #include "maps/map_wording.h"
+#include "match/listed_words.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 
@@ -27,16 +28,6 @@ std::string FitProblem(const std::string& name) {
          ": " + EnoughFor(starts.size()) + ", not " + std::to_string(players) + "\n";
 }
 
-// "A", "A and B", "A, B and C".
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
-}
-
 // The game opens the map by the name it is given, which DOSBox matches
 // against the folder without letter case: which of the twins it opens is
 // DOSBox's choice, not the user's.
@@ -49,7 +40,8 @@ std::string TwinsProblem(const std::string& name) {
     if (record.name.data() != name) twins.emplace_back(record.name.data());
   }
   if (twins.empty()) return {};
-  return "fstarter: warning: " + name + ": the map folder also holds " + Joined(twins) +
+  return "fstarter: warning: " + name + ": the map folder also holds " +
+         Listed(std::vector<std::string_view>(twins.begin(), twins.end()), "and") +
          "; DOSBox ignores letter case, so the game may load " +
          (twins.size() == 1 ? "that one" : "one of them") + " instead\n";
 }

@@ -88,3 +88,6 @@ struct MapFacts {
 
 // "1,500": counts in the verdicts are written as the user reads them.
 std::string GroupedNumber(std::int64_t value);
+
+// "1 sector", "1,500 walls": the one plural rule of the words about maps.
+std::string Counted(std::int64_t count, const char* singular, const char* plural);

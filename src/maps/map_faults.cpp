@@ -20,10 +20,6 @@ void Faults::Judge(MapOutcome& outcome, std::string& fault) const {
   }
 }
 
-std::string Counted(std::int64_t count, const char* singular, const char* plural) {
-  return GroupedNumber(count) + " " + (count == 1 ? singular : plural);
-}
-
 namespace {
 
 // An editor's leftover: a sector of at most two walls, or one whose first

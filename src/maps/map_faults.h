@@ -29,9 +29,6 @@ class Faults {
   std::string survived_;
 };
 
-// "1 sector", "64 walls".
-std::string Counted(std::int64_t count, const char* singular, const char* plural);
-
 // Which walls the sectors' loops take in: those of sound sectors, and those
 // of an editor's leftovers only, where a fault is survived.
 struct WallOwners {

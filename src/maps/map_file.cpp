@@ -245,25 +245,12 @@ MapFacts ReadMapFile(const std::string& path) {
   // primitives is the map's verdict.
   try {
     DosFile file = OpenPathForReading(path, failure_place::kOpenMapFile);
-    struct stat status {};
-    std::uint64_t size = 0;
-    if (fstat(file.fd, &status) == 0 && status.st_size > 0) {
-      size = static_cast<std::uint64_t>(status.st_size);
-    }
+    const std::uint64_t size = FileSize(file);
     // Never more than the largest board, however large the file is.
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestMapBytes)),
-                      '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const std::size_t read =
-          ReadBytes(file, bytes.data() + got, bytes.size() - got, failure_place::kReadMapFile);
-      if (read == 0) break;
-      got += read;
-    }
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestMapBytes));
+    const std::string bytes = ReadUpTo(file, wanted, failure_place::kReadMapFile);
     // A file that shrank meanwhile is judged by what it still held.
-    const bool shrank = got < bytes.size();
-    bytes.resize(got);
-    return ReadMapBytes(bytes, shrank ? got : size);
+    return ReadMapBytes(bytes, bytes.size() < wanted ? bytes.size() : size);
   } catch (const RuntimeError& failure) {
     if (failure.code == dos_error::kFileNotFound) {
       WillNotStart(facts, "gone");

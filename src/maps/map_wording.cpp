@@ -24,10 +24,6 @@ const std::vector<MapStart>& CountedStarts(const MapFacts& facts) {
   return CountsCooperativeStarts() ? facts.cooperativeStarts : facts.deathmatchStarts;
 }
 
-std::string Plural(std::size_t count, const char* singular, const char* plural) {
-  return GroupedNumber(static_cast<std::int64_t>(count)) + " " + (count == 1 ? singular : plural);
-}
-
 }  // namespace
 
 MapOutcome OutcomeOf(const MapFacts& facts) {
@@ -43,9 +39,9 @@ std::string VerdictWords(const MapFacts& facts) {
   if (OutcomeOf(facts) == MapOutcome::WillNotStart) {
     const bool cooperative = CountsCooperativeStarts();
     return "will not start: too many player sprites (" +
-           Plural(CountedStarts(facts).size(),
-                  cooperative ? "co-operative start" : "deathmatch start",
-                  cooperative ? "co-operative starts" : "deathmatch starts") +
+           Counted(static_cast<std::int64_t>(CountedStarts(facts).size()),
+                   cooperative ? "co-operative start" : "deathmatch start",
+                   cooperative ? "co-operative starts" : "deathmatch starts") +
            " and player 1's; the game takes " + std::to_string(map_limit::kMostPlayers) + ")";
   }
   if (facts.outcome == MapOutcome::PlaysWithFaults) return "plays with faults: " + facts.fault;
@@ -95,7 +91,7 @@ std::string StartsCounted(const std::vector<MapStart>& starts, const char* kind)
                      (starts.size() == 1 ? " start" : " starts");
   const int places = PlacesOf(starts);
   if (places < static_cast<int>(starts.size())) {
-    text += ", " + Plural(static_cast<std::size_t>(places), "place", "places");
+    text += ", " + Counted(places, "place", "places");
   }
   return text;
 }

@@ -235,6 +235,14 @@ TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
             "fstarter: 2 maps not shown: names longer than 8.3 (rename them): Another_Long.MAP, "
             "my_big_level.map\n");
   EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
+  // The long names come from the DOS layer's listing: a folder it cannot
+  // list has none to name, and the catalogue is listed all the same.
+  dir.streams = {};
+  InjectFault(FileOp::ListDirectory, EACCES);
+  EXPECT_EQ(ListMaps(), 0);
+  EXPECT_EQ(ArmedFaultCount(), 0u);
+  EXPECT_EQ(dir.streams.error, "");
+  EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
 
   for (const char* asked : {"my_big_level.map", "my_big_level"}) {
     dir.streams = {};
@@ -270,3 +278,31 @@ TEST_F(MapCommands, TheReportSaysAFarOffPointIsLeftOut) {
 }
 
 }  // namespace
+
+// On a terminal narrower than the table the verdicts are cut to fit it, the
+// cut marked as the terminal can show it; the tab-separated listing for a
+// script keeps every verdict whole whatever the width.
+TEST_F(MapCommands, TheTableFitsTheTerminalAndTheTabsStayWhole) {
+  for (const bool utf8 : {true, false}) {
+    TextOutput.utf8 = utf8;
+    TextOutput.columns = 1000;
+    const std::string whole = MapListing(false);
+    TextOutput.columns = 60;
+    const std::string table = MapListing(true);
+    const std::string mark = utf8 ? "\u2026" : "...";
+    std::size_t start = 0;
+    for (std::size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = table.substr(start, end - start);
+      std::size_t columns = 0;
+      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 60u) << line;
+      if (line.starts_with("CUT.MAP")) {
+        EXPECT_TRUE(line.find("will not") != std::string::npos) << line;
+        EXPECT_NE(line.find(mark + " "), std::string::npos) << line;
+      }
+    }
+    TextOutput.columns = 1000;
+    EXPECT_EQ(MapListing(true).find(mark), std::string::npos) << MapListing(true);
+    EXPECT_EQ(MapListing(false), whole);
+  }
+}

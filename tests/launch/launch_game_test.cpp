@@ -191,7 +191,7 @@ TEST_F(Launch, GameDirectoryDosBoxCannotMountIsReported) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(dir.streams.error, "fstarter: cannot start " + CanonicalPath(dir) + "/" + game +
                                    "/COMMIT.EXE: DOSBox cannot mount a directory whose path "
-                                   "holds a double quote\n");
+                                   "holds a double quote (byte 0x22)\n");
   EXPECT_FALSE(dir.Exists("bin/dosbox.ran"));
   EXPECT_NE(dir.ReadFile(game + "/commit.dat").find("VECTOR = ~\r\n"), std::string::npos);
 }
