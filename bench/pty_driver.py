@@ -21,6 +21,7 @@ ARROWS = {"Up": "A", "Down": "B", "Right": "C", "Left": "D"}
 KEYS = {
     "F1": b"\x1bOP",
     "F2": b"\x1bOQ",
+    "F10": b"\x1b[21~",
     "PgDn": b"\x1b[6~",
     "PgUp": b"\x1b[5~",
     "ESC": b"\x1b",
@@ -131,10 +132,17 @@ class PtyRun:
         return self.status
 
 
+# The palette the scripts' --palette asks for (FSTARTER_PALETTE: "vga",
+# "ansi"), or None for the one xterm-256color gets.
+PALETTE = None
+
+
 def terminal_env():
     env = dict(os.environ)
     env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("ESCDELAY", None)
     for setting in ("COLORTERM", "FSTARTER_PALETTE", "NO_COLOR"):
         env.pop(setting, None)  # the palette is the one xterm-256color gets
+    if PALETTE is not None:
+        env["FSTARTER_PALETTE"] = PALETTE
     return env

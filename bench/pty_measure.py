@@ -39,6 +39,7 @@ ROOT = os.path.dirname(HERE)
 DEFAULT_BUILD = os.path.join(ROOT, "build", "bench")
 
 sys.path.insert(0, HERE)
+import pty_driver  # noqa: E402
 from pty_driver import ARROWS, KEYS, PtyRun, terminal_env  # noqa: E402,F401
 
 PEER_ITEMS = ["1", "One", "2", "Two", "3", "Three", "4", "Four"]
@@ -301,6 +302,16 @@ def measure_heap(args, scratch):
             kept = os.path.join(args.keep, os.path.basename(out))
             shutil.copy(out, kept)
             print(f"  {'':12} ms_print {kept}")
+    # The peer beside it, on the same driver: Down, Down and Enter choose an item.
+    if shutil.which("whiptail") is not None:
+        out = os.path.join(scratch, "massif-whiptail.out")
+        argv = ["valgrind", "--tool=massif", f"--massif-out-file={out}"] + PEERS["whiptail"]
+        _, _, run = first_frame(argv, game, max(args.quiet_ms, 300))
+        for key in ("Down", "Down", "Enter"):
+            run.press(key, max(args.quiet_ms, 300))
+        status = run.finish(30.0)
+        useful, total = peak_heap(out)
+        print(f"  {'whiptail':12} {useful:9,d} {total:11,d} {status:7d}   (--menu, 4 items, 80x25)")
     print()
 
 
@@ -312,7 +323,10 @@ def main():
     parser.add_argument("--quiet-ms", type=int, default=150, help="quiet time that ends a step")
     parser.add_argument("--maps", type=int, nargs="+", default=[0, 1000, 10000, 100000])
     parser.add_argument("--keep", help="directory to keep the massif files in")
+    parser.add_argument("--palette", choices=["vga", "ansi"],
+                        help="FSTARTER_PALETTE for fstarter (default: the one xterm-256color gets)")
     args = parser.parse_args()
+    pty_driver.PALETTE = args.palette
     if not os.access(os.path.join(args.build, "fstarter"), os.X_OK):
         raise SystemExit(f"no fstarter in {args.build}: cmake --preset bench && "
                          "cmake --build --preset bench")

@@ -58,7 +58,7 @@ std::string JoinNotes(const IpxTunnel& tunnel, const NetworkSettingsRecord& netw
   return "join: DOSBox connects to fstarter's relay on 127.0.0.1:" + std::to_string(tunnel.port) +
          " (F10 takes the next free port if that one is held)\n"
          "join: the relay connects to the host's IPX server at " +
-         JoinArgument(network.host, network.port) + "\n";
+         network.host + ":" + std::to_string(network.port) + "\n";
 }
 
 }  // namespace

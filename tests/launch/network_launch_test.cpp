@@ -168,10 +168,11 @@ TEST_F(NetworkLaunch, DryRunShowsTheNetworkWordsOfTheDosBoxThatWouldRun) {
     EXPECT_EQ(RunFstarter(options), 0);
     return dir.streams.output;
   }();
-  EXPECT_NE(joined.find("join: DOSBox connects to fstarter's relay on 127.0.0.1:" + relayPort +
-                        " (F10 takes the next free port if that one is held)\n"
-                        "join: the relay connects to the host's IPX server at duke-box.lan\n"),
-            std::string::npos)
+  EXPECT_NE(
+      joined.find("join: DOSBox connects to fstarter's relay on 127.0.0.1:" + relayPort +
+                  " (F10 takes the next free port if that one is held)\n"
+                  "join: the relay connects to the host's IPX server at duke-box.lan:21213\n"),
+      std::string::npos)
       << joined;
 }
 

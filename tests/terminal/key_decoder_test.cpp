@@ -289,6 +289,7 @@ TEST(KeyDecoder, EscapeAndTime) {
 // whether the rest comes in time or is read long after the delay because
 // the reader was busy; and so it is byte by byte with short gaps.
 TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
+  int splits = 0;  // the figure doc/reliability.md gives
   for (const KeySequence& sequence : StandardKeySequences()) {
     const std::string plain(sequence.view());
     for (const std::string& bytes : {plain, "\x1b" + plain}) {
@@ -302,6 +303,7 @@ TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
         EXPECT_EQ(Names(Decode({{head, 0}, {rest, 10}})), whole) << Shown(bytes) << " " << split;
         EXPECT_EQ(Names(Decode({{head, 0}, {rest, 1, 200}})), whole)
             << Shown(bytes) << " read late at " << split;
+        ++splits;
       }
       std::vector<Arrival> byteByByte;
       for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -310,6 +312,7 @@ TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
       EXPECT_EQ(Names(Decode(byteByByte)), whole) << Shown(bytes) << " byte by byte";
     }
   }
+  RecordProperty("splits", splits);
 }
 
 // A link that stalls right after a sequence's ESC [ or ESC O (a segment
