@@ -127,7 +127,6 @@ class JoinSpoof : public e2e::NetworkTest {
   }
   NetworkNamespace host, player;
 };
-using SlowNetwork = JoinSpoof;
 
 // No server at the host: a stranger sends registration answers for every
 // port the player may have, from another address at the server's port,
@@ -177,7 +176,7 @@ int RelayPortOf(const std::string& directory) {
 // machine, once the player's DOSBox has registered, registers with the
 // player's relay over and over and sends it packets. The two players hear each other both ways; the
 // player never hears the stranger; the program on its machine gets nothing back.
-TEST_F(SlowNetwork, AStrangerNeitherReachesThePlayersDosBoxNorTakesItsPlace) {
+TEST_F(JoinSpoof, SlowAStrangerNeitherReachesThePlayersDosBoxNorTakesItsPlace) {
   if (!SetUpNetworks()) return;
   const std::string fixture = IpxHearFixture();
   if (!DosFixtureThere(fixture)) return;
