@@ -8,6 +8,7 @@
 #include "net/host_port.h"
 #include "net/ipx_join.h"
 #include "net/join_node_memory.h"
+#include "net/join_ports.h"
 
 NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& network)
     : network_(network) {
@@ -20,7 +21,7 @@ NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& 
       return;
     case NetworkSettingsRecord::Join:
       relay_ = std::make_unique<IpxRelay>();
-      if (!relay_->OpenLocal()) {
+      if (!relay_->OpenLocal(PlannedRelayPorts(network))) {
         throw ProgramEnd{2, "fstarter: cannot open the relay's socket on 127.0.0.1: " +
                                 std::string(std::strerror(errno)) + "\n"};
       }
@@ -61,7 +62,11 @@ IpxTunnel PlannedTunnel(ProgramKind launcher, const NetworkSettingsRecord& netwo
     case NetworkSettingsRecord::Host:
       return {IpxTunnel::Mode::StartServer, "", network.port};
     case NetworkSettingsRecord::Join:
-      return {IpxTunnel::Mode::Connect, network.host, network.port};
+      return {IpxTunnel::Mode::Connect, "127.0.0.1", PlannedRelayPorts(network).front()};
   }
   return {};
+}
+
+std::vector<int> PlannedRelayPorts(const NetworkSettingsRecord& network) {
+  return RelayPorts(CurrentDirectory().value_or("."), network.host, network.port);
 }

@@ -33,17 +33,27 @@ struct NetworkOptions {
   const std::string* port = nullptr;  // --port N
   const std::string* wait = nullptr;  // --wait SECONDS
   bool root = false;                  // may host below port 1024
+  bool again = false;                 // --again: the role may come from the record
 };
 
 // Fills in `settings` from the options and returns "", or returns the one
 // line (with its newline) that says what is wrong and leaves `settings` as
 // it was: both roles, a port that is not a number from 1 to 65535 (in
 // --port or after the colon; from 1024 for hosting, unless root), the port
-// given twice and different, --port with neither role, a wait that is not
+// given twice and different, a wait that is not
 // a number of seconds from 1 to 3600, an empty host, an IPv6 address, a
-// host with a character no host name or IPv4 address has.
+// host with a character no host name or IPv4 address has. With neither
+// role the options are not read (the option table refuses --port and
+// --wait without one) and `settings` is left as it was.
 std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& settings);
 
 // What the others type to join a host at `address` on `port`: the address,
 // and ":PORT" unless it is the default.
 std::string JoinArgument(std::string_view address, int port);
+
+// With --again and no role on the line: `options`' port and wait change
+// `recorded`'s, read by its role's rules (hosting below 1024 only for
+// root; a wait only for a join). Returns "", or the one line that says what
+// is wrong and leaves `recorded` as it was: no recorded role for them, a
+// wait for a host, a port or a wait out of its bounds.
+std::string ReadAgainNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& recorded);

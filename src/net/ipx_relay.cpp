@@ -32,15 +32,22 @@ IpxRelay::~IpxRelay() {
   if (local_ >= 0) close(local_);
 }
 
-bool IpxRelay::OpenLocal() {
+bool IpxRelay::OpenLocal(const std::vector<int>& ports) {
   local_ = socket(AF_INET, SOCK_DGRAM, 0);
   if (local_ < 0) return false;
   fcntl(local_, F_SETFD, FD_CLOEXEC);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool bound = false;
+  for (const int port : ports) {
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    bound = bind(local_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (bound) break;
+  }
+  address.sin_port = 0;
   socklen_t length = sizeof address;
-  if (bind(local_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+  if ((!bound && bind(local_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ||
       getsockname(local_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     return false;
   }

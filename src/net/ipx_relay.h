@@ -38,9 +38,10 @@ class IpxRelay {
   IpxRelay& operator=(const IpxRelay&) = delete;
   ~IpxRelay();
 
-  // Binds the socket DOSBox connects to, on 127.0.0.1 and a port the system
-  // picks; false with errno set when it cannot.
-  bool OpenLocal();
+  // Binds the socket DOSBox connects to, on 127.0.0.1: the first of `ports`
+  // that is free, else one the system picks; false with errno set when it
+  // cannot.
+  bool OpenLocal(const std::vector<int>& ports = {});
   int LocalPort() const { return localPort_; }
 
   // From now on the relay carries the match through `socket`, whose

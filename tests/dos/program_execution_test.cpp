@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,72 @@ TEST_F(PathSearch, FirstExecutableInAnAbsoluteDirectory) {
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(FindOnPath("dosbox"), expected) << path;
   }
+}
+
+// What exec would say of a file, told without running it, is what exec
+// says: each file of the table is checked, then started.
+TEST(StartError, IsWhatTheSystemsExecGives) {
+  TempGameDir dir;
+  struct Case {
+    const char* name;
+    std::string contents;  // "": not written (the name is then a path)
+    mode_t mode = 0755;
+  };
+  const std::vector<Case> cases = {
+      {"script", "#!/bin/sh\nexit 0\n"},
+      {"spaced", "#!  /bin/sh -e\nexit 0\n"},
+      {"empty", ""},
+      {"text", "echo no interpreter line\n"},
+      {"garbage", std::string("\x01\x02\x03\xff garbage", 12)},
+      {"dos", "MZ\x90\x00"},
+      {"missing interpreter", "#!/nonexistent/sh\n"},
+      {"folder interpreter", "#!/\n"},
+      {"text interpreter", "#!/etc/hostname\n"},
+      {"no interpreter", "#!\n"},
+      {"crlf", "#!/bin/sh\r\nexit 0\r\n"},
+      {"not executable", "#!/bin/sh\n", 0644},
+      {"by a script", "#!script\n"},
+      {"a chain", "#!c1\n"},
+      {"c1", "#!c2\n"},
+      {"c2", "#!c3\n"},
+      {"c3", "#!c4\n"},
+      {"c4", "#!script\n"},
+      {"too long a chain", "#!c1\n"},
+  };
+  for (const Case& c : cases) {
+    dir.WriteFile(c.name, c.contents);
+    chmod((dir.Path() + "/" + c.name).c_str(), c.mode);
+  }
+  std::vector<std::string> paths = {"/bin/true", dir.Path(), dir.Path() + "/nonexistent"};
+  for (const Case& c : cases) paths.push_back(c.name);
+  for (const std::string& path : paths) {
+    const int predicted = StartErrorOf(path);
+    const ProgramEnding ran = SpawnAndWait(path, {path});
+    EXPECT_EQ(predicted, ran.startError)
+        << path << ": " << std::strerror(predicted) << ", not " << std::strerror(ran.startError);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The one reader of a child's output: both streams together, nothing on its
+// standard input, cut at the limit, and a child that does not end is killed
+// at the deadline rather than waited for.
+TEST(ProgramOutput, BothStreamsUpToTheLimitAndNoLongerThanThePatience) {
+  TempGameDir dir;
+  const std::string shell = "/bin/sh";
+  EXPECT_EQ(ProgramOutput(shell, {shell, "-c", "echo out; echo err >&2; cat"},
+                          std::chrono::seconds(20), 100),
+            "out\nerr\n");
+  EXPECT_EQ(ProgramOutput(shell, {shell, "-c", "printf 0123456789"}, std::chrono::seconds(20), 4),
+            "0123");
+  // Still running at the deadline, with its output open: what came is kept.
+  EXPECT_EQ(ProgramOutput(shell, {shell, "-c", "echo early; exec sleep 60"},
+                          std::chrono::milliseconds(300), 100),
+            "early\n");
+  EXPECT_EQ(ProgramOutput("/nonexistent/program", {"program"}, std::chrono::seconds(1), 100), "");
 }
 
 }  // namespace
