@@ -37,6 +37,26 @@ std::string StartTrace(const ParsedCommandLine& parsed) {
   return {};
 }
 
+// A DOS launcher runs in DOSBox with the game directory as drive C: a path
+// DOSBox cannot be given is refused before the menu, so nothing is written
+// for a match that could only fail at F10.
+std::optional<int> RefuseUnmountableGameDirectory() {
+  const std::string launcher(ExpandLauncherPath());
+  if (KindOfProgram(launcher) != ProgramKind::Dos) return std::nullopt;
+  const ProgramStart refused = CheckMountableDirectory(launcher, CurrentDirectory().value_or("."));
+  if (refused.refusal.dosCode == 0) return std::nullopt;
+  WriteStandardError("fstarter: " + refused.refusal.reason + "\n");
+  return refused.refusal.dosCode;
+}
+
+// The starts the map commands count: --type's, none when it is not given.
+std::optional<StartKind> TypeKind(const ProgramOptions& options) {
+  const std::optional<std::string>& type =
+      options.match[static_cast<std::size_t>(MatchSetting::Type)];
+  if (!type) return std::nullopt;
+  return *type == "coop" ? StartKind::Cooperative : StartKind::Deathmatch;
+}
+
 // What ends the program before anything else is done, as the status it
 // ends with: a wrong command line, --help, --version, a trace or a
 // directory it cannot have.
@@ -60,6 +80,7 @@ std::optional<int> EndBeforeStart(const ParsedCommandLine& parsed) {
   }
   // Each from where the one before led, as make -C and git -C go.
   for (const std::string& directory : options.directories) {
+    TraceLog("changing to the directory %s", directory.c_str());
     if (const int err = ChangeDirectory(directory); err != 0) {
       WriteStandardError("fstarter: cannot change to directory '" + directory +
                          "': " + std::strerror(err) + "\n");
@@ -104,8 +125,8 @@ std::optional<int> CheckNetworkLaunch(LaunchOptions& launch) {
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   if (const std::optional<int> status = EndBeforeStart(parsed)) return Ended(*status);
   const ProgramOptions& options = parsed.options;
-  if (options.listMaps) return Ended(ListMaps());
-  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
+  if (options.listMaps) return Ended(ListMaps(TypeKind(options)));
+  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, TypeKind(options)));
   std::optional<RecordedMatch> recorded;
   if (options.again) {
     LastMatchLookup lookup = ReadLastMatch();
@@ -120,6 +141,7 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   const MapCheck map = CheckStartMap(start.start);
   if (!map.line.empty()) WriteStandardError(map.line);
   if (map.endStatus) return Ended(*map.endStatus);
+  if (const std::optional<int> refused = RefuseUnmountableGameDirectory()) return Ended(*refused);
   LaunchOptions launch = options.launch;
   launch.network = start.network;
   launch.start = std::move(start.start);

@@ -1,8 +1,15 @@
 #include "config/last_match_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
+#include "console/console.h"
 #include "dos/durable_replace.h"
 #include "dos/failure.h"
 #include "dos/file_lock.h"
@@ -42,6 +49,13 @@ struct RecordText {
 };
 
 RecordText ReadRecordText(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+  // A FIFO would hold the read until someone wrote to it; a device is no
+  // record. A folder is told as the read finds it.
+  if (info.st_mode != 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    return {std::nullopt, path + ": not a regular file"};
+  }
   try {
     DosFile file = OpenPathForReading(path, kOpenMatchRecord);
     std::string text = ReadUpTo(file, kMostMatchRecordBytes + 1, kReadMatchRecord);
@@ -65,7 +79,7 @@ void ReplaceRecord(const std::string& folder, RecordedMatch latest) {
   // program's own, and only a new one can serve again.
   const RecordText old = ReadRecordText(path);
   if (old.text) {
-    if (auto parsed = ParseMatchRecord(*old.text)) matches = std::move(*parsed);
+    if (auto parsed = ParseMatchRecord(*old.text, geteuid() == 0)) matches = std::move(*parsed);
   }
   const std::string text =
       FormatMatchRecord(WithLatestMatch(std::move(matches), std::move(latest)));
@@ -103,7 +117,8 @@ LastMatchLookup ReadLastMatch() {
   if (!read.text) {
     return line(read.why.empty() ? "no match has been recorded yet (" + *path + ")" : read.why);
   }
-  const auto matches = ParseMatchRecord(*read.text);
+  std::vector<std::string> damaged;
+  const auto matches = ParseMatchRecord(*read.text, geteuid() == 0, &damaged);
   if (!matches) return line(*path + " is damaged");
   const std::optional<std::string> directory = CurrentDirectory();
   for (const RecordedMatch& match : *matches) {
@@ -111,6 +126,10 @@ LastMatchLookup ReadLastMatch() {
       TraceLog("--again takes the match recorded for %s", directory->c_str());
       return {match, {}};
     }
+  }
+  // Another directory's damaged section costs only that one.
+  if (directory && std::find(damaged.begin(), damaged.end(), *directory) != damaged.end()) {
+    return line("the match recorded for this directory in " + *path + " is damaged");
   }
   return line("no match recorded for this directory in " + *path);
 }
@@ -122,10 +141,19 @@ std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecor
   if (!directory || directory->find('\n') != std::string::npos) {
     return NotRecorded("the game directory's path cannot be written in it");
   }
+  // Root through sudo would leave a record the user could not replace.
+  if (geteuid() == 0 && std::getenv("SUDO_UID") != nullptr) {
+    return NotRecorded("run as root through sudo (SUDO_UID is set); the user's own runs record");
+  }
   try {
     // For this user alone, as the XDG rule asks.
     MakeFolders(*folder, kMakeMatchRecordFolder, 0700);
-    const FileLock lock(*folder + "last-match.lock", kLockPatience, kLockMatchRecord);
+    if (struct stat info{}; stat(folder->c_str(), &info) == 0 && info.st_uid != geteuid()) {
+      return NotRecorded(*folder + " belongs to another user (uid " + std::to_string(info.st_uid) +
+                         ")");
+    }
+    // An ending signal or Ctrl-C acts during the wait, not after it.
+    const FileLock lock(*folder + "last-match.lock", kLockPatience, kLockMatchRecord, CheckBreak);
     ReplaceRecord(*folder, RecordedMatch{*directory, match, network});
   } catch (const RuntimeError& failure) {
     return NotRecorded(failure.words);

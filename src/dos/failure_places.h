@@ -1,8 +1,8 @@
 // Every place a failure is raised at, each with the operation it stands for.
 //
 // A place SSSS:OOOO names the subsystem by its segment and the operation by
-// its offset, as the DOS runtime's error line gives it. The README's table
-// of places is written from kFailurePlaceTable, and a test checks that the
+// its offset, as the DOS runtime's error line gives it. The table in
+// doc/reliability.md is written from kFailurePlaceTable, and a test checks that the
 // two agree.
 #pragma once
 
@@ -107,7 +107,7 @@ constexpr FailurePlaceRow LauncherStep(RewriteStep step, std::string_view operat
 }
 }  // namespace failure_place
 
-// The table of places in the README's order and words.
+// The table of places in doc/reliability.md's order and words.
 inline constexpr std::array kFailurePlaceTable = {
     failure_place::Row(failure_place::kOpenSettings, "opening `FSTARTER.INF` to read it"),
     failure_place::Row(failure_place::kReadSettings, "reading `FSTARTER.INF`"),

@@ -100,7 +100,10 @@ DosFile OpenPathForReading(const std::string& path, FailurePlace place) {
     } else if (!S_ISREG(info.st_mode)) {
       err = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
     } else {
-      fcntl(file.fd.Get(), F_SETFL, fcntl(file.fd.Get(), F_GETFL) & ~O_NONBLOCK);
+      // O_NONBLOCK changes nothing for a regular file, so it stays: a
+      // listing opens thousands, and two calls more for each were a third of
+      // its system calls. The size is kept for FileSize.
+      file.sizeAtOpen = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
   }
   if (err != 0) RaiseFileError(err, false, place, "read", file.name);
@@ -159,6 +162,7 @@ std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place) {
 }
 
 std::uint64_t FileSize(const DosFile& file) {
+  if (file.sizeAtOpen) return *file.sizeAtOpen;
   struct stat info {};
   if (fstat(file.fd.Get(), &info) != 0 || info.st_size < 0) return 0;
   return static_cast<std::uint64_t>(info.st_size);

@@ -35,6 +35,8 @@ struct DosFile {
   OwnedDescriptor fd;
   std::string name;  // the name as it stands in the directory
   bool forWriting = false;
+  // A file opened for reading: its size when it was opened.
+  std::optional<std::uint64_t> sizeAtOpen;
 
   DosFile() = default;
   DosFile(std::string fileName, bool writing) : name(std::move(fileName)), forWriting(writing) {}
@@ -61,7 +63,9 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlac
 // (a file that grows meanwhile, or a device that never ends, is cut there).
 std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place);
 
-// The file's size as the system gives it now; 0 when it does not.
+// The file's size: for a file opened for reading, when it was opened (its
+// reader judges a file that shrank later by what it holds); else as the
+// system gives it now; 0 when it does not.
 std::uint64_t FileSize(const DosFile& file);
 
 // Closes the file; a failure raises the runtime error at `place`, with the

@@ -58,11 +58,63 @@ std::string FindOnPath(std::string_view name) {
   return {};
 }
 
-int StartErrorOf(const std::string& file) {
+namespace {
+
+// As many scripts as Linux lets name one another's interpreter.
+constexpr int kMostInterpreters = 5;
+
+// The first bytes of `file`, as many as exec looks at for the "#!" line.
+std::string FileHead(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::array<char, 256> head{};
+  ssize_t got;
+  do {
+    got = read(fd, head.data(), head.size());
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return got > 0 ? std::string(head.data(), static_cast<std::size_t>(got)) : std::string();
+}
+
+bool IsBinaryFormat(std::string_view head) {
+  constexpr std::array<std::string_view, 6> kMagics = {
+      "\x7f"
+      "ELF",
+      "\xfe\xed\xfa\xce",
+      "\xfe\xed\xfa\xcf",
+      "\xce\xfa\xed\xfe",
+      "\xcf\xfa\xed\xfe",
+      "\xca\xfe\xba\xbe"};  // ELF; Mach-O
+  return std::any_of(kMagics.begin(), kMagics.end(),
+                     [&](std::string_view magic) { return head.starts_with(magic); });
+}
+
+// The interpreter a "#!" line names: up to the first blank or line end.
+std::string Interpreter(std::string_view head) {
+  head.remove_prefix(2);
+  while (!head.empty() && (head.front() == ' ' || head.front() == '\t')) head.remove_prefix(1);
+  const std::size_t end = head.find_first_of(" \t\n");
+  return std::string(head.substr(0, end));
+}
+
+int ExecErrorOf(const std::string& file, int depth) {
   struct stat info {};
   if (stat(file.c_str(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return EACCES;
-  return access(file.c_str(), X_OK) == 0 ? 0 : errno;
+  if (access(file.c_str(), X_OK) != 0) return errno;
+  const std::string head = FileHead(file);
+  if (IsBinaryFormat(head)) return 0;
+  if (!head.starts_with("#!")) return ENOEXEC;
+  if (depth == kMostInterpreters) return ELOOP;
+  const std::string interpreter = Interpreter(head);
+  if (interpreter.empty()) return ENOEXEC;
+  return ExecErrorOf(interpreter, depth + 1);
+}
+
+}  // namespace
+
+int StartErrorOf(const std::string& file) {
+  return ExecErrorOf(file, 0);
 }
 
 int DosCodeOfStartError(int err) {

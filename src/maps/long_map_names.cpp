@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dos/directory_search.h"
+#include "dos/dos_letter_case.h"
 #include "dos/dos_names.h"
 #include "dos/folder_listing.h"
 #include "match/map_path.h"
@@ -10,6 +11,14 @@
 
 bool IsLongMapName(std::string_view name) {
   return name.size() > 4 && SameDosName(name.substr(name.size() - 4), ".map") && !IsDosName(name);
+}
+
+std::string DosNameFault(std::string_view name) {
+  if (std::count(name.begin(), name.end(), '.') > 1) return "more than one dot";
+  const bool refused = std::any_of(name.begin(), name.end(), [](char c) {
+    return c != '.' && IsForbiddenInName(static_cast<unsigned char>(DosUpper(c)));
+  });
+  return refused ? "a character DOS does not take" : "too long";
 }
 
 std::vector<std::string> LongMapNames() {

@@ -13,18 +13,20 @@
 namespace {
 
 std::string FitProblem(const std::string& name) {
-  const MapFacts facts = ReadMapFile(UserMapFile(name));
+  const MapFacts facts = ReadMapFile(UserMapFile(name), MapReading::Verdict);
   const std::string opening = "fstarter: warning: " + name;
+  const StartKind kind = MenuStartKind();
   // A map that plays with faults is the user's to judge: the panel and
   // --list-maps name the fault; only a map the game cannot start is told.
-  if (OutcomeOf(facts) == MapOutcome::WillNotStart)
-    return opening + ": " + VerdictWords(facts) + "\n";
+  if (OutcomeOf(facts, kind) == MapOutcome::WillNotStart)
+    return opening + ": " + VerdictWords(facts, kind) + "\n";
 
-  const bool cooperative = CountsCooperativeStarts();
-  const auto& starts = cooperative ? facts.cooperativeStarts : facts.deathmatchStarts;
+  const bool cooperative = kind == StartKind::Cooperative;
+  const auto& starts = StartsOf(facts, kind);
   const int players = MatchSettings.OptionValue[kPlayersItem];
   if (FitOfStarts(starts.size(), players) != StartsFit::TooFew) return {};
-  return opening + " has " + StartsCounted(starts, cooperative ? "co-operative" : "deathmatch") +
+  return opening + " has " +
+         StartsCounted(starts, cooperative ? "co-operative" : "deathmatch", facts.headerStart) +
          ": " + EnoughFor(starts.size()) + ", not " + std::to_string(players) + "\n";
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "dos/owned_descriptor.h"
+#include "terminal/late_input.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_port.h"
 
@@ -34,8 +35,10 @@ class TerminalSession {
 
   // Raw mode. The settings found the first time are those given back.
   void TakeSettings();
-  // Drains late input, then puts the settings found back.
+  // Drains late input as the last SetLateInputWait said, then puts the
+  // settings found back.
   void GiveBackSettings();
+  void SetLateInputWait(LateInputWait wait) { lateWait_ = wait; }
 
   // The bytes that enter the full screen, to be sent with the first frame.
   std::string EnterFullScreen(const TerminalCapabilities& capabilities);
@@ -53,6 +56,7 @@ class TerminalSession {
  private:
   OwnedDescriptor fd_;
   bool raw_ = false;
+  LateInputWait lateWait_;
   termios found_{};
   bool fullScreen_ = false;
   bool hasAltScreen_ = false;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "console/screen_memory.h"
 #include "support/pty_program.h"
 #include "support/required_tool.h"
+#include "terminal/terminal_signals.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
     bool answered;
     int leastMs, mostMs;  // how long the drain is to take (the clock counts whole ms)
     int patienceMs = kLateInputPatience;
+    int owedEarlier = 0;  // answers to a question asked before
   };
   const Case cases[] = {
       {"at once", {{0, "\x1b[30;1R\x1b[?1;2c"}}, true, 0, 300},
@@ -90,6 +93,16 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
       {"the answer cut in two", {{50, "\x1b[30;1R\x1b[?1;"}, {100, "2c"}}, true, 150, 600},
       {"a position without the attributes", {{50, "\x1b[30;1R"}}, false, 290, 800, 300},
       {"no answer", {}, false, 990, 1600},
+      // The first frame's question still on its way: its answer and the
+      // exit's own both waited for, the first not taken for the end.
+      {"an earlier answer first",
+       {{50, "\x1b[2;2R\x1b[?1;2c"}, {300, "\x1b[30;1R\x1b[?1;2c"}},
+       true,
+       350,
+       850,
+       kLateInputPatience,
+       1},
+      {"the earlier answer only", {{50, "\x1b[2;2R\x1b[?1;2c"}}, false, 290, 800, 300, 1},
   };
   for (const Case& c : cases) {
     Pty pty;
@@ -97,7 +110,7 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
     std::string asked;
     std::thread farEnd([&] { asked = Answer(pty.master, c.pieces); });
     const auto start = Clock::now();
-    const bool answered = DrainLateInput(pty.slave, c.patienceMs);
+    const bool answered = DrainLateInput(pty.slave, {c.patienceMs, c.owedEarlier});
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     farEnd.join();
@@ -165,6 +178,45 @@ int FarewellThenLookAtTheInput() {
   const bool waiting = tty < 0 || InputWaiting(tty);
   if (tty >= 0) close(tty);
   return waiting ? 101 : 100;
+}
+
+// An ending signal during the wait for a terminal that never answers ends
+// the wait at once, and stays pending for the device to end the program.
+TEST(LateInput, AnEndingSignalEndsTheWaitAtOnce) {
+  Pty pty;
+  if (!OpenRawPty(pty)) return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
+  ASSERT_TRUE(InstallTerminalSignals());
+  std::thread farEnd([&] {
+    Answer(pty.master, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(getpid(), SIGTERM);
+  });
+  const auto start = Clock::now();
+  const bool answered = DrainLateInput(pty.slave, {20000, 0}, SignalWakeDescriptor());
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  farEnd.join();
+  const PendingSignals pending = TakePendingSignals();
+  RemoveTerminalSignals();
+  EXPECT_FALSE(answered);
+  EXPECT_LT(took, 10000);  // 20 s without the signal; about 100 ms with it
+  EXPECT_EQ(pending.endSignal, SIGTERM);
+}
+
+// The whole exit: a SIGTERM that came as the program returned, on a
+// terminal that never answers, is the program's status, 128 + 15, at once.
+int SignalledAsItEnds() {
+  ScreenMemory.At(1, 1).character = 'A';
+  ReadKey();
+  raise(SIGTERM);  // noted by the handler; the close waits next
+  return 0;
+}
+
+TEST(LateInput, AnEndingSignalAtTheExitIsTheStatus) {
+  PtyTerminal mute;
+  mute.answers = false;
+  const PtyRun run = RunOnPty(SignalledAsItEnds, mute);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.error;
 }
 
 TEST(LateInput, AnExitOnASlowTerminalLeavesNoAnswerForTheShell) {
