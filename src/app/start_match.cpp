@@ -10,6 +10,7 @@ StartMatchOutcome ResolveStartMatch(const ProgramOptions& options,
   StartMatchOutcome outcome;
   StartMatch& start = outcome.start;
   outcome.network = options.launch.network;
+  start.again = options.again;
   if (options.again && recorded) {
     start.set = true;
     start.values = recorded->match;

@@ -1,6 +1,5 @@
 #include "config/last_match_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "console/console.h"
 #include "dos/durable_replace.h"
 #include "dos/failure.h"
+#include "dos/file_lock.h"
 #include "dos/files.h"
+#include "dos/trace_log.h"
 
 namespace {
 
@@ -58,66 +58,42 @@ RecordText ReadRecordText(const std::string& path) {
   }
   try {
     DosFile file = OpenPathForReading(path, kOpenMatchRecord);
-    std::string text;
-    char buffer[8192];
-    for (std::size_t got; (got = ReadBytes(file, buffer, sizeof buffer, kReadMatchRecord)) > 0;) {
-      text.append(buffer, got);
-      if (text.size() > kMostMatchRecordBytes) return {std::nullopt, path + " is too large"};
-    }
+    std::string text = ReadUpTo(file, kMostMatchRecordBytes + 1, kReadMatchRecord);
+    if (text.size() > kMostMatchRecordBytes) return {std::nullopt, path + " is too large"};
     return {std::move(text), {}};
   } catch (const RuntimeError& failure) {
+    // Missing, or its folder: no record yet.
+    if (failure.code == dos_error::kFileNotFound || failure.code == dos_error::kPathNotFound) {
+      return {};
+    }
     return {std::nullopt, failure.words};
   }
 }
 
-// Makes the folder and those above it, for this user alone as the XDG rule
-// asks; false with errno set when one cannot be made.
-bool MakeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Under the lock: the old record read, `latest` put first, and the whole
+// replaced durably.
+void ReplaceRecord(const std::string& folder, RecordedMatch latest) {
+  const std::string path = folder + "last-match";
+  std::vector<RecordedMatch> matches;
+  // A record that cannot be read or is damaged is not kept: it is this
+  // program's own, and only a new one can serve again.
+  const RecordText old = ReadRecordText(path);
+  if (old.text) {
+    if (auto parsed = ParseMatchRecord(*old.text, geteuid() == 0)) matches = std::move(*parsed);
   }
-  return true;
+  const std::string text =
+      FormatMatchRecord(WithLatestMatch(std::move(matches), std::move(latest)));
+  // Under the lock a temporary file is what a killed writer left.
+  const std::string tempName = folder + "last-match.tmp";
+  RemoveQuietly(tempName);
+  DosFile temp = CreateExclusive(tempName, kCreateMatchRecord);
+  const ReplaceSteps steps{kSyncMatchRecord, kCloseMatchRecord, kReplaceMatchRecord,
+                           kSyncMatchRecordFolder};
+  ReplaceDurably(temp, path, folder, steps, [&] { WriteBytes(temp, text, kWriteMatchRecord); });
 }
 
-// The writers' lock, held while it is open.
-class RecordLock {
- public:
-  // Not followed when it is a symlink, nor waited on when it is a FIFO.
-  explicit RecordLock(const std::string& path)
-      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
-                 0600)) {}
-  ~RecordLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-
-  // Waits for the lock up to kLockPatience; the words of why not, or "".
-  std::string Take() {
-    if (fd_ < 0) return std::strerror(errno);
-    struct stat info {};
-    if (fstat(fd_, &info) != 0) return std::strerror(errno);
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    const auto end = std::chrono::steady_clock::now() + kLockPatience;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    while (fcntl(fd_, F_SETLK, &lock) != 0) {
-      if (errno != EACCES && errno != EAGAIN && errno != EINTR) return std::strerror(errno);
-      if (std::chrono::steady_clock::now() > end) return "another fstarter holds its lock";
-      CheckBreak();  // an ending signal or Ctrl-C acts now, not after the wait
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
-  }
-
- private:
-  int fd_;
-};
-
 std::string NotRecorded(const std::string& why) {
+  TraceLog("the match is not recorded: %s", why.c_str());
   return "fstarter: warning: the match is not recorded for --again: " + why + "\n";
 }
 
@@ -131,6 +107,7 @@ std::optional<std::string> MatchRecordPath() {
 
 LastMatchLookup ReadLastMatch() {
   const auto line = [](const std::string& why) {
+    TraceLog("--again finds no match: %s", why.c_str());
     return LastMatchLookup{std::nullopt,
                            "fstarter: warning: --again: " + why + std::string(kStartValues)};
   };
@@ -145,7 +122,10 @@ LastMatchLookup ReadLastMatch() {
   if (!matches) return line(*path + " is damaged");
   const std::optional<std::string> directory = CurrentDirectory();
   for (const RecordedMatch& match : *matches) {
-    if (directory && match.directory == *directory) return {match, {}};
+    if (directory && match.directory == *directory) {
+      TraceLog("--again takes the match recorded for %s", directory->c_str());
+      return {match, {}};
+    }
   }
   // Another directory's damaged section costs only that one.
   if (directory && std::find(damaged.begin(), damaged.end(), *directory) != damaged.end()) {
@@ -165,35 +145,19 @@ std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecor
   if (geteuid() == 0 && std::getenv("SUDO_UID") != nullptr) {
     return NotRecorded("run as root through sudo (SUDO_UID is set); the user's own runs record");
   }
-  if (!MakeFolders(*folder)) return NotRecorded(*folder + ": " + std::strerror(errno));
-  if (struct stat info{}; stat(folder->c_str(), &info) == 0 && info.st_uid != geteuid()) {
-    return NotRecorded(*folder + " belongs to another user (uid " + std::to_string(info.st_uid) +
-                       ")");
-  }
-  RecordLock lock(*folder + "last-match.lock");
-  const std::string locked = lock.Take();
-  if (!locked.empty()) return NotRecorded(*folder + "last-match.lock: " + locked);
-
-  const std::string path = *folder + "last-match";
-  std::vector<RecordedMatch> matches;
-  // A record that cannot be read or is damaged is not kept: it is this
-  // program's own, and only a new one can serve again.
-  const RecordText old = ReadRecordText(path);
-  if (old.text) {
-    if (auto parsed = ParseMatchRecord(*old.text, geteuid() == 0)) matches = std::move(*parsed);
-  }
-  const std::string text = FormatMatchRecord(
-      WithLatestMatch(std::move(matches), RecordedMatch{*directory, match, network}));
   try {
-    // Under the lock a temporary file is what a killed writer left.
-    const std::string tempName = *folder + "last-match.tmp";
-    RemoveQuietly(tempName);
-    DosFile temp = CreateExclusive(tempName, kCreateMatchRecord);
-    const ReplaceSteps steps{kSyncMatchRecord, kCloseMatchRecord, kReplaceMatchRecord,
-                             kSyncMatchRecordFolder};
-    ReplaceDurably(temp, path, *folder, steps, [&] { WriteBytes(temp, text, kWriteMatchRecord); });
+    // For this user alone, as the XDG rule asks.
+    MakeFolders(*folder, kMakeMatchRecordFolder, 0700);
+    if (struct stat info{}; stat(folder->c_str(), &info) == 0 && info.st_uid != geteuid()) {
+      return NotRecorded(*folder + " belongs to another user (uid " + std::to_string(info.st_uid) +
+                         ")");
+    }
+    // An ending signal or Ctrl-C acts during the wait, not after it.
+    const FileLock lock(*folder + "last-match.lock", kLockPatience, kLockMatchRecord, CheckBreak);
+    ReplaceRecord(*folder, RecordedMatch{*directory, match, network});
   } catch (const RuntimeError& failure) {
     return NotRecorded(failure.words);
   }
+  TraceLog("the match is recorded for %s in %slast-match", directory->c_str(), folder->c_str());
   return {};
 }

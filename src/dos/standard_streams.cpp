@@ -64,6 +64,10 @@ void WriteStandardOutput(std::string_view text) {
       outputClosedAtStart ? EBADF : WriteAll(STDOUT_FILENO, ForStream(STDOUT_FILENO, text));
 }
 
+bool StandardOutputIsTerminal() {
+  return capturedStreams == nullptr && isatty(STDOUT_FILENO) == 1;
+}
+
 void WriteStandardError(std::string_view text) {
   if (capturedStreams != nullptr) {
     capturedStreams->error.append(text);

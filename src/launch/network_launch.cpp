@@ -7,6 +7,7 @@
 #include "dos/files.h"
 #include "net/host_port.h"
 #include "net/ipx_join.h"
+#include "net/join_node_memory.h"
 #include "net/join_ports.h"
 
 NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& network)
@@ -20,7 +21,7 @@ NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& 
       return;
     case NetworkSettingsRecord::Join:
       relay_ = std::make_unique<IpxRelay>();
-      if (!relay_->OpenLocal()) {
+      if (!relay_->OpenLocal(PlannedRelayPorts(network))) {
         throw ProgramEnd{2, "fstarter: cannot open the relay's socket on 127.0.0.1: " +
                                 std::string(std::strerror(errno)) + "\n"};
       }
@@ -36,11 +37,12 @@ void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed) {
     }
   }
   if (!relay_) return;
-  IpxJoinResult joined = WaitForIpxServer(
-      network_.host, network_.port, std::chrono::seconds(network_.waitSeconds), pressed,
-      JoinPorts(CurrentDirectory().value_or("."), network_.host, network_.port));
+  const std::string directory = CurrentDirectory().value_or(".");
+  IpxJoinResult joined =
+      WaitForIpxServer(network_.host, network_.port, std::chrono::seconds(network_.waitSeconds),
+                       pressed, KeepingFor(directory, network_.port));
   if (joined.dosCode != 0) throw ProgramEnd{joined.dosCode, "fstarter: " + joined.reason + "\n"};
-  relay_->Attach(std::move(joined.socket), joined.answer);
+  relay_->Attach(std::move(joined.socket), joined.answer, joined.server);
 }
 
 BesideProgram NetworkLaunch::Beside() {
@@ -60,7 +62,11 @@ IpxTunnel PlannedTunnel(ProgramKind launcher, const NetworkSettingsRecord& netwo
     case NetworkSettingsRecord::Host:
       return {IpxTunnel::Mode::StartServer, "", network.port};
     case NetworkSettingsRecord::Join:
-      return {IpxTunnel::Mode::Connect, network.host, network.port};
+      return {IpxTunnel::Mode::Connect, "127.0.0.1", PlannedRelayPorts(network).front()};
   }
   return {};
+}
+
+std::vector<int> PlannedRelayPorts(const NetworkSettingsRecord& network) {
+  return RelayPorts(CurrentDirectory().value_or("."), network.host, network.port);
 }

@@ -53,6 +53,36 @@ std::optional<KeyPress> Cp437Key(char32_t glyph) {
   return KeyPress::Character(*byte);
 }
 
+// An operating system command's string (ESC ] and a number), as terminals
+// answer a colour query; a user's Alt+] is never followed at once by digits.
+bool BeginsStringAnswer(std::string_view bytes) {
+  return bytes.size() >= 3 && bytes[0] == kEsc && bytes[1] == ']' && bytes[2] >= '0' &&
+         bytes[2] <= '9';
+}
+
+struct StringAnswerEnd {
+  std::size_t length;  // of the answer's bytes, its end included
+};
+
+// Where the string answer at the front ends: at its BEL or ESC \, or before a
+// control byte, which no answer holds and which is a key of its own; nothing
+// while neither has come.
+std::optional<StringAnswerEnd> EndOfStringAnswer(std::string_view bytes) {
+  for (std::size_t at = 2; at < bytes.size(); ++at) {
+    const auto c = static_cast<unsigned char>(bytes[at]);
+    if (c == '\a') return StringAnswerEnd{at + 1};
+    if (c == kEsc) {
+      if (at + 1 == bytes.size()) return std::nullopt;
+      return StringAnswerEnd{bytes[at + 1] == '\\' ? at + 2 : at};
+    }
+    if (c < 0x20 || c == 0x7F) return StringAnswerEnd{at};
+  }
+  return std::nullopt;
+}
+
+// No answer is longer; what grows past it is no answer, and is dropped.
+constexpr std::size_t kLongestStringAnswer = 256;
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(const std::vector<KeySequence>& termKeys, bool utf8, int escapeDelay)
@@ -101,7 +131,8 @@ bool KeyDecoder::AwaitsFinalByte(std::string_view bytes) const {
 
 // Only what waits at the front settles at a deadline: Process stops there.
 int KeyDecoder::Patience() const {
-  return AwaitsFinalByte(pending_) ? kSequencePatience : escapeDelay_;
+  return AwaitsFinalByte(pending_) || BeginsStringAnswer(pending_) ? kSequencePatience
+                                                                   : escapeDelay_;
 }
 
 KeyPress KeyDecoder::TakeKey() {
@@ -191,6 +222,7 @@ bool KeyDecoder::DecodeAltEscape(bool timedOut) {
 // ESC and bytes that are no known sequence: a control sequence's syntax says
 // where it ends, and it is dropped; ESC with a plain key is Alt with that key.
 bool KeyDecoder::DecodeUnknownEscape(bool timedOut) {
+  if (BeginsStringAnswer(pending_)) return DecodeStringAnswer(timedOut);
   const std::string_view bytes = pending_;
   const char second = bytes[1];
   if (second == '[' || second == 'O') {
@@ -220,6 +252,18 @@ bool KeyDecoder::DecodeUnknownEscape(bool timedOut) {
     return true;
   }
   Emit(AltVariant(KeyPress::Character(code)), 2);
+  return true;
+}
+
+// A string answer is dropped at its end; broken off by a control key, cut
+// short by the wait or grown too long, what there is of it is dropped.
+bool KeyDecoder::DecodeStringAnswer(bool timedOut) {
+  if (const auto end = EndOfStringAnswer(pending_)) {
+    Emit(std::nullopt, end->length);
+    return true;
+  }
+  if (!timedOut && pending_.size() < kLongestStringAnswer) return false;
+  Emit(std::nullopt, std::min(pending_.size(), kLongestStringAnswer));
   return true;
 }
 

@@ -17,6 +17,10 @@
 // and Alt+O, a longer one is dropped, and what is left of it that comes
 // later (parameters up to and including the next final byte) is dropped too.
 //
+// A terminal's string answer (OSC: ESC ] and a number, up to BEL or ESC \,
+// as a colour query's answer comes) waits as long for its end and is dropped
+// whole; it is never Alt+] and a line of typed characters.
+//
 // The decoder never reads a clock: every call is told the time, so a test
 // can play bytes and delays without sleeping.
 //
@@ -89,6 +93,7 @@ class KeyDecoder {
   void CutOff(std::size_t length);
   bool SwallowContinuation();
   bool AwaitsFinalByte(std::string_view bytes) const;
+  bool DecodeStringAnswer(bool timedOut);
   int Patience() const;
 
   std::vector<KeySequence> table_;  // sorted by bytes

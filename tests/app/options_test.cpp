@@ -97,3 +97,17 @@ TEST(ParseCommandLine, TheFirstThingWrongIsTheOneReported) {
 }
 
 }  // namespace
+
+// --help on an 80-column terminal: no line wraps, whatever rows the option
+// table gains, and every option still has its line.
+TEST(UsageText, EveryLineFitsEightyColumnsAndEveryOptionIsThere) {
+  const std::string usage = UsageText();
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+  }
+  EXPECT_EQ(start, usage.size()) << "the usage ends without a newline";
+  for (const OptionDescription& option : OptionTable()) {
+    EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
+  }
+}

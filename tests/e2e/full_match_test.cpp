@@ -20,29 +20,13 @@
 
 namespace {
 
+using e2e::Heard;
+using e2e::ReadHeard;
 using e2e::TmuxTerminal;
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using std::chrono::steady_clock;
-
-// What one player's IPXHEAR.TXT says: its own node, and the nodes it heard
-// both ways (a broadcast, and a packet sent to it).
-struct Heard {
-  std::string own;
-  std::set<std::string> bothWays;
-};
-
-Heard ReadHeard(const std::string& record) {
-  Heard heard;
-  std::istringstream lines(record);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.starts_with("ME ")) heard.own = line.substr(3);
-    if (line.size() == 15 && line.ends_with(" BD")) heard.bothWays.insert(line.substr(0, 12));
-  }
-  return heard;
-}
 
 int Count(const std::string& text, const std::string& what) {
   int count = 0;

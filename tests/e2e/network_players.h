@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "end_to_end_test.h"
@@ -55,9 +57,15 @@ class NetworkTest : public EndToEndTest {
   // failed, when they cannot be made (or nftables is needed and missing).
   static bool HaveNamespaces(bool withNft) {
     std::string why;
-    if (!CanMakeNetworkNamespaces(&why)) {
-      MissingTool(why, "the network tests make namespaces of their own");
-      return false;
+    switch (CanMakeNetworkNamespaces(&why)) {
+      case NamespaceSupport::kReady:
+        break;
+      case NamespaceSupport::kMissing:
+        MissingTool(why, "the network tests make namespaces of their own");
+        return false;
+      case NamespaceSupport::kNotHere:
+        NotHere("networks of a test's own", why);
+        return false;
     }
     if (withNft && !OnPath("nft")) {
       MissingTool("nft", "scripts/install-deps, Debian package nftables");
@@ -92,5 +100,23 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
+
+// What one player's IPXHEAR.TXT says: its own node, and the nodes it heard
+// both ways (a broadcast, and a packet sent to it).
+struct Heard {
+  std::string own;
+  std::set<std::string> bothWays;
+};
+
+inline Heard ReadHeard(const std::string& record) {
+  Heard heard;
+  std::istringstream lines(record);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("ME ")) heard.own = line.substr(3);
+    if (line.size() == 15 && line.ends_with(" BD")) heard.bothWays.insert(line.substr(0, 12));
+  }
+  return heard;
+}
 
 }  // namespace e2e

@@ -215,6 +215,28 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   });
 }
 
+// A terminal's string answer (a colour query's) is no key, nor Alt+] and a
+// line of typed characters, whichever way it ends and however it arrives.
+TEST(KeyDecoder, StringAnswersAreDroppedWhole) {
+  struct TimedCase {
+    const char* what;
+    std::vector<Arrival> arrivals;
+    std::vector<KeyPress> keys;
+  };
+  const std::vector<TimedCase> cases = {
+      {"ended by BEL", {{"\x1b]4;19;rgb:0000/0000/afaf\x07x", 0}}, {Chr('x')}},
+      {"ended by ESC \\", {{"\x1b]4;19;rgb:0000/0000/afaf\x1b\\x", 0}}, {Chr('x')}},
+      {"in two pieces 600 ms apart",
+       {{"\x1b]4;19;rgb:00", 0}, {"00/0000/afaf\x07x", 600}},
+       {Chr('x')}},
+      {"never ended: dropped after the wait", {{"\x1b]4;19;rgb:00", 0}, {"x", 1500}}, {Chr('x')}},
+      {"Alt+] stays a key", {{"\x1b]", 0}, {"x", 100}}, {Ext(27), Chr('x')}},
+      {"broken off by a control key", {{"\x1b]4;19;rgb:00\rx", 0}}, {Chr(13), Chr('x')}},
+      {"as long as the longest answer", {{"\x1b]1" + std::string(253, 'a'), 0}}, {}},
+  };
+  for (const TimedCase& c : cases) EXPECT_EQ(Names(Decode(c.arrivals)), Names(c.keys)) << c.what;
+}
+
 TEST(KeyDecoder, EscapeAndTime) {
   struct TimedCase {
     const char* what;
@@ -289,6 +311,7 @@ TEST(KeyDecoder, EscapeAndTime) {
 // whether the rest comes in time or is read long after the delay because
 // the reader was busy; and so it is byte by byte with short gaps.
 TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
+  int splits = 0;  // the figure doc/reliability.md gives
   for (const KeySequence& sequence : StandardKeySequences()) {
     const std::string plain(sequence.view());
     for (const std::string& bytes : {plain, "\x1b" + plain}) {
@@ -302,6 +325,7 @@ TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
         EXPECT_EQ(Names(Decode({{head, 0}, {rest, 10}})), whole) << Shown(bytes) << " " << split;
         EXPECT_EQ(Names(Decode({{head, 0}, {rest, 1, 200}})), whole)
             << Shown(bytes) << " read late at " << split;
+        ++splits;
       }
       std::vector<Arrival> byteByByte;
       for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -310,6 +334,7 @@ TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
       EXPECT_EQ(Names(Decode(byteByByte)), whole) << Shown(bytes) << " byte by byte";
     }
   }
+  RecordProperty("splits", splits);
 }
 
 // A link that stalls right after a sequence's ESC [ or ESC O (a segment
