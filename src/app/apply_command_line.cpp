@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/lan_commands.h"
 #include "app/map_commands.h"
 #include "app/start_match.h"
 #include "config/last_match_file.h"
@@ -47,6 +48,7 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
       return Ended(kUsageStatus);
     }
   }
+  if (options.find) return Ended(FindHosts(options.findPort, options.findWaitSeconds));
   if (options.listMaps) return Ended(ListMaps());
   if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
   std::optional<RecordedMatch> recorded;
@@ -91,6 +93,9 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
       }
     }
     launch.dosBoxFlavour = AskDosBoxFlavour(dosBox.program);
+    if (launch.network.fromLan) {
+      if (const std::optional<int> status = ChooseLanHost(launch.network)) return Ended(*status);
+    }
   }
   return {std::nullopt, launch};
 }

@@ -25,6 +25,7 @@ struct WrittenOptions {
   std::optional<std::string> port;
   std::optional<std::string> wait;
   std::optional<std::string> width;
+  bool lan = false;
 };
 
 template <MatchSetting setting>
@@ -52,7 +53,7 @@ struct OptionRow {
 };
 
 // What the map commands make of the menu's options: nothing.
-constexpr const char* kMenuOnly = "list-maps show-map";
+constexpr const char* kMenuOnly = "list-maps show-map find";
 
 // --help and --version have no rules: they answer whatever else is given.
 constexpr std::array kOptions = {
@@ -77,9 +78,14 @@ constexpr std::array kOptions = {
     OptionRow{"join", 0, "HOST[:PORT]", "a host", "F10 joins the network match HOST hosts",
               [](WrittenOptions& options, const char* host) { options.join = host; }, "",
               kMenuOnly},
+    OptionRow{"lan", 0, nullptr, nullptr,
+              "F10 joins the one host --find finds on the LAN (searched before the menu)",
+              [](WrittenOptions& options, const char*) { options.lan = true; }, "",
+              "list-maps show-map find host join"},
     OptionRow{"port", 0, "N", "a port number",
               "the network match's UDP port (default 21213; hosting: 1024-65535)",
-              [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
+              [](WrittenOptions& options, const char* port) { options.port = port; },
+              "host join lan find"},
     OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
               TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
     OptionRow{"episode", 0, "N", "a number",
@@ -103,8 +109,13 @@ constexpr std::array kOptions = {
               [](WrittenOptions& options, const char*) { options.read.again = true; }, "",
               kMenuOnly},
     OptionRow{"wait", 0, "SECONDS", "a number of seconds",
-              "how long F10 waits for the host, 1-3600 (default 60)",
-              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join"},
+              "how long F10 waits for the host, 1-3600 (default 60); --find: listens (1)",
+              [](WrittenOptions& options, const char* wait) { options.wait = wait; },
+              "join lan find"},
+    OptionRow{"find", 0, nullptr, nullptr,
+              "list the hosts on the LAN that answer (UDP port + 1), and exit",
+              [](WrittenOptions& options, const char*) { options.read.find = true; }, "",
+              "list-maps show-map"},
     OptionRow{"list-maps", 0, nullptr, nullptr,
               "list the user maps with what the game makes of each, and exit",
               [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "",
@@ -200,8 +211,9 @@ std::string BrokenRule(const GivenRows& given) {
           return IsGiven(given, name);
         })) {
       std::string others;
-      for (const std::string_view name : needs) {
-        others += (others.empty() ? "--" : " or --") + std::string(name);
+      for (std::size_t i = 0; i < needs.size(); ++i) {
+        const char* between = i == 0 ? "--" : i + 1 == needs.size() ? " or --" : ", --";
+        others += between + std::string(needs[i]);
       }
       return "fstarter: " + option + " goes with " + others + "\n";
     }
@@ -214,15 +226,36 @@ std::string BrokenRule(const GivenRows& given) {
   return {};
 }
 
+// --find's port and wait: any port a host may have been told to use, and
+// seconds of listening from 1.
+std::string ReadFindOptions(WrittenOptions& written) {
+  ProgramOptions& options = written.read;
+  if (written.port) {
+    const std::optional<int> port = ReadOptionNumber(*written.port, 1, 65535);
+    if (!port) return "fstarter: port '" + *written.port + "' is not a number from 1 to 65535\n";
+    options.findPort = *port;
+  }
+  if (written.wait) {
+    const std::optional<int> wait = ReadOptionNumber(*written.wait, 1, kLongestJoinWait);
+    if (!wait) {
+      return "fstarter: wait '" + *written.wait + "' is not a number of seconds from 1 to " +
+             std::to_string(kLongestJoinWait) + "\n";
+    }
+    options.findWaitSeconds = *wait;
+  }
+  return {};
+}
+
 // The texts read as what they stand for, the DOSBox command taken from the
 // environment unless the option names one; the one line that says what is
 // wrong with one, or "".
 std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment) {
   ProgramOptions& options = written.read;
+  if (options.find) return ReadFindOptions(written);
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
                           written.port ? &*written.port : nullptr,
-                          written.wait ? &*written.wait : nullptr, geteuid() == 0},
+                          written.wait ? &*written.wait : nullptr, geteuid() == 0, written.lan},
                          options.launch.network);
   if (!networkError.empty()) return networkError;
   if (written.width) {

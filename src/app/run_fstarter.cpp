@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "app/host_background.h"
 #include "config/game_config_reader.h"
 #include "config/settings_file.h"
 #include "console/console.h"
@@ -72,6 +73,8 @@ void StartUp(const LaunchOptions& options) {
 }
 
 int RunFstarter(const LaunchOptions& options) {
+  // From start-up until DOSBox ends: the launch ends by throwing.
+  const HostBackground host(options.network, options.dryRun);
   try {
     StartUp(options);
     MainMenuLoop(NetworkRoleLine(options.network));

@@ -34,7 +34,7 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
   if (options.host && options.join != nullptr) {
     return Line("--host and --join cannot be used together: one machine hosts, the others join");
   }
-  if (!options.host && options.join == nullptr) {
+  if (!options.host && options.join == nullptr && !options.lan) {
     if (options.port != nullptr) return Line("--port goes with --host or --join");
     return {};
   }
@@ -82,6 +82,7 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
     }
     read.host = host;
   }
+  read.fromLan = options.lan;
   settings = read;
   return {};
 }

@@ -85,7 +85,7 @@ TEST(ParseCommandLine, TheFirstThingWrongIsTheOneReported) {
       {{"--help", "--bogus"}, "fstarter: unknown option '--bogus'\n" + tryHelp},
       {{"--help", "stray"}, "fstarter: unexpected argument 'stray'\n" + tryHelp},
       // A rule of the table before any text is read.
-      {{"--port=x"}, "fstarter: --port goes with --host or --join\n"},
+      {{"--port=x"}, "fstarter: --port goes with --host, --join, --lan or --find\n"},
       {{"--show-map=R", "--width=x", "--dry-run"},
        "fstarter: --dry-run and --show-map cannot be used together\n"},
       {{"--join=h", "--port=x"}, "fstarter: port 'x' is not a number from 1 to 65535\n"},
