@@ -3,9 +3,19 @@
 #include "console/background_work.h"
 #include "match/match_settings.h"
 
-HostBackground::HostBackground(const NetworkSettingsRecord& network, bool dryRun) {
-  if (network.role != NetworkSettingsRecord::Host || dryRun) return;
-  const int port = network.port;
+namespace {
+
+// At F10, how long the router's answer is waited for if it has not come:
+// a whole search of both protocols.
+constexpr int kAdviceWaitMs = 2500;
+
+}  // namespace
+
+HostBackground::HostBackground(const LaunchOptions& options) {
+  const NetworkSettingsRecord& network = options.network;
+  if (network.role != NetworkSettingsRecord::Host || options.dryRun) return;
+  port_ = network.port;
+  const int port = port_;
   answerer_ = std::make_unique<LanAnswerer>([port] { return AnswerNow(port); });
   // A port past it that is taken only keeps this host out of searches.
   if (answerer_->Open(port)) {
@@ -13,10 +23,35 @@ HostBackground::HostBackground(const NetworkSettingsRecord& network, bool dryRun
   } else {
     answerer_.reset();
   }
+  if (!options.mapOnRouter) return;
+  mapper_ = std::make_unique<RouterMapper>();
+  mapper_->Start(port);
+  AddBackgroundWork(mapper_.get());
 }
 
 HostBackground::~HostBackground() {
   if (answerer_) RemoveBackgroundWork(answerer_.get());
+  if (mapper_) {
+    RemoveBackgroundWork(mapper_.get());
+    mapper_->Finish();
+  }
+}
+
+LaunchOptions HostBackground::WithAdvice(const LaunchOptions& options) {
+  LaunchOptions given = options;
+  if (mapper_) {
+    given.routerAdvice = [this] {
+      mapper_->Settle(kAdviceWaitMs);
+      return RouterAdvice(port_, mapper_->Outcome());
+    };
+  }
+  return given;
+}
+
+std::string HostBackground::RoleLine() const {
+  RouterOutcome outcome;
+  if (mapper_) outcome = mapper_->Outcome();
+  return HostRoleLine(port_, outcome);
 }
 
 LanAnswer HostBackground::AnswerNow(int port) {

@@ -26,6 +26,7 @@ struct WrittenOptions {
   std::optional<std::string> wait;
   std::optional<std::string> width;
   bool lan = false;
+  bool noRouter = false;
 };
 
 template <MatchSetting setting>
@@ -78,6 +79,9 @@ constexpr std::array kOptions = {
     OptionRow{"join", 0, "HOST[:PORT]", "a host", "F10 joins the network match HOST hosts",
               [](WrittenOptions& options, const char* host) { options.join = host; }, "",
               kMenuOnly},
+    OptionRow{"no-router", 0, nullptr, nullptr,
+              "hosting, ask the router for no port: forward it by hand",
+              [](WrittenOptions& options, const char*) { options.noRouter = true; }, "host"},
     OptionRow{"lan", 0, nullptr, nullptr,
               "F10 joins the one host --find finds on the LAN (searched before the menu)",
               [](WrittenOptions& options, const char*) { options.lan = true; }, "",
@@ -258,6 +262,7 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
                           written.wait ? &*written.wait : nullptr, geteuid() == 0, written.lan},
                          options.launch.network);
   if (!networkError.empty()) return networkError;
+  options.launch.mapOnRouter = written.host && !written.noRouter;
   if (written.width) {
     options.width = ReadOptionNumber(*written.width, kNarrowestOutline, kWidestOutline);
     if (!options.width) {

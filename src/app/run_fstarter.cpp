@@ -72,9 +72,10 @@ void StartUp(const LaunchOptions& options) {
   DrawValues(NetworkRoleLine(options.network));
 }
 
-int RunFstarter(const LaunchOptions& options) {
+int RunFstarter(const LaunchOptions& given) {
   // From start-up until DOSBox ends: the launch ends by throwing.
-  const HostBackground host(options.network, options.dryRun);
+  HostBackground host(given);
+  const LaunchOptions options = host.WithAdvice(given);
   try {
     StartUp(options);
     MainMenuLoop(NetworkRoleLine(options.network));

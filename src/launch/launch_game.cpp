@@ -47,8 +47,9 @@ void LaunchGame(const LaunchOptions& options) {
   SuspendConsole();
   if (!notRecorded.empty()) WriteStandardError(notRecorded);
   if (startable && network.Tunnel().mode == IpxTunnel::Mode::StartServer) {
+    const std::string lead = options.routerAdvice ? options.routerAdvice() : std::string();
     WriteStandardOutput(
-        HostNotice(LocalIpv4Addresses(), options.network.port, DefaultRouteAddress()));
+        lead + HostNotice(LocalIpv4Addresses(), options.network.port, DefaultRouteAddress()));
   }
   WarnAboutChosenMap(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
   const ProgramRun run = RunPrepared(command, start, network.Beside());

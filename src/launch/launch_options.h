@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,4 +38,10 @@ struct LaunchOptions {
   // Whether this machine hosts or joins DOSBox's IPX network, or neither.
   NetworkSettingsRecord network;
   StartMatch start;
+  // Hosting: ask the router to forward the match port; the command line
+  // sets it for --host without --no-router.
+  bool mapOnRouter = false;
+  // Hosting: the lines that lead the host's advice at F10, what the router
+  // said (the top layer, which holds the mapping, sets it); none: none.
+  std::function<std::string()> routerAdvice;
 };

@@ -9,5 +9,15 @@
 inline constexpr std::chrono::milliseconds kHostQuietLimit{15000};
 void SetHostQuietLimit(std::chrono::milliseconds limit);
 
-// The quiet limit back to kHostQuietLimit.
+// The lease a host asks of the router for the match port (net/router_mapper.h),
+// and how long a gateway is waited for at each protocol's first question;
+// tests shorten both.
+inline constexpr std::chrono::seconds kRouterLease{3600};
+inline constexpr std::chrono::milliseconds kRouterAnswerWait{600};
+void SetRouterLease(std::chrono::seconds lease);
+std::chrono::seconds RouterLease();
+void SetRouterAnswerWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds RouterAnswerWait();
+
+// The quiet limit back to kHostQuietLimit, the router's to theirs.
 void ResetNetSeams();

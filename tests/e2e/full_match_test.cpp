@@ -69,9 +69,10 @@ class FullMatch : public e2e::NetworkTest {
 TEST_F(FullMatch, EightPlayersEachHearEveryOther) {
   const int port = FreeUdpPort();
   std::vector<std::unique_ptr<TmuxTerminal>> runs;
-  runs.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player),
-                                                e2e::JobControl::Off,
-                                                "--host --port " + std::to_string(port)));
+  runs.push_back(
+      std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player), e2e::JobControl::Off,
+                                     // Loopback only: the router is not asked.
+                                     "--host --no-router --port " + std::to_string(port)));
   for (int joiner = 1; joiner < 8; ++joiner) {
     runs.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player),
                                                   e2e::JobControl::Off,
