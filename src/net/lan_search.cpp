@@ -62,6 +62,25 @@ void TakeAnswer(int fd, std::uint32_t nonce, LanSearchResult& result,
   if (found) found(result.hosts.back());
 }
 
+// The interface's broadcast address (network order), 0 for none. An address
+// added without one (`ip addr add` without `brd +`) still has its network's:
+// the address with every bit past its mask set, as the system's own is.
+std::uint32_t BroadcastOf(const ifaddrs& entry) {
+  const auto own = reinterpret_cast<const sockaddr_in*>(entry.ifa_addr)->sin_addr.s_addr;
+  if (entry.ifa_netmask != nullptr && entry.ifa_netmask->sa_family == AF_INET) {
+    const std::uint32_t mask =
+        ntohl(reinterpret_cast<const sockaddr_in*>(entry.ifa_netmask)->sin_addr.s_addr);
+    // A /31 or /32 has no broadcast address.
+    if ((~mask & 0xFFFFFFFFu) < 3) return 0;
+    return htonl((ntohl(own) & mask) | ~mask);
+  }
+  if (entry.ifa_broadaddr != nullptr && entry.ifa_broadaddr->sa_family == AF_INET) {
+    const auto given = reinterpret_cast<const sockaddr_in*>(entry.ifa_broadaddr)->sin_addr.s_addr;
+    if (given != own) return given;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> BroadcastAddresses() {
@@ -71,9 +90,7 @@ std::vector<std::uint32_t> BroadcastAddresses() {
   for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
     if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
     if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_BROADCAST) == 0) continue;
-    if (entry->ifa_broadaddr == nullptr || entry->ifa_broadaddr->sa_family != AF_INET) continue;
-    const std::uint32_t address =
-        reinterpret_cast<const sockaddr_in*>(entry->ifa_broadaddr)->sin_addr.s_addr;
+    const std::uint32_t address = BroadcastOf(*entry);
     if (address == 0) continue;
     if (std::find(addresses.begin(), addresses.end(), address) == addresses.end()) {
       addresses.push_back(address);
