@@ -22,4 +22,5 @@ void ResetNetSeams() {
   SetHostQuietLimit(kHostQuietLimit);
   SetRouterLease(kRouterLease);
   SetRouterAnswerWait(kRouterAnswerWait);
+  SetResolver({});
 }

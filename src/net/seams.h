@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 // How long the host's server may send nothing during a match before the
 // relay notes that it went quiet (net/ipx_relay.h); tests shorten it.
@@ -19,5 +21,13 @@ std::chrono::seconds RouterLease();
 void SetRouterAnswerWait(std::chrono::milliseconds wait);
 std::chrono::milliseconds RouterAnswerWait();
 
-// The quiet limit back to kHostQuietLimit, the router's to theirs.
+// The host's look-up (net/host_lookup.h): set, `resolver` answers every
+// name in place of the system's resolver (in the look-up's child, as
+// getaddrinfo would), so no test asks the machine's resolver.
+struct Ipv4Lookup;
+using Resolver = std::function<Ipv4Lookup(const std::string& host)>;
+void SetResolver(Resolver resolver);
+
+// The quiet limit back to kHostQuietLimit, the system's resolver back, the
+// router's lease and wait to theirs.
 void ResetNetSeams();

@@ -17,9 +17,7 @@ class TtyPort final : public TerminalPort {
   Milliseconds Now() override;
   PortInput Wait(std::optional<Milliseconds> deadline) override;
   bool Write(std::string_view bytes) override { return session_.Write(bytes); }
-  TerminalReply Ask(std::string_view questions) override {
-    return AskTerminal(session_.Descriptor(), questions);
-  }
+  void SetLateInputWait(LateInputWait wait) override { session_.SetLateInputWait(wait); }
   TerminalSize Size() override { return session_.Size(); }
   PendingSignals TakeSignals() override;
 

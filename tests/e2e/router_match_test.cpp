@@ -46,14 +46,7 @@ bool UnmappedWithin(const HomeRouter& home, std::chrono::milliseconds patience) 
 
 class RouterMatch : public e2e::NetworkTest {
  protected:
-  bool HaveRouter() {
-    std::string why;
-    if (!CanMakeHomeRouter(&why)) {
-      MissingTool(why, "the router tests make namespaces of their own");
-      return false;
-    }
-    return true;
-  }
+  static bool HaveRouter() { return HaveHomeRouter(); }
 };
 
 TEST_F(RouterMatch, APlayerOnTheInternetJoinsTheRoutersAddressAndNothingIsLeft) {

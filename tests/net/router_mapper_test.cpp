@@ -32,10 +32,7 @@ constexpr const char* kUdpRule = "0x11 th dport 21213";
 constexpr const char* kTcpRule = "0x6 th dport 21213";
 
 bool HaveRouter() {
-  std::string why;
-  if (CanMakeHomeRouter(&why)) return true;
-  MissingTool(why, "the router tests make namespaces of their own");
-  return false;
+  return HaveHomeRouter();
 }
 
 int UdpSocket(const char* address, int port) {
@@ -84,7 +81,7 @@ bool MappingGoneWithin(const HomeRouter& home, std::chrono::milliseconds patienc
   return true;
 }
 
-class RouterOnNamespaces : public testing::Test {
+class RouterMapperSlow : public testing::Test {
  protected:
   void TearDown() override { ResetNetSeams(); }
 };
@@ -92,7 +89,7 @@ class RouterOnNamespaces : public testing::Test {
 // Each protocol alone and both: the one that answers maps UDP and TCP with
 // the lease asked, the Internet side gets through, and letting go removes
 // both.
-TEST_F(RouterOnNamespaces, TheHostMapsItsPortAndLettingGoRemovesIt) {
+TEST_F(RouterMapperSlow, TheHostMapsItsPortAndLettingGoRemovesIt) {
   if (!HaveRouter()) return;
   SetRouterLease(std::chrono::seconds(120));
   struct Case {
@@ -123,7 +120,7 @@ TEST_F(RouterOnNamespaces, TheHostMapsItsPortAndLettingGoRemovesIt) {
 
 // The host's process gone in any way, SIGKILL too: the child sees its pipe
 // end and removes the mapping.
-TEST_F(RouterOnNamespaces, AHostKilledLeavesNoMappingBehind) {
+TEST_F(RouterMapperSlow, AHostKilledLeavesNoMappingBehind) {
   if (!HaveRouter()) return;
   HomeRouter home(true, false);
   ASSERT_TRUE(home.Made()) << home.Log();
@@ -152,7 +149,7 @@ TEST_F(RouterOnNamespaces, AHostKilledLeavesNoMappingBehind) {
 
 // No router daemon at all, or one that speaks neither protocol: the host
 // knows within 2 s and says no gateway answered.
-TEST_F(RouterOnNamespaces, WithNoProtocolAnsweringTheHostFallsBackWithinTwoSeconds) {
+TEST_F(RouterMapperSlow, WithNoProtocolAnsweringTheHostFallsBackWithinTwoSeconds) {
   if (!HaveRouter()) return;
   HomeRouter home(false, false);
   ASSERT_TRUE(home.Made());
@@ -165,7 +162,7 @@ TEST_F(RouterOnNamespaces, WithNoProtocolAnsweringTheHostFallsBackWithinTwoSecon
 
 // A port the router forwards to another machine of the LAN is left to it,
 // whichever protocol asks; the advice names that machine when UPnP says.
-TEST_F(RouterOnNamespaces, APortAnotherMachineHoldsIsNotTaken) {
+TEST_F(RouterMapperSlow, APortAnotherMachineHoldsIsNotTaken) {
   if (!HaveRouter() || !OnPath("upnpc")) {
     if (!OnPath("upnpc")) MissingTool("upnpc", "Debian package miniupnpc");
     return;

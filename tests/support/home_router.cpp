@@ -64,16 +64,32 @@ std::string DaemonConfig(const std::string& wan, const std::string& lan, bool up
 
 }  // namespace
 
-bool CanMakeHomeRouter(std::string* why) {
-  if (!CanMakeNetworkNamespaces(why)) return false;
+NamespaceSupport CanMakeHomeRouter(std::string* why) {
+  const NamespaceSupport namespaces = CanMakeNetworkNamespaces(why);
+  if (namespaces != NamespaceSupport::kReady) return namespaces;
   for (const char* tool : {"nft", "miniupnpd"}) {
     if (!OnPath(tool) && !std::filesystem::exists(std::string("/usr/sbin/") + tool)) {
       *why = std::string(tool) + " (scripts/install-deps: Debian packages nftables, " +
              "miniupnpd-nftables)";
-      return false;
+      return NamespaceSupport::kMissing;
     }
   }
-  return true;
+  return NamespaceSupport::kReady;
+}
+
+bool HaveHomeRouter() {
+  std::string why;
+  switch (CanMakeHomeRouter(&why)) {
+    case NamespaceSupport::kReady:
+      return true;
+    case NamespaceSupport::kMissing:
+      MissingTool(why, "the router tests make namespaces of their own");
+      return false;
+    case NamespaceSupport::kNotHere:
+      NotHere("a home router of a test's own", why);
+      return false;
+  }
+  return false;
 }
 
 HomeRouter::HomeRouter(bool upnp, bool natpmp, bool secure) {

@@ -22,7 +22,11 @@ inline constexpr const char* kHomeOutsideAddress = "11.77.0.1";
 inline constexpr const char* kHomeWanAddress = "11.77.0.10";
 
 // Whether this process can make one; when it cannot, `why` says what is missing.
-bool CanMakeHomeRouter(std::string* why);
+NamespaceSupport CanMakeHomeRouter(std::string* why);
+
+// For a test: true when one can be made, else the test skipped or failed
+// (MissingTool, NotHere) and false.
+bool HaveHomeRouter();
 
 class HomeRouter {
  public:
