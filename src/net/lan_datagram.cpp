@@ -87,7 +87,8 @@ std::vector<std::uint8_t> LanAnswerBytes(const LanAnswer& answer) {
 
 std::optional<LanAnswer> ReadLanAnswer(std::span<const std::uint8_t> datagram) {
   constexpr std::size_t kFixed = kLanHeaderBytes + 4 + 2 + 2;
-  if (datagram.size() < kFixed || !HasHeader(datagram, kAnswerKind) || datagram[4] != kLanVersion) {
+  if (datagram.size() < kFixed || !HasHeader(datagram, kAnswerKind) || datagram[4] != kLanVersion ||
+      datagram[6] != 0 || datagram[7] != 0) {
     return std::nullopt;
   }
   LanAnswer answer;

@@ -54,7 +54,7 @@ std::optional<std::uint32_t> ReadLanQuery(std::span<const std::uint8_t> datagram
 // counts held to 0-255.
 std::vector<std::uint8_t> LanAnswerBytes(const LanAnswer& answer);
 
-// The answer a datagram holds, or none: another magic, version or kind, a
-// port of 0, a name longer than kLanNameLimit, or a length that is not
-// exactly what its fields add up to.
+// The answer a datagram holds, or none: another magic, version or kind,
+// the two zero bytes not zero, a port of 0, a name longer than kLanNameLimit, or a length that is
+// not exactly what its fields add up to.
 std::optional<LanAnswer> ReadLanAnswer(std::span<const std::uint8_t> datagram);

@@ -52,6 +52,9 @@ TEST(LanDatagram, AnythingButAWholeAnswerIsNone) {
   Bytes version = good;
   version[4] = 2;
   cases.push_back({"another version", version});
+  Bytes reserved = good;
+  reserved[6] = 1;
+  cases.push_back({"the zero bytes not zero", reserved});
   Bytes port = good;
   port[16] = port[17] = 0;
   cases.push_back({"port 0", port});
