@@ -118,6 +118,26 @@ TEST_F(RouterMapperSlow, TheHostMapsItsPortAndLettingGoRemovesIt) {
   }
 }
 
+// A lease the router ends by itself (it does, after 2 s) is asked again at
+// half its time for as long as the host holds it, by either protocol.
+TEST_F(RouterMapperSlow, TheLeaseIsRenewedWhileTheHostHoldsIt) {
+  if (!HaveRouter()) return;
+  SetRouterLease(std::chrono::seconds(2));
+  for (const bool natpmp : {true, false}) {
+    SCOPED_TRACE(natpmp ? "NAT-PMP" : "UPnP");
+    HomeRouter home(!natpmp, natpmp);
+    ASSERT_TRUE(home.Made()) << home.Log();
+    RouterMapper mapper;
+    StartAndSettle(home, mapper);
+    ASSERT_EQ(mapper.Outcome().kind, RouterOutcome::Open) << RouterReportLine(mapper.Outcome());
+    EXPECT_EQ(mapper.Outcome().leaseSeconds, 2);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EXPECT_NE(home.Mappings().find(kUdpRule), std::string::npos) << home.Mappings();
+    mapper.Finish();
+    EXPECT_TRUE(MappingGoneWithin(home, std::chrono::seconds(2))) << home.Mappings();
+  }
+}
+
 // The host's process gone in any way, SIGKILL too: the child sees its pipe
 // end and removes the mapping.
 TEST_F(RouterMapperSlow, AHostKilledLeavesNoMappingBehind) {
