@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <random>
 
-int (*PlayersInHook)() = nullptr;
+std::function<int()> PlayersInHook;
 
 int PlayersInNow() {
-  return PlayersInHook != nullptr ? PlayersInHook() : 1;
+  return PlayersInHook ? PlayersInHook() : 1;
 }
 
 std::optional<int> LanAnswerPort(int matchPort) {

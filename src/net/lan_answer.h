@@ -13,8 +13,8 @@
 #include "net/lan_datagram.h"
 
 // How many players are in the host's match now, the host itself counted:
-// the lobby sets it when it keeps a roster; unset, the host alone.
-extern int (*PlayersInHook)();
+// the top layer sets it from the lobby's roster; unset, the host alone.
+extern std::function<int()> PlayersInHook;
 int PlayersInNow();
 
 // The port the answer listens on for a match port: the next one, or none
