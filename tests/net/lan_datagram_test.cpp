@@ -39,8 +39,8 @@ TEST(LanDatagram, AnythingButAWholeAnswerIsNone) {
     const char* what;
     Bytes bytes;
   };
-  std::vector<Case> cases = {{"empty", {}},
-                             {"a query", Bytes(LanQuery(1).begin(), LanQuery(1).end())}};
+  const auto query = LanQuery(1);
+  std::vector<Case> cases = {{"empty", {}}, {"a query", Bytes(query.begin(), query.end())}};
   Bytes shorter(good.begin(), good.end() - 1);
   cases.push_back({"one byte short", shorter});
   Bytes longer = good;
