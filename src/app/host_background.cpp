@@ -42,7 +42,8 @@ LaunchOptions HostBackground::WithAdvice(const LaunchOptions& options) {
   if (mapper_) {
     given.routerAdvice = [this] {
       mapper_->Settle(kAdviceWaitMs);
-      return RouterAdvice(port_, mapper_->Outcome());
+      const RouterOutcome& outcome = mapper_->Outcome();
+      return RouterAdviceLead{RouterAdvice(port_, outcome), outcome.kind == RouterOutcome::Open};
     };
   }
   return given;

@@ -28,6 +28,13 @@ struct StartMatch {
   bool again = false;
 };
 
+// The lines that lead the host's advice, and whether the router forwards
+// the port, so that the advice to forward it by hand is left out.
+struct RouterAdviceLead {
+  std::string lines;
+  bool forwarded = false;
+};
+
 struct LaunchOptions {
   // F10 prints what it would change and run instead of doing it, and
   // start-up does not create FSTARTER.INF.
@@ -44,7 +51,7 @@ struct LaunchOptions {
   // Hosting: ask the router to forward the match port; the command line
   // sets it for --host without --no-router.
   bool mapOnRouter = false;
-  // Hosting: the lines that lead the host's advice at F10, what the router
-  // said (the top layer, which holds the mapping, sets it); none: none.
-  std::function<std::string()> routerAdvice;
+  // Hosting: what the router said, for the host's advice at F10 (the top
+  // layer, which holds the mapping, sets it); none: nothing was asked.
+  std::function<RouterAdviceLead()> routerAdvice;
 };

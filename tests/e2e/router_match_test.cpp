@@ -75,6 +75,9 @@ TEST_F(RouterMatch, APlayerOnTheInternetJoinsTheRoutersAddressAndNothingIsLeft) 
                         kHomeOutsideAddress + "\n"),
             std::string::npos)
       << advice;
+  EXPECT_EQ(advice.find("forwarded to this machine on the router"), std::string::npos)
+      << "no advice to forward by hand what the router forwards:\n"
+      << advice;
   const std::string hostRecord = host.Read("game/IPXDUMP.TXT");
   const std::string joinerRecord = joiner.Read("game/IPXDUMP.TXT");
   ASSERT_TRUE(hostRecord.starts_with(e2e::kIpxYes)) << hostRecord << host.Describe();

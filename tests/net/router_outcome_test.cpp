@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/host_advice.h"
+
 namespace {
 
 RouterOutcome Of(RouterOutcome::Kind kind) {
@@ -75,6 +77,10 @@ TEST(RouterOutcome, TheHeadAndTheAdviceSayWhereInternetPlayersStand) {
   cgnat.external = "100.64.3.4";
   EXPECT_NE(RouterAdvice(21213, cgnat).find("carrier-grade NAT"), std::string::npos);
   EXPECT_EQ(RouterAdvice(21213, Of(RouterOutcome::Off)), "") << "today's advice alone";
+  const std::string forwarded = HostNotice({"192.168.1.20"}, 21213, "", true);
+  EXPECT_EQ(forwarded.find("forwarded to this machine"), std::string::npos) << forwarded;
+  EXPECT_NE(HostNotice({"192.168.1.20"}, 21213).find("forwarded to this machine"),
+            std::string::npos);
   EXPECT_EQ(RouterAdvice(21213, Of(RouterOutcome::Asking)), "");
 }
 
