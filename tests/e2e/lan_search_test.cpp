@@ -22,7 +22,7 @@ using e2e::TmuxTerminal;
 // The host's name carries a terminal's control sequence: it must show, not act.
 constexpr const char* kHostileName = "Bob\x1b[2J";
 
-class LanSearch : public e2e::NetworkTest {
+class LanSearchSlow : public e2e::NetworkTest {
  protected:
   void TearDown() override {
     stop_ = true;
@@ -82,7 +82,7 @@ class LanSearch : public e2e::NetworkTest {
 // Three hosts, the second on two networks of the LAN, both of which the
 // finder searches: each host is listed once, in tabs for a script, its
 // hostile name shown and never sent as it came.
-TEST_F(LanSearch, FindListsEveryHostOnceWhateverItsAddresses) {
+TEST_F(LanSearchSlow, FindListsEveryHostOnceWhateverItsAddresses) {
   if (!HaveLan()) return;
   AddHost(first, {"10.0.0.2/24"}, "Duke");
   AddHost(second, {"10.0.0.3/24", "10.0.1.3/24"}, kHostileName);
@@ -102,7 +102,7 @@ TEST_F(LanSearch, FindListsEveryHostOnceWhateverItsAddresses) {
 
 // A machine with no interface to broadcast on, and a LAN with no host on
 // it: one line each; --find's status 1, --lan's 2.
-TEST_F(LanSearch, NobodyToAskOrNobodyAnsweringIsOneLine) {
+TEST_F(LanSearchSlow, NobodyToAskOrNobodyAnsweringIsOneLine) {
   if (!HaveLan()) return;
   const auto alone = Run(first, "--find");
   EXPECT_EQ(alone->WaitForExit(), 1);
@@ -119,7 +119,7 @@ TEST_F(LanSearch, NobodyToAskOrNobodyAnsweringIsOneLine) {
 }
 
 // Two hosts: --lan chooses neither, lists both and says what to type.
-TEST_F(LanSearch, LanWithTwoHostsListsThemAndJoinsNeither) {
+TEST_F(LanSearchSlow, LanWithTwoHostsListsThemAndJoinsNeither) {
   if (!HaveLan()) return;
   AddHost(first, {"10.0.0.2/24"}, "Duke");
   AddHost(second, {"10.0.0.3/24"}, "Bob");
@@ -137,7 +137,7 @@ TEST_F(LanSearch, LanWithTwoHostsListsThemAndJoinsNeither) {
 
 // One host, its IPX server up: --lan joins it and says which, and the
 // match's DOSBox connects through it.
-TEST_F(LanSearch, LanWithOneHostJoinsIt) {
+TEST_F(LanSearchSlow, LanWithOneHostJoinsIt) {
   if (!HaveLan()) return;
   AddHost(first, {"10.0.0.2/24"}, "Duke");
   ASSERT_TRUE(lan.Plug(finder, {"10.0.0.1/24"}));

@@ -44,12 +44,12 @@ bool UnmappedWithin(const HomeRouter& home, std::chrono::milliseconds patience) 
                         patience);
 }
 
-class RouterMatch : public e2e::NetworkTest {
+class RouterMatchSlow : public e2e::NetworkTest {
  protected:
   static bool HaveRouter() { return HaveHomeRouter(); }
 };
 
-TEST_F(RouterMatch, APlayerOnTheInternetJoinsTheRoutersAddressAndNothingIsLeft) {
+TEST_F(RouterMatchSlow, APlayerOnTheInternetJoinsTheRoutersAddressAndNothingIsLeft) {
   if (!HaveRouter()) return;
   HomeRouter home(true, true);
   ASSERT_TRUE(home.Made()) << home.Log();
@@ -90,7 +90,7 @@ TEST_F(RouterMatch, APlayerOnTheInternetJoinsTheRoutersAddressAndNothingIsLeft) 
 
 // A host ended in its menu by SIGTERM, and one by SIGKILL: the router's
 // mapping goes with it, UPnP's and NAT-PMP's alike.
-TEST_F(RouterMatch, AHostEndedByASignalLeavesNoMappingBehind) {
+TEST_F(RouterMatchSlow, AHostEndedByASignalLeavesNoMappingBehind) {
   if (!HaveRouter()) return;
   for (const auto& [upnp, natpmp, signal] :
        {std::tuple{true, true, SIGTERM}, std::tuple{true, false, SIGKILL}}) {
@@ -114,7 +114,7 @@ namespace {
 
 // A router that speaks neither protocol: the host's lines say so first,
 // then advise forwarding by hand, as without a router.
-TEST_F(RouterMatch, WithNoProtocolTheAdviceSaysSoAndForwardingByHandFollows) {
+TEST_F(RouterMatchSlow, WithNoProtocolTheAdviceSaysSoAndForwardingByHandFollows) {
   if (!HaveRouter()) return;
   HomeRouter home(false, false);
   ASSERT_TRUE(home.Made());
