@@ -151,10 +151,14 @@ std::string RouterAdvice(int port, const RouterOutcome& outcome) {
       return "fstarter: the router already forwards port " + joinPort + " to " +
              (outcome.holder.empty() ? std::string("another machine") : outcome.holder) +
              "; it was left to it: players on the Internet cannot reach this host on it.\n";
-    case RouterOutcome::CarrierNat:
-      return "fstarter: the router's outside address " + outcome.external +
-             " is not public (carrier-grade NAT): players on the Internet cannot reach this "
-             "host.\n";
+    case RouterOutcome::CarrierNat: {
+      // 100.64/10 is the provider's own; a private range, a second router's.
+      const std::optional<std::uint32_t> value = HostOrder(outcome.external);
+      const bool provider = value && In(*value, 0x64400000, 10);
+      return "fstarter: the router's outside address " + outcome.external + " is not public (" +
+             (provider ? "carrier-grade NAT" : "carrier-grade NAT, or another router in front") +
+             "): players on the Internet cannot reach this host.\n";
+    }
     case RouterOutcome::Failed:
       return "fstarter: the router refused to forward port " + joinPort + " (" + outcome.protocol +
              ": " + outcome.detail + ").\n";

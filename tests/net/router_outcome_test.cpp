@@ -75,7 +75,13 @@ TEST(RouterOutcome, TheHeadAndTheAdviceSayWhereInternetPlayersStand) {
             std::string::npos);
   RouterOutcome cgnat = Of(RouterOutcome::CarrierNat);
   cgnat.external = "100.64.3.4";
-  EXPECT_NE(RouterAdvice(21213, cgnat).find("carrier-grade NAT"), std::string::npos);
+  EXPECT_NE(RouterAdvice(21213, cgnat)
+                .find("not public (carrier-grade NAT): players on the "
+                      "Internet cannot reach this host"),
+            std::string::npos)
+      << RouterAdvice(21213, cgnat);
+  cgnat.external = "192.168.0.1";
+  EXPECT_NE(RouterAdvice(21213, cgnat).find("or another router in front"), std::string::npos);
   EXPECT_EQ(RouterAdvice(21213, Of(RouterOutcome::Off)), "") << "today's advice alone";
   const std::string forwarded = HostNotice({"192.168.1.20"}, 21213, "", true);
   EXPECT_EQ(forwarded.find("forwarded to this machine"), std::string::npos) << forwarded;
