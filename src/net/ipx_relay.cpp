@@ -10,6 +10,7 @@
 #include <span>
 
 #include "net/seams.h"
+#include "net/udp_port_owner.h"
 
 namespace {
 
@@ -89,7 +90,14 @@ void IpxRelay::FromDosBox() {
     return;
   }
   const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
-  const RelaySends sends = decisions_->FromDosBox(datagram, ntohs(from.sin_port));
+  const std::uint16_t port = ntohs(from.sin_port);
+  if (decisions_->DosBoxPort() == 0 && IsIpxRegistrationRequest(datagram)) {
+    // The DOSBox started runs as this user; another user's program that
+    // registers first is not it.
+    const std::optional<uid_t> owner = UdpPortOwner(port);
+    if (owner && *owner != geteuid()) return;
+  }
+  const RelaySends sends = decisions_->FromDosBox(datagram, port);
   if (!sends.toServer.empty() && !server_->Send(sends.toServer)) decisions_->SocketError();
   SendToDosBox(sends.toDosBox);
 }

@@ -47,7 +47,9 @@ class IpxRelay {
   // From now on the relay carries the match through `socket`, whose
   // registration the server at `server` answered with `answer`. Called
   // just before DOSBox starts: what reached the local socket before is
-  // no DOSBox's of ours, and is dropped.
+  // no DOSBox's of ours, and is dropped. The first registration after it
+  // is taken for DOSBox's only from a socket of this user's where the
+  // system says whose a port is (net/udp_port_owner.h).
   void Attach(std::unique_ptr<IpxJoinSocket> socket,
               const std::array<std::uint8_t, kIpxHeaderBytes>& answer, UdpSource server);
 
