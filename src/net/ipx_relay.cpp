@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <span>
 
+#include "dos/trace_log.h"
 #include "net/seams.h"
 #include "net/udp_port_owner.h"
 
@@ -78,6 +79,17 @@ void IpxRelay::Relay(std::chrono::milliseconds slice) {
     if ((watched[1].revents & POLLIN) != 0) FromServer();
   }
   decisions_->Tick(Clock::now());
+  if (TraceOn() && Clock::now() - traced_ >= std::chrono::seconds(1)) TraceCounts("last second");
+}
+
+void IpxRelay::TraceCounts(const char* what) {
+  TraceLog(
+      "relay, %s: %ld from DOSBox, %ld to the server, %ld from the host's side, %ld to DOSBox; "
+      "%ld socket errors, %ld malformed in all",
+      what, counts_.fromDosBox, counts_.toServer, counts_.fromServer, counts_.toDosBox,
+      decisions_->SocketErrors(), decisions_->Malformed());
+  counts_ = {};
+  traced_ = Clock::now();
 }
 
 void IpxRelay::FromDosBox() {
@@ -98,7 +110,13 @@ void IpxRelay::FromDosBox() {
     if (owner && *owner != geteuid()) return;
   }
   const RelaySends sends = decisions_->FromDosBox(datagram, port);
-  if (!sends.toServer.empty() && !server_->Send(sends.toServer)) decisions_->SocketError();
+  ++counts_.fromDosBox;
+  ++total_.fromDosBox;
+  if (!sends.toServer.empty()) {
+    ++counts_.toServer;
+    ++total_.toServer;
+    if (!server_->Send(sends.toServer)) decisions_->SocketError();
+  }
   SendToDosBox(sends.toDosBox);
 }
 
@@ -108,11 +126,15 @@ void IpxRelay::FromServer() {
   if (got < 0) decisions_->SocketError();
   if (got <= 0) return;
   const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
+  ++counts_.fromServer;
+  ++total_.fromServer;
   SendToDosBox(decisions_->FromServer(Clock::now(), datagram, from).toDosBox);
 }
 
 void IpxRelay::SendToDosBox(std::span<const std::uint8_t> datagram) {
   if (datagram.empty()) return;
+  ++counts_.toDosBox;
+  ++total_.toDosBox;
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -125,6 +147,10 @@ void IpxRelay::SendToDosBox(std::span<const std::uint8_t> datagram) {
 
 std::string IpxRelay::Report() const {
   if (!decisions_) return {};
+  TraceLog(
+      "relay, the whole match: %ld from DOSBox, %ld to the server, %ld from the host's side, %ld "
+      "to DOSBox",
+      total_.fromDosBox, total_.toServer, total_.fromServer, total_.toDosBox);
   std::string text;
   if (const auto since = decisions_->QuietSince()) {
     const std::time_t quietAt =

@@ -64,6 +64,7 @@ class IpxRelay {
   void FromDosBox();
   void FromServer();
   void SendToDosBox(std::span<const std::uint8_t> datagram);
+  void TraceCounts(const char* what);
   int local_ = -1;
   int localPort_ = 0;
   std::unique_ptr<IpxJoinSocket> server_;
@@ -73,4 +74,10 @@ class IpxRelay {
   std::chrono::steady_clock::time_point steadyAtAttach_{};
   std::time_t wallAtAttach_ = 0;
   std::vector<std::uint8_t> buffer_;
+  // For the trace: datagrams each way since the last line, and when it was.
+  struct Counts {
+    long fromDosBox = 0, toServer = 0, fromServer = 0, toDosBox = 0;
+  };
+  Counts counts_, total_;
+  std::chrono::steady_clock::time_point traced_{};
 };

@@ -13,9 +13,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "dos/trace_log.h"
 #include "net/ipx_join_socket.h"
 #include "net/ipx_registration.h"
 #include "net/ipx_relay_rules.h"
@@ -119,6 +121,9 @@ TEST_F(IpxRelayTest, DosBoxIsRegisteredWithTheChecksNodeAndTheServerNeverSeesIt)
 // The match both ways, unchanged; an answer to a late resend and what is no
 // IPX packet stop at the relay, counted and told once, and the match goes on.
 TEST_F(IpxRelayTest, TheMatchPassesUnchangedBothWays) {
+  const std::string trace =
+      std::filesystem::temp_directory_path() / ("fstarter-relay-trace-" + std::to_string(getpid()));
+  ASSERT_EQ(OpenTraceLog(trace), "");
   dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
   Turns();
   ASSERT_TRUE(dosBox.Hear().has_value());
@@ -143,6 +148,13 @@ TEST_F(IpxRelayTest, TheMatchPassesUnchangedBothWays) {
   EXPECT_EQ(relay.Report(),
             "fstarter: the relay to the host met 0 socket errors and 1 datagrams that were no IPX "
             "packets; the match went on\n");
+  CloseTraceLog();
+  const std::string traced = FileContents(trace);
+  std::filesystem::remove(trace);
+  EXPECT_NE(traced.find("relay, the whole match: 2 from DOSBox, 1 to the server, 3 from the "
+                        "host's side, 2 to DOSBox"),
+            std::string::npos)
+      << traced;
 }
 
 // Another program on 127.0.0.1 cannot speak for the player.
