@@ -30,27 +30,24 @@ void SetHostQuietLimit(std::chrono::milliseconds limit) {
   quietLimit = limit;
 }
 
-IpxRelay::~IpxRelay() {
-  if (local_ >= 0) close(local_);
-}
-
 bool IpxRelay::OpenLocal(const std::vector<int>& ports) {
-  local_ = socket(AF_INET, SOCK_DGRAM, 0);
-  if (local_ < 0) return false;
-  fcntl(local_, F_SETFD, FD_CLOEXEC);
+  local_.Reset(socket(AF_INET, SOCK_DGRAM, 0));
+  if (!local_.IsOpen()) return false;
+  fcntl(local_.Get(), F_SETFD, FD_CLOEXEC);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   bool bound = false;
   for (const int port : ports) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
-    bound = bind(local_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    bound = bind(local_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (bound) break;
   }
   address.sin_port = 0;
   socklen_t length = sizeof address;
-  if ((!bound && bind(local_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ||
-      getsockname(local_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+  if ((!bound &&
+       bind(local_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ||
+      getsockname(local_.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     return false;
   }
   localPort_ = ntohs(address.sin_port);
@@ -64,13 +61,13 @@ void IpxRelay::Attach(std::unique_ptr<IpxJoinSocket> socket,
   wallAtAttach_ = std::time(nullptr);
   decisions_.emplace(answer, server, steadyAtAttach_, quietLimit);
   buffer_.resize(kDatagramRoom);
-  while (recv(local_, buffer_.data(), buffer_.size(), MSG_DONTWAIT) >= 0) {
+  while (recv(local_.Get(), buffer_.data(), buffer_.size(), MSG_DONTWAIT) >= 0) {
   }
 }
 
 void IpxRelay::Relay(std::chrono::milliseconds slice) {
-  if (!decisions_ || local_ < 0) return;
-  std::array<pollfd, 2> watched = {pollfd{local_, POLLIN, 0},
+  if (!decisions_ || !local_.IsOpen()) return;
+  std::array<pollfd, 2> watched = {pollfd{local_.Get(), POLLIN, 0},
                                    pollfd{server_->Descriptor(), POLLIN, 0}};
   const int ready = poll(watched.data(), watched.size(), static_cast<int>(slice.count()));
   if (ready < 0 && errno != EINTR) decisions_->SocketError();
@@ -95,7 +92,7 @@ void IpxRelay::TraceCounts(const char* what) {
 void IpxRelay::FromDosBox() {
   sockaddr_in from{};
   socklen_t length = sizeof from;
-  const ssize_t got = recvfrom(local_, buffer_.data(), buffer_.size(), MSG_DONTWAIT,
+  const ssize_t got = recvfrom(local_.Get(), buffer_.data(), buffer_.size(), MSG_DONTWAIT,
                                reinterpret_cast<sockaddr*>(&from), &length);
   if (got < 0) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) decisions_->SocketError();
@@ -139,8 +136,8 @@ void IpxRelay::SendToDosBox(std::span<const std::uint8_t> datagram) {
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   to.sin_port = htons(decisions_->DosBoxPort());
-  if (sendto(local_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-             sizeof to) < 0) {
+  if (sendto(local_.Get(), datagram.data(), datagram.size(), 0,
+             reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
     decisions_->SocketError();
   }
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/owned_descriptor.h"
 #include "net/ipx_join_socket.h"
 #include "net/ipx_registration.h"
 #include "net/ipx_relay_decisions.h"
@@ -36,7 +37,6 @@ class IpxRelay {
   IpxRelay() = default;
   IpxRelay(const IpxRelay&) = delete;
   IpxRelay& operator=(const IpxRelay&) = delete;
-  ~IpxRelay();
 
   // Binds the socket DOSBox connects to, on 127.0.0.1: the first of `ports`
   // that is free, else one the system picks; false with errno set when it
@@ -65,7 +65,7 @@ class IpxRelay {
   void FromServer();
   void SendToDosBox(std::span<const std::uint8_t> datagram);
   void TraceCounts(const char* what);
-  int local_ = -1;
+  OwnedDescriptor local_;
   int localPort_ = 0;
   std::unique_ptr<IpxJoinSocket> server_;
   std::optional<IpxRelayDecisions> decisions_;

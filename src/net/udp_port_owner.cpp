@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "dos/owned_descriptor.h"
+
 std::optional<uid_t> UdpPortOwnerIn(std::string_view table, std::uint16_t port) {
   std::istringstream lines{std::string(table)};
   std::string line;
@@ -31,14 +33,13 @@ std::optional<uid_t> UdpPortOwnerIn(std::string_view table, std::uint16_t port) 
 }
 
 std::optional<uid_t> UdpPortOwner(std::uint16_t port) {
-  const int fd = open("/proc/net/udp", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  const OwnedDescriptor fd(open("/proc/net/udp", O_RDONLY | O_CLOEXEC));
+  if (!fd.IsOpen()) return std::nullopt;
   std::string table;
   std::array<char, 8192> buffer{};
-  for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;) {
+  for (ssize_t got; (got = read(fd.Get(), buffer.data(), buffer.size())) > 0;) {
     table.append(buffer.data(), static_cast<std::size_t>(got));
     if (table.size() > (16U << 20)) break;  // no machine has a table this long
   }
-  close(fd);
   return UdpPortOwnerIn(table, port);
 }
