@@ -152,7 +152,8 @@ std::string IpxRelay::Report() const {
   if (const auto since = decisions_->QuietSince()) {
     const std::time_t quietAt =
         wallAtAttach_ +
-        std::chrono::duration_cast<std::chrono::seconds>(*since - steadyAtAttach_).count();
+        static_cast<std::time_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(*since - steadyAtAttach_).count());
     std::array<char, 16> clock{};
     std::tm local{};
     localtime_r(&quietAt, &local);
