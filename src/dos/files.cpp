@@ -298,9 +298,9 @@ void MakeFolders(const std::string& path, FailurePlace place, unsigned permissio
   }
 }
 
-bool RemoveQuietly(const std::string& name) {
+int RemoveQuietly(const std::string& name) {
   int err = InjectedFault(FileOp::Remove);
   if (err == 0 && unlink(name.c_str()) != 0) err = errno;
   TraceLog("removing %s: %s", name.c_str(), err == 0 ? "done" : std::strerror(err));
-  return err == 0;
+  return err;
 }

@@ -118,6 +118,6 @@ bool IsReadOnlyFile(const std::string& path);
 // is. A folder that cannot be made raises the runtime error at `place`.
 void MakeFolders(const std::string& path, FailurePlace place, unsigned permissions);
 
-// Removes the file `name`; false when that failed. For clean-up on a path
-// that is already failing.
-bool RemoveQuietly(const std::string& name);
+// Removes the file `name`: 0, or the errno of why not. For clean-up on a
+// path that is already failing, or of what a killed run left.
+int RemoveQuietly(const std::string& name);

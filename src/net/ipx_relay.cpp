@@ -150,6 +150,7 @@ std::string IpxRelay::Report() const {
       total_.fromDosBox, total_.toServer, total_.fromServer, total_.toDosBox);
   std::string text;
   if (const auto since = decisions_->QuietSince()) {
+    // time_t is 32 bits on some systems: the seconds of a match fit.
     const std::time_t quietAt =
         wallAtAttach_ +
         static_cast<std::time_t>(

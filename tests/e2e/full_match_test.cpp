@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "net/join_ports.h"
 #include "network_players.h"
 
 namespace {
@@ -27,6 +28,13 @@ using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using std::chrono::steady_clock;
+
+// The ports a player in `directory` tries for its join of 127.0.0.1:`port`,
+// as the program makes them from its working directory (getcwd's, so the
+// folder's real path).
+std::vector<int> PortsOf(const std::string& directory, int port) {
+  return JoinPorts(std::filesystem::canonical(directory).string(), "127.0.0.1", port);
+}
 
 int Count(const std::string& text, const std::string& what) {
   int count = 0;
@@ -125,11 +133,25 @@ TEST_F(FullMatch, APlayerRerunTwentyTimesHoldsOneSlot) {
   }
   EXPECT_EQ(host.Slots(), 2) << "the host's own, and the player's";
 
+  // DOSBox's server knows a node by its address and port, and keeps the
+  // slot of one that left: a joiner whose hashed port is one the re-run
+  // player or another joiner bound is taken for that node's reconnect and
+  // gets no slot of its own (the program's right answer, and the test's
+  // fault: one run in a few hundred). Each joiner's game directory is
+  // drawn again until its first port is no other player's.
+  std::set<int> bound;
+  for (const int taken : PortsOf(game.Path(), host.Port())) bound.insert(taken);
   std::vector<std::unique_ptr<TmuxTerminal>> more;
   for (int joiner = 0; joiner < 7; ++joiner) {
-    more.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(launcher),
-                                                  e2e::JobControl::Off, join));
+    for (int draw = 0; draw < 20; ++draw) {
+      auto run = std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(launcher),
+                                                e2e::JobControl::Off, join);
+      if (!bound.insert(PortsOf(run->Directory() + "/game", host.Port()).front()).second) continue;
+      more.push_back(std::move(run));
+      break;
+    }
   }
+  ASSERT_EQ(more.size(), 7u);
   for (const auto& run : more) ASSERT_TRUE(run->WaitForText("[F10 GO!]")) << run->Describe();
   for (const auto& run : more) run->SendKeys("F10");
   for (const auto& run : more) {

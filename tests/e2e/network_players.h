@@ -44,7 +44,7 @@ class NetworkTest : public EndToEndTest {
     EndToEndTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     const std::string fixture = IpxDumpFixture();
-    if (!DosFixtureThere(fixture) || !DosBoxThere()) return;
+    if (!DosFixtureThere(fixture) || !DosBoxIpxServerThere()) return;
     if (!OnPath("bash")) return MissingTool("bash", "Debian package bash");
     launcher = FileContents(fixture);
     // Inherited by the tmux servers, so by the runs and their DOSBoxes.

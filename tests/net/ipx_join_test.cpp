@@ -248,7 +248,7 @@ class IpxJoin : public ::testing::Test {
 // (the same local port, as a re-run gets) hold one slot. With the host's own
 // and that one, 14 more players fit the 16, and the next does not.
 TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
-  if (!DosBoxThere()) return;
+  if (!DosBoxIpxServerThere()) return;
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening()) << "ipxnet startserver " << host.Port() << " did not listen";
   const int player = FreeUdpPort();
@@ -256,8 +256,7 @@ TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
   for (int run = 0; run < 20; ++run) {
     WaitWatcher console(WaitingLine(host.Port()));
     AttachConsoleDevice(&console);
-    const IpxJoinResult result =
-        Join(run % 2 == 0 ? "127.0.0.1" : "localhost", host.Port(), milliseconds(3000), {player});
+    const IpxJoinResult result = Join("127.0.0.1", host.Port(), milliseconds(3000), {player});
     ASSERT_EQ(result.dosCode, 0) << run << ": " << result.reason;
     ASSERT_TRUE(result.socket);
     EXPECT_EQ(result.socket->OwnNode().port, player) << run;

@@ -3,7 +3,8 @@
 # and no arrow up. First it must find the circles of two small trees made
 # here, one of folders and one of files inside a folder, and the arrow up of
 # a third (the DOS layer including the match's, with no circle), so that a
-# graph that stopped seeing either cannot pass for a clean one. Without python3 the test skips (77),
+# graph that stopped seeing either cannot pass for a clean one; and
+# HACKING.md's table of layers must say what the script's table says. Without python3 the test skips (77),
 # and under CI fails, as every test whose tool is missing does.
 # Usage: folder_graph_test.sh <project root>
 root="$1"
@@ -46,4 +47,21 @@ grep -q '^arrow up: dos -> match, where dos stands on nothing$' "$trees/up.out" 
   cat "$trees/up.out"
   exit 1
 }
+# HACKING.md's table of layers says what STANDS_ON says, row for row.
+python3 - "$graph" "$root/HACKING.md" <<'PY' || exit 1
+import re, runpy, sys
+stands_on = runpy.run_path(sys.argv[1], run_name="folder_graph")["STANDS_ON"]
+rows = {}
+for line in open(sys.argv[2], encoding="utf-8"):
+    match = re.match(r"\| `([a-z_]+)/` \| ([^|]*) \|", line)
+    if match:
+        rows[match.group(1)] = sorted(re.findall(r"`([a-z_]+)/`", match.group(2)))
+wanted = {folder: sorted(below) for folder, below in stands_on.items()}
+if rows != wanted:
+    print("HACKING.md's table of layers and STANDS_ON in scripts/folder-graph differ:")
+    for folder in sorted(set(rows) | set(wanted)):
+        if rows.get(folder) != wanted.get(folder):
+            print(f"  {folder}: HACKING.md {rows.get(folder)}, STANDS_ON {wanted.get(folder)}")
+    sys.exit(1)
+PY
 exec "$graph" "$root/src"
