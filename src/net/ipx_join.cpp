@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/pc_colours.h"
+#include "dos/trace_log.h"
 #include "net/host_lookup.h"
 #include "net/ipx_join_decisions.h"
 
@@ -26,6 +27,7 @@ constexpr milliseconds kLookInterval{100};
 constexpr int kJoinFailed = 2;
 
 IpxJoinResult Failure(std::string reason) {
+  TraceLog("the join failed: %s", reason.c_str());
   ClearScreen();
   IpxJoinResult result;
   result.dosCode = kJoinFailed;
@@ -104,6 +106,8 @@ class JoinWait {
     socket_ = std::make_unique<IpxJoinSocket>();
     const std::uint32_t first = found->addresses.front();
     firstAddress_ = Dotted(first);
+    TraceLog("the host %s is %s, the first of %zu", host_.c_str(), firstAddress_.c_str(),
+             found->addresses.size());
     const std::vector<int> ports =
         keeping_.ports ? keeping_.ports(firstAddress_) : std::vector<int>{};
     if (!socket_->Open(first, port_, ports)) {
@@ -123,6 +127,10 @@ class JoinWait {
       if (!socket_->SendTo(address, decisions_.Request())) {
         ++sendsFailed_;
         sendError_ = errno;
+        TraceLog("a registration to %s:%d could not be sent: %s", Dotted(address).c_str(), port_,
+                 std::strerror(sendError_));
+      } else {
+        TraceLog("a registration sent to %s:%d", Dotted(address).c_str(), port_);
       }
     }
   }
@@ -138,10 +146,12 @@ class JoinWait {
     const long got = socket_->Receive(buffer_, waitMs, from);
     if (got < 0) return Failure("cannot hear from " + where_ + ": " + std::strerror(errno));
     const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
-    if (got > 0 && decisions_.Received(Clock::now(), datagram, from)) {
-      return Ended(JoinOutcome::Joined);
+    const bool answered = got > 0 && decisions_.Received(Clock::now(), datagram, from);
+    if (got > 0) {
+      TraceLog("%ld bytes from %s:%u: %s", got, Dotted(from.address).c_str(), from.port,
+               answered ? "the server's answer, taken" : "not taken for the answer");
     }
-    return std::nullopt;
+    return answered ? std::optional(Ended(JoinOutcome::Joined)) : std::nullopt;
   }
 
   // The addresses asked, when the name had more than one.

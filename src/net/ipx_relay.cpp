@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <span>
 
+#include "dos/trace_log.h"
 #include "net/seams.h"
 
 namespace {
@@ -61,6 +62,8 @@ void IpxRelay::Attach(std::unique_ptr<IpxJoinSocket> socket,
   steadyAtAttach_ = Clock::now();
   wallAtAttach_ = std::time(nullptr);
   decisions_.emplace(answer, server, steadyAtAttach_, quietLimit);
+  countedSince_ = steadyAtAttach_;
+  TraceLog("the relay on 127.0.0.1:%d carries the match", localPort_);
   buffer_.resize(kDatagramRoom);
   while (recv(local_, buffer_.data(), buffer_.size(), MSG_DONTWAIT) >= 0) {
   }
@@ -77,6 +80,20 @@ void IpxRelay::Relay(std::chrono::milliseconds slice) {
     if ((watched[1].revents & POLLIN) != 0) FromServer();
   }
   decisions_->Tick(Clock::now());
+  TraceCounts();
+}
+
+// Once a second, what the relay carried in it, for a trace of the whole match.
+void IpxRelay::TraceCounts() {
+  if (!TraceOn()) return;
+  const auto now = Clock::now();
+  if (now - countedSince_ < std::chrono::seconds(1)) return;
+  TraceLog(
+      "the relay in the last second: %ld datagrams from DOSBox, %ld from the server; %ld "
+      "socket errors and %ld malformed datagrams in all",
+      fromDosBox_, fromServer_, decisions_->SocketErrors(), decisions_->Malformed());
+  fromDosBox_ = fromServer_ = 0;
+  countedSince_ = now;
 }
 
 void IpxRelay::FromDosBox() {
@@ -88,6 +105,7 @@ void IpxRelay::FromDosBox() {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) decisions_->SocketError();
     return;
   }
+  ++fromDosBox_;
   const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
   const RelaySends sends = decisions_->FromDosBox(datagram, ntohs(from.sin_port));
   if (!sends.toServer.empty() && !server_->Send(sends.toServer)) decisions_->SocketError();
@@ -99,6 +117,7 @@ void IpxRelay::FromServer() {
   const long got = server_->Receive(buffer_, 0, from);
   if (got < 0) decisions_->SocketError();
   if (got <= 0) return;
+  ++fromServer_;
   const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
   SendToDosBox(decisions_->FromServer(Clock::now(), datagram, from).toDosBox);
 }

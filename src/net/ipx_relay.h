@@ -62,6 +62,7 @@ class IpxRelay {
   void FromDosBox();
   void FromServer();
   void SendToDosBox(std::span<const std::uint8_t> datagram);
+  void TraceCounts();
   int local_ = -1;
   int localPort_ = 0;
   std::unique_ptr<IpxJoinSocket> server_;
@@ -71,4 +72,8 @@ class IpxRelay {
   std::chrono::steady_clock::time_point steadyAtAttach_{};
   std::time_t wallAtAttach_ = 0;
   std::vector<std::uint8_t> buffer_;
+  // The datagrams of this second so far, for the trace.
+  long fromDosBox_ = 0;
+  long fromServer_ = 0;
+  std::chrono::steady_clock::time_point countedSince_{};
 };

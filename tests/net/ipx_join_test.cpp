@@ -27,6 +27,7 @@
 
 #include "console/console_device.h"
 #include "console/key_codes.h"
+#include "dos/trace_log.h"
 #include "net/host_lookup.h"
 #include "net/ipx_registration.h"
 #include "net/seams.h"
@@ -34,6 +35,7 @@
 #include "support/program_state.h"
 #include "support/required_tool.h"
 #include "support/screen_text.h"
+#include "support/temp_game_dir.h"
 
 namespace {
 
@@ -293,6 +295,31 @@ TEST_F(IpxJoin, ALostAnswerIsMadeUpByTheNextResendFromTheSameNode) {
               Bytes(plain.begin(), plain.begin() + 22));
     EXPECT_EQ(SourceOf(request), result.socket->OwnNode()) << "every request, the first too";
   }
+}
+
+// The trace of a join, for a bug report: every registration sent, every
+// datagram heard and whether it was taken for the answer.
+TEST_F(IpxJoin, TheTraceHoldsEachRegistrationAndTheAnswerTaken) {
+  TempGameDir dir;
+  ASSERT_EQ(OpenTraceLog("trace.log"), "");
+  UdpPeer server(ServerAnswer([](int n) { return n >= 2; }));
+  WaitWatcher console(WaitingLine(server.Port()));
+  AttachConsoleDevice(&console);
+  const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(5000));
+  CloseTraceLog();
+  ASSERT_EQ(result.dosCode, 0) << result.reason;
+  const std::string trace = dir.ReadFile("trace.log");
+  const std::string where = "127.0.0.1:" + std::to_string(server.Port());
+  const std::string sent = "] a registration sent to " + where + "\n";
+  int sends = 0;
+  for (std::size_t at = trace.find(sent); at != std::string::npos; at = trace.find(sent, at + 1)) {
+    ++sends;
+  }
+  EXPECT_GE(sends, 2) << trace;
+  EXPECT_NE(trace.find("] " + std::to_string(kIpxHeaderBytes) + " bytes from " + where +
+                       ": the server's answer, taken\n"),
+            std::string::npos)
+      << trace;
 }
 
 // A name with two addresses: the server answers from the second, and that

@@ -15,12 +15,14 @@
 #include <memory>
 #include <vector>
 
+#include "dos/trace_log.h"
 #include "net/ipx_join_socket.h"
 #include "net/ipx_registration.h"
 #include "net/ipx_relay_rules.h"
 #include "net/seams.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
+#include "support/temp_game_dir.h"
 
 namespace {
 
@@ -140,6 +142,27 @@ TEST_F(IpxRelayTest, TheMatchPassesUnchangedBothWays) {
   EXPECT_EQ(relay.Report(),
             "fstarter: the relay to the host met 0 socket errors and 1 datagrams that were no IPX "
             "packets; the match went on\n");
+}
+
+// The trace of a match: once a second, what the relay carried in it.
+TEST_F(IpxRelayTest, TheTraceCountsTheDatagramsOfEachSecond) {
+  TempGameDir dir;
+  ASSERT_EQ(OpenTraceLog("trace.log"), "");
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  dosBox.SendTo(relay.LocalPort(), Packet(0x11));
+  server.SendTo(node.port, Packet(0x22));
+  const std::string counted = "] the relay in the last second: ";
+  // A second's turns and a little more: a loaded machine's turns may be late.
+  for (int turn = 0; turn < 150 && dir.ReadFile("trace.log").find(counted) == std::string::npos;
+       ++turn) {
+    relay.Relay(milliseconds(20));
+  }
+  CloseTraceLog();
+  const std::string trace = dir.ReadFile("trace.log");
+  EXPECT_NE(trace.find(counted + "2 datagrams from DOSBox, 1 from the server; 0 socket errors and "
+                                 "0 malformed datagrams in all\n"),
+            std::string::npos)
+      << trace;
 }
 
 // Another program on 127.0.0.1 cannot speak for the player.
