@@ -148,7 +148,8 @@ class JoinWait {
     const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
     const bool answered = got > 0 && decisions_.Received(Clock::now(), datagram, from);
     if (got > 0) {
-      TraceLog("%ld bytes from %s:%u: %s", got, Dotted(from.address).c_str(), from.port,
+      TraceLog("%ld bytes from %s:%u: %s", got, Dotted(from.address).c_str(),
+               static_cast<unsigned>(from.port),
                answered ? "the server's answer, taken" : "not taken for the answer");
     }
     return answered ? std::optional(Ended(JoinOutcome::Joined)) : std::nullopt;
