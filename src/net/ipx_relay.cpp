@@ -138,9 +138,11 @@ std::string IpxRelay::Report() const {
   if (!decisions_) return {};
   std::string text;
   if (const auto since = decisions_->QuietSince()) {
+    // A 32-bit time_t is narrower than a count of seconds.
     const std::time_t quietAt =
         wallAtAttach_ +
-        std::chrono::duration_cast<std::chrono::seconds>(*since - steadyAtAttach_).count();
+        static_cast<std::time_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(*since - steadyAtAttach_).count());
     std::array<char, 16> clock{};
     std::tm local{};
     localtime_r(&quietAt, &local);
