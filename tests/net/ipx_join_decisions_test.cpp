@@ -105,7 +105,7 @@ struct JoinRun {
 };
 
 long Ms(Clock::time_point t, Clock::time_point since) {
-  return std::chrono::duration_cast<milliseconds>(t - since).count();
+  return static_cast<long>(std::chrono::duration_cast<milliseconds>(t - since).count());
 }
 
 // The join as the driver runs it, on the made-up clock: Tick, send, sleep
