@@ -171,10 +171,8 @@ class JoinWait {
     const long got = socket_->Receive(buffer_, waitMs, from);
     if (got < 0) return Failure("cannot hear from " + where_ + ": " + std::strerror(errno));
     const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
-    if (got > 0 && decisions_.Received(Clock::now(), datagram, from)) {
-      return Ended(JoinOutcome::Joined);
-    }
-    if (got > 0 && ++ignored_ <= kIgnoredTraced) {
+    const bool answered = got > 0 && decisions_.Received(Clock::now(), datagram, from);
+    if (got > 0 && !answered && ++ignored_ <= kIgnoredTraced) {
       TraceLog("join: %ld bytes from %s not taken for the answer", got, SourceText(from).c_str());
     }
     return std::nullopt;

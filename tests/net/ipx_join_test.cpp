@@ -36,6 +36,7 @@
 #include "support/program_state.h"
 #include "support/required_tool.h"
 #include "support/screen_text.h"
+#include "support/temp_game_dir.h"
 
 namespace {
 
