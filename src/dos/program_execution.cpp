@@ -181,16 +181,26 @@ ProgramEnding SpawnAndWaitUntraced(const std::string& file,
 }
 
 // Reads `from` until it ends, `most` bytes came or `deadline` passed.
-std::string ReadUntil(int from, std::chrono::steady_clock::time_point deadline, std::size_t most) {
+void KillAndReap(pid_t child) {
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::string ReadUntil(int from, std::chrono::steady_clock::time_point deadline, std::size_t most,
+                      const std::function<void()>& whileWaiting) {
+  constexpr std::chrono::milliseconds kTurn(100);
   std::string output;
   std::array<char, 512> buffer{};
   while (output.size() < most) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+    if (whileWaiting) whileWaiting();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
+    if (whileWaiting) left = std::min(left, kTurn);
     pollfd ready{from, POLLIN, 0};
     const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR) continue;
+    if ((polled < 0 && errno == EINTR) || (polled == 0 && whileWaiting)) continue;
     if (polled <= 0) break;
     const ssize_t got = read(from, buffer.data(), std::min(buffer.size(), most - output.size()));
     if (got < 0 && errno == EINTR) continue;
@@ -203,7 +213,8 @@ std::string ReadUntil(int from, std::chrono::steady_clock::time_point deadline, 
 }  // namespace
 
 std::string ProgramOutput(const std::string& file, const std::vector<std::string>& arguments,
-                          std::chrono::milliseconds patience, std::size_t most) {
+                          std::chrono::milliseconds patience, std::size_t most,
+                          const std::function<void()>& whileWaiting) {
   std::array<int, 2> ends{};
   if (pipe(ends.data()) != 0) return {};
   OwnedDescriptor reading(ends[0]);
@@ -223,11 +234,16 @@ std::string ProgramOutput(const std::string& file, const std::vector<std::string
   posix_spawn_file_actions_destroy(&actions);
   writing.Reset();  // the end of the output is the child's closing its own
   if (err != 0) return {};
-  std::string output = ReadUntil(reading.Get(), std::chrono::steady_clock::now() + patience, most);
-  // It has said what it is asked, or never will: either way it is not waited for.
-  kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  std::string output;
+  try {
+    output =
+        ReadUntil(reading.Get(), std::chrono::steady_clock::now() + patience, most, whileWaiting);
+  } catch (...) {
+    KillAndReap(child);  // the caller ends: the child goes first
+    throw;
   }
+  // It has said what it is asked, or never will: either way it is not waited for.
+  KillAndReap(child);
   if (TraceOn()) TraceLog("%s printed \"%s\"", ShellLine(arguments).c_str(), output.c_str());
   return output;
 }

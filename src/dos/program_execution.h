@@ -60,9 +60,12 @@ using BesideProgram = std::function<void(std::chrono::milliseconds)>;
 // program that cannot be started. The one reader of a child's output: a
 // host look-up in a child of its own (net/host_lookup) is the one other
 // child that speaks through a pipe, and reads it between the turns of a
-// wait instead.
+// wait instead. `whileWaiting`, when given, is called at each turn of the
+// wait (a tenth of a second at most), so that the caller's ending signal or
+// Ctrl-C acts at once rather than when the patience is over.
 std::string ProgramOutput(const std::string& file, const std::vector<std::string>& arguments,
-                          std::chrono::milliseconds patience, std::size_t most);
+                          std::chrono::milliseconds patience, std::size_t most,
+                          const std::function<void()>& whileWaiting = {});
 
 // Starts `file` with `arguments` (the first is the name it is given) and
 // waits for it to end, running `beside` meanwhile when there is one.

@@ -54,16 +54,19 @@ class FullMatch : public e2e::NetworkTest {
   }
   std::string player;  // IPXHEAR.EXE
 };
+using FullMatchSlow = FullMatch;
 
 // The host and seven joiners press F10 one after another; within the 20 s
 // each launcher runs, every one hears every other one, broadcast and
-// directed, and the host's server has given one slot to each.
-TEST_F(FullMatch, EightPlayersEachHearEveryOther) {
+// directed, and the host's server has given one slot to each. (Slow: those
+// 20 s.)
+TEST_F(FullMatchSlow, EightPlayersEachHearEveryOther) {
   const int port = FreeUdpPort();
   std::vector<std::unique_ptr<TmuxTerminal>> runs;
-  runs.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player),
-                                                e2e::JobControl::Off,
-                                                "--host --port " + std::to_string(port)));
+  runs.push_back(
+      std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player), e2e::JobControl::Off,
+                                     // Loopback only: the router is not asked.
+                                     "--host --no-router --port " + std::to_string(port)));
   for (int joiner = 1; joiner < 8; ++joiner) {
     runs.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player),
                                                   e2e::JobControl::Off,

@@ -127,7 +127,7 @@ class JoinSpoof : public e2e::NetworkTest {
   }
   NetworkNamespace host, player;
 };
-using SlowNetwork = JoinSpoof;
+using JoinSpoofSlow = JoinSpoof;
 
 // No server at the host: a stranger sends registration answers for every
 // port the player may have, from another address at the server's port,
@@ -177,7 +177,7 @@ int RelayPortOf(const std::string& directory) {
 // machine, once the player's DOSBox has registered, registers with the
 // player's relay over and over and sends it packets. The two players hear each other both ways; the
 // player never hears the stranger; the program on its machine gets nothing back.
-TEST_F(SlowNetwork, AStrangerNeitherReachesThePlayersDosBoxNorTakesItsPlace) {
+TEST_F(JoinSpoofSlow, AStrangerNeitherReachesThePlayersDosBoxNorTakesItsPlace) {
   if (!SetUpNetworks()) return;
   const std::string fixture = IpxHearFixture();
   if (!DosFixtureThere(fixture)) return;

@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -35,7 +36,6 @@
 #include "support/program_state.h"
 #include "support/required_tool.h"
 #include "support/screen_text.h"
-#include "support/temp_game_dir.h"
 
 namespace {
 
@@ -297,29 +297,30 @@ TEST_F(IpxJoin, ALostAnswerIsMadeUpByTheNextResendFromTheSameNode) {
   }
 }
 
-// The trace of a join, for a bug report: every registration sent, every
-// datagram heard and whether it was taken for the answer.
-TEST_F(IpxJoin, TheTraceHoldsEachRegistrationAndTheAnswerTaken) {
-  TempGameDir dir;
-  ASSERT_EQ(OpenTraceLog("trace.log"), "");
+// The trace says what the join decided: the host's addresses, each
+// registration and what it named, the answer taken.
+TEST_F(IpxJoin, TheTraceSaysWhatWasSentAndTaken) {
+  const std::string trace =
+      std::filesystem::temp_directory_path() / ("fstarter-join-trace-" + std::to_string(getpid()));
+  ASSERT_EQ(OpenTraceLog(trace), "");
   UdpPeer server(ServerAnswer([](int n) { return n >= 2; }));
   WaitWatcher console(WaitingLine(server.Port()));
   AttachConsoleDevice(&console);
-  const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(5000));
+  const int player = FreeUdpPort();
+  const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(5000), {player});
   CloseTraceLog();
+  const std::string traced = FileContents(trace);
+  std::filesystem::remove(trace);
   ASSERT_EQ(result.dosCode, 0) << result.reason;
-  const std::string trace = dir.ReadFile("trace.log");
   const std::string where = "127.0.0.1:" + std::to_string(server.Port());
-  const std::string sent = "] a registration sent to " + where + "\n";
-  int sends = 0;
-  for (std::size_t at = trace.find(sent); at != std::string::npos; at = trace.find(sent, at + 1)) {
-    ++sends;
+  const std::string node = "127.0.0.1:" + std::to_string(player);
+  for (const std::string& line :
+       {"join: 127.0.0.1 is (127.0.0.1); local port " + std::to_string(player) +
+            ", registrations naming " + node + "\n",
+        "join: registration to " + where + " naming " + node + "\n",
+        "join: the answer from " + where + " taken: node " + node}) {
+    EXPECT_NE(traced.find(line), std::string::npos) << line << "\nin:\n" << traced;
   }
-  EXPECT_GE(sends, 2) << trace;
-  EXPECT_NE(trace.find("] " + std::to_string(kIpxHeaderBytes) + " bytes from " + where +
-                       ": the server's answer, taken\n"),
-            std::string::npos)
-      << trace;
 }
 
 // A name with two addresses: the server answers from the second, and that
