@@ -36,7 +36,6 @@
 #include "support/program_state.h"
 #include "support/required_tool.h"
 #include "support/screen_text.h"
-#include "support/temp_game_dir.h"
 
 namespace {
 
