@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "terminal/cursor_moves.h"
+#include "terminal/frame_scroll.h"
+
 namespace {
 
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
@@ -9,10 +12,6 @@ constexpr int kMostBeepsPerFrame = 3;
 
 bool IsBlank(std::uint8_t character) {
   return character == ' ' || character == 0 || character == 255;
-}
-
-void AppendNumber(std::string& out, int n) {
-  out += std::to_string(n);
 }
 
 // The cell as this terminal is to show it: without colours, its highlight
@@ -49,43 +48,6 @@ void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std:
   sent.penKnown = true;
 }
 
-std::string AbsoluteMove(int column, int row) {
-  if (column == 1 && row == 1) return "\x1b[H";
-  std::string move = "\x1b[" + std::to_string(row);
-  if (column != 1) move += ';' + std::to_string(column);
-  return move + 'H';
-}
-
-std::string RelativeMove(int count, char final) {
-  std::string move = "\x1b[";
-  if (count != 1) AppendNumber(move, count);
-  return move + final;
-}
-
-// Along the row by the shortest of CR, BS and a relative move.
-std::string MoveAlongRow(int from, int to) {
-  if (to == from) return {};
-  if (to == 1) return "\r";
-  if (to > from) return RelativeMove(to - from, 'C');
-  return from - to == 1 ? std::string("\b") : RelativeMove(from - to, 'D');
-}
-
-// Raw mode: a line feed moves straight down. The cursor never stands on the
-// terminal's last row below the screen, so it cannot scroll.
-std::string MoveDownOrUp(int from, int to) {
-  if (to == from) return {};
-  if (to == from + 1) return "\n";
-  return to > from ? RelativeMove(to - from, 'B') : RelativeMove(from - to, 'A');
-}
-
-// Down or up to `row`, then along it; `prefix` goes first.
-std::string MoveToRowThenColumn(std::string prefix, int fromColumn, int fromRow, int column,
-                                int row) {
-  prefix += MoveDownOrUp(fromRow, row);
-  prefix += MoveAlongRow(fromColumn, column);
-  return prefix;
-}
-
 // The unchanged cells between the cursor and `column` on `row`, sent again,
 // when they can be drawn without changing colours or character set.
 bool RewriteGap(const ScreenMemoryRecord& screen, const OutputStyle& style, const SentFrame& sent,
@@ -103,6 +65,7 @@ bool RewriteGap(const ScreenMemoryRecord& screen, const OutputStyle& style, cons
 void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, SentFrame& sent,
                 int column, int row, bool lineDrawing, std::string& out) {
   if (sent.column == column && sent.row == row) return;
+  const bool tabs = style.operations.tabs;
   std::string best = AbsoluteMove(column, row);
   auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
@@ -111,10 +74,10 @@ void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, Sent
     // Past the last column: the row is known, the column is not (the
     // terminal waits to wrap, or stands beyond the screen), but a carriage
     // return settles it.
-    consider(MoveToRowThenColumn("\r", 1, sent.row, column, row));
+    consider(MoveToRowThenColumn("\r", 1, sent.row, column, row, tabs));
   } else if (sent.column != 0 && sent.row != 0) {
     if (row == sent.row && column > sent.column) {
-      consider(RelativeMove(column - sent.column, 'C'));
+      consider(MoveAlongRow(sent.column, column, tabs));
       std::string gap;
       if (screen != nullptr && sent.penKnown &&
           column - sent.column <= static_cast<int>(best.size()) &&
@@ -122,19 +85,86 @@ void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, Sent
         consider(std::move(gap));
       }
     } else if (row == sent.row) {
-      consider(MoveAlongRow(sent.column, column));
+      consider(MoveAlongRow(sent.column, column, tabs));
     } else if (column == sent.column) {
       consider(MoveDownOrUp(sent.row, row));
     } else {
       if (column == 1 && row == sent.row + 1) consider("\r\n");
       // Down or up, then along the row: a column of changes, as a page of
       // the map list makes, costs a few bytes a row instead of a full move.
-      consider(MoveToRowThenColumn({}, sent.column, sent.row, column, row));
+      consider(MoveToRowThenColumn({}, sent.column, sent.row, column, row, tabs));
     }
   }
   out += best;
   sent.column = column;
   sent.row = row;
+}
+
+// The cells of a row from `column` on, to be drawn with the pen set.
+struct RunRow {
+  const ScreenMemoryRecord& screen;
+  const OutputStyle& style;
+  int row;
+  bool fresh;  // every cell of the row to be drawn, as after a repaint
+
+  ScreenCell Cell(int column) const { return ShownCell(screen.At(column, row), style); }
+  bool Changed(int column, const SentFrame& sent) const {
+    return fresh || !LooksAlike(sent.cells[row - 1][column - 1], Cell(column));
+  }
+};
+
+// The last column of the run from `column` whose cells `same` accepts, its
+// unchanged cells at the end left out.
+template <typename Same>
+int RunEnd(const RunRow& at, int column, const SentFrame& sent, Same same) {
+  int end = column;
+  while (end < kScreenColumns && same(at.Cell(end + 1))) ++end;
+  while (end > column && !at.Changed(end, sent)) --end;
+  return end;
+}
+
+// The cell at `column` with the pen set, and the run after it that one
+// operation draws where that is shorter: a repeat of its glyph, or an erase
+// of blanks in its background. Returns the run's last column.
+int AppendRun(const RunRow& at, int column, SentFrame& sent, std::string& out) {
+  const ScreenCell cell = at.Cell(column);
+  const OutputStyle& style = at.style;
+  const GlyphCode& glyph = style.glyphs[cell.character];
+  const std::uint8_t pen = sent.pen;
+  if (style.operations.repeat && !glyph.lineDrawing) {
+    const int end = RunEnd(at, column, sent, [&](const ScreenCell& next) {
+      const GlyphCode& other = style.glyphs[next.character];
+      return other.view() == glyph.view() && !other.lineDrawing && PenFor(next, style, sent) == pen;
+    });
+    const std::string repeat = RelativeMove(end - column, 'b');
+    if (end > column && glyph.length * static_cast<std::size_t>(end - column) > repeat.size()) {
+      out.append(glyph.view());
+      out += repeat;
+      for (int c = column; c <= end; ++c) sent.cells[at.row - 1][c - 1] = at.Cell(c);
+      sent.column = end < kScreenColumns ? end + 1 : 0;
+      return end;
+    }
+  }
+  // Erased cells take the background alone: not reverse video.
+  const bool erasable = IsBlank(cell.character) && (!style.monochrome || (pen & 0x70) == 0);
+  if (style.operations.eraseCharacters && erasable) {
+    const int end = RunEnd(at, column, sent, [&](const ScreenCell& next) {
+      return IsBlank(next.character) && next.BackColor() == cell.BackColor();
+    });
+    const int count = end - column + 1;
+    const std::string erase = RelativeMove(count, 'X');
+    const std::size_t after = end == kScreenColumns ? 0 : RelativeMove(count, 'C').size();
+    if (static_cast<std::size_t>(count) > erase.size() + after) {
+      out += erase;
+      for (int c = column; c <= end; ++c) sent.cells[at.row - 1][c - 1] = at.Cell(c);
+      sent.column = column;
+      return end;
+    }
+  }
+  out.append(glyph.view());
+  sent.cells[at.row - 1][column - 1] = cell;
+  sent.column = column < kScreenColumns ? column + 1 : 0;
+  return column;
 }
 
 void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
@@ -304,12 +334,24 @@ void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
     sent.row = 1;
     sent.penKnown = false;
   }
+  std::array<bool, kScreenRows> redraw{};
+  // Not with a panel beside the screen: its rows would scroll too.
+  if (!repaint && style.operations.scrollRegion && sent.panelColumns == 0) {
+    const RowScroll scroll = FindRowScroll(sent.cells, screen, style.operations.eraseCharacters);
+    if (scroll.by != 0) {
+      AppendRowScroll(scroll, sent.cells, out, redraw);
+      sent.penKnown = false;
+      sent.column = 1;
+      sent.row = 1;
+    }
+  }
   bool lineDrawing = false;
   for (int row = 1; row <= kScreenRows; ++row) {
+    const bool fresh = repaint || redraw[row - 1];
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell cell = ShownCell(screen.At(column, row), style);
       ScreenCell& shown = sent.cells[row - 1][column - 1];
-      if (!repaint && LooksAlike(shown, cell)) {
+      if (!fresh && LooksAlike(shown, cell)) {
         shown = cell;
         continue;
       }
@@ -320,9 +362,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
         lineDrawing = glyph.lineDrawing;
       }
       AppendPen(PenFor(cell, style, sent), style, sent, out);
-      out.append(glyph.view());
-      shown = cell;
-      sent.column = column < kScreenColumns ? column + 1 : 0;
+      column = AppendRun({screen, style, row, fresh}, column, sent, out);
     }
   }
   if (lineDrawing) out += style.leaveLineDrawing;

@@ -24,6 +24,13 @@
 // longer in the panel are erased to the terminal's own colours, as a
 // repaint's clear leaves them.
 //
+// Where the terminal's entry offers them (FrameOperations) a run of blanks
+// in one background is erased (ECH, with background-colour erase), a run of
+// one character drawn once and repeated (REP), the cursor moved on by tabs,
+// and a block of rows that moved by one line scrolled in a scroll region;
+// each only where it is shorter, and never reaching beyond the screen's 80
+// columns in colour: a wider terminal keeps its own colours there.
+//
 // A repaint starts with the sequence that enables the line-drawing set
 // (terminfo enacs): until it is sent, a terminal whose smacs is SO draws the
 // frames as the letters lqqk. Sending it with every repaint covers the first
@@ -41,6 +48,15 @@
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_glyphs.h"
 
+// What the terminal's entry offers beyond cursor moves and colours, each in
+// its ANSI form (FrameOperationsOf in terminal/terminal_capabilities.h).
+struct FrameOperations {
+  bool eraseCharacters = false;  // ECH (CSI n X) erasing in the background set: ech and bce
+  bool repeat = false;           // REP (CSI n b): rep
+  bool tabs = false;             // HT to stops every 8 columns: ht and it#8
+  bool scrollRegion = false;     // DECSTBM with SU and SD (CSI S, CSI T): csr, indn, rin
+};
+
 struct OutputStyle {
   GlyphTable glyphs = Utf8Glyphs();
   Palette palette = Palette::Ansi;
@@ -49,6 +65,7 @@ struct OutputStyle {
   std::string leaveLineDrawing;   // terminfo rmacs
   std::string enableLineDrawing;  // terminfo enacs, before the first smacs
   bool monochrome = false;        // NO_COLOR: no colours, highlights in reverse video
+  FrameOperations operations;     // none: moves, colours and glyphs alone
 };
 
 // What the terminal shows, as far as the writer knows.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <random>
+#include <regex>
 
 #include "app/run_fstarter.h"
 #include "console/cp437.h"
@@ -54,6 +55,15 @@ OutputStyle VgaStyle() {
 OutputStyle MonochromeStyle() {
   OutputStyle style;
   style.monochrome = true;
+  return style;
+}
+
+FrameOperations EveryOperation() {
+  return {.eraseCharacters = true, .repeat = true, .tabs = true, .scrollRegion = true};
+}
+
+OutputStyle WithOperations(OutputStyle style, FrameOperations operations = EveryOperation()) {
+  style.operations = operations;
   return style;
 }
 
@@ -246,12 +256,20 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
     OutputStyle style;
     Colours colours = Colours::Pc;
   };
-  const std::vector<Style> styles = {{"bright", BrightStyle()},
-                                     {"bold", BoldStyle()},
-                                     {"line drawing", LineDrawingStyle()},
-                                     {"line drawing in G1", ShiftedLineDrawingStyle()},
-                                     {"VGA palette", VgaStyle()},
-                                     {"monochrome", MonochromeStyle(), Colours::Monochrome}};
+  const std::vector<Style> styles = {
+      {"bright", BrightStyle()},
+      {"bold", BoldStyle()},
+      {"line drawing", LineDrawingStyle()},
+      {"line drawing in G1", ShiftedLineDrawingStyle()},
+      {"VGA palette", VgaStyle()},
+      {"monochrome", MonochromeStyle(), Colours::Monochrome},
+      {"erase", WithOperations(VgaStyle(), {.eraseCharacters = true})},
+      {"repeat", WithOperations(BrightStyle(), {.repeat = true})},
+      {"tabs", WithOperations(BrightStyle(), {.tabs = true})},
+      {"scroll", WithOperations(BrightStyle(), {.scrollRegion = true})},
+      {"all", WithOperations(VgaStyle())},
+      {"all, line drawing", WithOperations(LineDrawingStyle())},
+      {"all, monochrome", WithOperations(MonochromeStyle()), Colours::Monochrome}};
   for (const auto& [name, style, colours] : styles) {
     for (const int width : {80, 100}) {
       std::mt19937 random(7);
@@ -259,16 +277,32 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
       SentFrame sent;
       VtScreen terminal(width, 30);
       std::uint64_t beeps = 0;
+      std::string played;
       for (int frame = 0; frame < 150; ++frame) {
         const int edits = static_cast<int>(random() % 40);
         for (int e = 0; e < edits; ++e) {
           const int row = 1 + static_cast<int>(random() % kScreenRows);
           const int column = 1 + static_cast<int>(random() % kScreenColumns);
-          const int length = 1 + static_cast<int>(random() % 12);
+          // Some edits a run of one character, as frames and blank fields are.
+          const bool run = random() % 3 == 0;
+          const auto character = static_cast<std::uint8_t>(random() % 2 == 0 ? ' ' : random());
+          const int length = 1 + static_cast<int>(random() % (run ? 40 : 12));
           const auto attribute = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0x1A);
           for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
-            screen.At(c, row) = {static_cast<std::uint8_t>(random() % 3 == 0 ? ' ' : random()),
-                                 attribute};
+            const auto other = static_cast<std::uint8_t>(random() % 3 == 0 ? ' ' : random());
+            screen.At(c, row) = {run ? character : other, attribute};
+          }
+        }
+        if (random() % 4 == 0) {
+          // A block of rows moves by one, as a list scrolls, a row coming in.
+          const int top = 1 + static_cast<int>(random() % (kScreenRows - 1));
+          const int bottom = top + 1 + static_cast<int>(random() % (kScreenRows - top));
+          if (random() % 2 == 0) {
+            for (int row = top; row < bottom; ++row) screen.cells[row - 1] = screen.cells[row];
+            screen.cells[bottom - 1].fill({'a', 0x1B});
+          } else {
+            for (int row = bottom; row > top; --row) screen.cells[row - 1] = screen.cells[row - 2];
+            screen.cells[top - 1].fill({' ', 0x4E});
           }
         }
         if (random() % 5 == 0) {
@@ -285,11 +319,25 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
         std::string out;
         AppendFrame(screen, style, sent, out);
         terminal.Play(out);
+        played += out;
         ASSERT_EQ(FirstDifference(terminal, screen, style.glyphs, CursorCompared::Yes, colours), "")
+            << name << " " << width << " frame " << frame;
+        // Nothing beyond the screen's columns: no erase nor scroll leaves a colour there.
+        ASSERT_EQ(FirstPanelDifference(terminal, SidePanelRecord{}, PanelRoom{}, colours), "")
             << name << " " << width << " frame " << frame;
       }
       EXPECT_EQ(terminal.Bells(), static_cast<int>(beeps));
       EXPECT_TRUE(terminal.Unknown().empty()) << terminal.Unknown().front();
+      // Each operation the style allows was played, and none other.
+      const FrameOperations& allowed = style.operations;
+      const std::pair<bool, const char*> operations[] = {
+          {allowed.eraseCharacters, "\x1b\\[[0-9]*X"},
+          {allowed.repeat, "\x1b\\[[0-9]*b"},
+          {allowed.tabs, "\t"},
+          {allowed.scrollRegion, "\x1b\\[[0-9]+;[0-9]+r"}};
+      for (const auto& [used, pattern] : operations) {
+        EXPECT_EQ(std::regex_search(played, std::regex(pattern)), used) << name << " " << pattern;
+      }
     }
   }
 }
@@ -312,6 +360,91 @@ TEST(FrameWriter, TooSmallNoticeFitsTheTerminal) {
     AppendTooSmallNotice(c.columns, c.rows, sent, out);
     EXPECT_EQ(out, "\x1b[0m\x1b[H\x1b[2J" + c.shown);
     EXPECT_FALSE(sent.valid);  // the screen is repainted whole when it fits again
+  }
+}
+
+// Each operation the entry offers, where it is shorter than the cells; the
+// same change without it sends the cells. From a screen of black blanks
+// with the cursor at the top left.
+TEST(FrameWriter, UsesTheEntrysOperationsWhereShorter) {
+  struct Case {
+    const char* what;
+    FrameOperations operations;
+    std::function<void(ScreenMemoryRecord&)> change;
+    std::string expected;
+  };
+  const auto row = [](char c, std::uint8_t attribute) {
+    return [c, attribute](ScreenMemoryRecord& s) {
+      Put(s, 1, 3, std::string(kScreenColumns, c), attribute);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a run of one glyph is repeated", {.repeat = true}, row('x', 0x07), "\x1b[3Hx\x1b[79b"},
+      {"a run of blanks is repeated", {.repeat = true}, row(' ', 0x17), "\x1b[3H\x1b[44m \x1b[79b"},
+      {"a run of blanks is erased",
+       {.eraseCharacters = true},
+       row(' ', 0x17),
+       "\x1b[3H\x1b[44m\x1b[80X"},
+      {"a short run is drawn",
+       {.eraseCharacters = true, .repeat = true},
+       [](auto& s) { Put(s, 1, 3, "xxx"); },
+       "\x1b[3Hxxx"},
+      {"a short erase is drawn",
+       {.eraseCharacters = true},
+       [](auto& s) { Put(s, 1, 3, "        ", 0x17); },
+       "\x1b[3H\x1b[44m        "},
+      {"an erase inside the row moves on after it",
+       {.eraseCharacters = true},
+       [](auto& s) { Put(s, 1, 3, std::string(20, ' ') + "x", 0x17); },
+       "\x1b[3H\x1b[44m\x1b[20X\x1b[20Cx"},
+      {"tabs to the stops", {.tabs = true}, [](auto& s) { Put(s, 17, 25, "x"); }, "\r\t\tx"},
+      {"no tabs without them", {}, [](auto& s) { Put(s, 17, 25, "x"); }, "\r\x1b[16Cx"},
+  };
+  for (const Case& c : cases) {
+    ScreenMemoryRecord screen = HiddenCursorScreen();
+    SentFrame sent;
+    std::string out;
+    OutputStyle style = WithOperations(BrightStyle(), c.operations);
+    AppendFrame(screen, style, sent, out);
+    c.change(screen);
+    out.clear();
+    AppendFrame(screen, style, sent, out);
+    EXPECT_EQ(out, c.expected) << c.what;
+  }
+}
+
+// A list that moves a line, as the map picker's does on a Down at its
+// last row: a scroll of its rows and the row that came in, drawn anew.
+TEST(FrameWriter, AListThatMovesALineIsScrolled) {
+  // Names that share no letter with the one before them.
+  const auto name = [](int n) {
+    std::string text;
+    for (int k = 0; k < 8; ++k) text += static_cast<char>('A' + (n * 7 + k * 3) % 26);
+    return text + ".MAP";
+  };
+  ScreenMemoryRecord screen = HiddenCursorScreen();
+  for (int row = 2; row <= 21; ++row) Put(screen, 1, row, name(row), 0x1B);
+  for (const bool scrolls : {true, false}) {
+    const OutputStyle style =
+        WithOperations(BrightStyle(), {.eraseCharacters = true, .scrollRegion = scrolls});
+    ScreenMemoryRecord moved = screen;
+    SentFrame sent;
+    std::string out;
+    AppendFrame(moved, style, sent, out);
+    VtScreen terminal(kScreenColumns, kScreenRows);
+    terminal.Play(out);
+    for (int row = 2; row < 21; ++row) moved.cells[row - 1] = moved.cells[row];
+    Put(moved, 1, 21, name(22), 0x1B);
+    out.clear();
+    AppendFrame(moved, style, sent, out);
+    terminal.Play(out);
+    EXPECT_EQ(FirstDifference(terminal, moved, style.glyphs, CursorCompared::Yes), "");
+    if (scrolls) {
+      EXPECT_EQ(out.substr(0, 17), "\x1b[0m\x1b[2;21r\x1b[S\x1b[r") << out;
+      EXPECT_LT(out.size(), 60u);
+    } else {
+      EXPECT_GT(out.size(), 100u);
+    }
   }
 }
 
