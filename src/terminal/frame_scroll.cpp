@@ -1,15 +1,8 @@
 #include "terminal/frame_scroll.h"
 
+#include "terminal/frame_cells.h"
+
 namespace {
-
-bool IsBlank(std::uint8_t character) {
-  return character == ' ' || character == 0 || character == 255;
-}
-
-bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
-  if (IsBlank(a.character) && IsBlank(b.character)) return a.BackColor() == b.BackColor();
-  return a == b;
-}
 
 using Row = std::array<ScreenCell, kScreenColumns>;
 

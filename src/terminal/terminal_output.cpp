@@ -3,40 +3,15 @@
 #include <algorithm>
 
 #include "terminal/cursor_moves.h"
+#include "terminal/frame_cells.h"
+#include "terminal/frame_clear.h"
+#include "terminal/frame_runs.h"
 #include "terminal/frame_scroll.h"
 
 namespace {
 
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
 constexpr int kMostBeepsPerFrame = 3;
-
-bool IsBlank(std::uint8_t character) {
-  return character == ' ' || character == 0 || character == 255;
-}
-
-// The cell as this terminal is to show it: without colours, its highlight
-// becomes reverse video (see DrawnReversed).
-ScreenCell ShownCell(const ScreenCell& cell, const OutputStyle& style) {
-  if (!style.monochrome) return cell;
-  const auto look = static_cast<std::uint8_t>(DrawnReversed(cell.attribute) ? 0x70 : 0x07);
-  return {cell.character, static_cast<std::uint8_t>((cell.attribute & 0x80) | look)};
-}
-
-// The colours to draw `cell` with, given those set: for a blank only the
-// background shows, so the text colour and blink stay as they are.
-std::uint8_t PenFor(const ScreenCell& cell, const OutputStyle& style, const SentFrame& sent) {
-  std::uint8_t pen = cell.attribute;
-  if (sent.penKnown && IsBlank(cell.character)) {
-    pen = static_cast<std::uint8_t>((sent.pen & 0x8F) | (cell.attribute & 0x70));
-  }
-  return style.monochrome ? MonochromeAttribute(pen) : pen;
-}
-
-// Two cells the terminal shows alike: for blanks the text colour does not show.
-bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
-  if (IsBlank(a.character) && IsBlank(b.character)) return a.BackColor() == b.BackColor();
-  return a == b;
-}
 
 void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
   if (sent.penKnown && sent.pen == pen) return;
@@ -77,13 +52,15 @@ void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, Sent
     consider(MoveToRowThenColumn("\r", 1, sent.row, column, row, tabs));
   } else if (sent.column != 0 && sent.row != 0) {
     if (row == sent.row && column > sent.column) {
-      consider(MoveAlongRow(sent.column, column, tabs));
+      consider(MoveAlongRow(sent.column, column, false));
       std::string gap;
       if (screen != nullptr && sent.penKnown &&
           column - sent.column <= static_cast<int>(best.size()) &&
           RewriteGap(*screen, style, sent, column, row, lineDrawing, gap)) {
         consider(std::move(gap));
       }
+      // Tabs last: where the cells are as short, they are sent again.
+      if (tabs) consider(MoveAlongRow(sent.column, column, true));
     } else if (row == sent.row) {
       consider(MoveAlongRow(sent.column, column, tabs));
     } else if (column == sent.column) {
@@ -100,71 +77,17 @@ void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, Sent
   sent.row = row;
 }
 
-// The cells of a row from `column` on, to be drawn with the pen set.
-struct RunRow {
-  const ScreenMemoryRecord& screen;
-  const OutputStyle& style;
-  int row;
-  bool fresh;  // every cell of the row to be drawn, as after a repaint
-
-  ScreenCell Cell(int column) const { return ShownCell(screen.At(column, row), style); }
-  bool Changed(int column, const SentFrame& sent) const {
-    return fresh || !LooksAlike(sent.cells[row - 1][column - 1], Cell(column));
-  }
-};
-
-// The last column of the run from `column` whose cells `same` accepts, its
-// unchanged cells at the end left out.
-template <typename Same>
-int RunEnd(const RunRow& at, int column, const SentFrame& sent, Same same) {
-  int end = column;
-  while (end < kScreenColumns && same(at.Cell(end + 1))) ++end;
-  while (end > column && !at.Changed(end, sent)) --end;
-  return end;
-}
-
-// The cell at `column` with the pen set, and the run after it that one
-// operation draws where that is shorter: a repeat of its glyph, or an erase
-// of blanks in its background. Returns the run's last column.
-int AppendRun(const RunRow& at, int column, SentFrame& sent, std::string& out) {
-  const ScreenCell cell = at.Cell(column);
-  const OutputStyle& style = at.style;
-  const GlyphCode& glyph = style.glyphs[cell.character];
-  const std::uint8_t pen = sent.pen;
-  if (style.operations.repeat && !glyph.lineDrawing) {
-    const int end = RunEnd(at, column, sent, [&](const ScreenCell& next) {
-      const GlyphCode& other = style.glyphs[next.character];
-      return other.view() == glyph.view() && !other.lineDrawing && PenFor(next, style, sent) == pen;
-    });
-    const std::string repeat = RelativeMove(end - column, 'b');
-    if (end > column && glyph.length * static_cast<std::size_t>(end - column) > repeat.size()) {
-      out.append(glyph.view());
-      out += repeat;
-      for (int c = column; c <= end; ++c) sent.cells[at.row - 1][c - 1] = at.Cell(c);
-      sent.column = end < kScreenColumns ? end + 1 : 0;
-      return end;
-    }
-  }
-  // Erased cells take the background alone: not reverse video.
-  const bool erasable = IsBlank(cell.character) && (!style.monochrome || (pen & 0x70) == 0);
-  if (style.operations.eraseCharacters && erasable) {
-    const int end = RunEnd(at, column, sent, [&](const ScreenCell& next) {
-      return IsBlank(next.character) && next.BackColor() == cell.BackColor();
-    });
-    const int count = end - column + 1;
-    const std::string erase = RelativeMove(count, 'X');
-    const std::size_t after = end == kScreenColumns ? 0 : RelativeMove(count, 'C').size();
-    if (static_cast<std::size_t>(count) > erase.size() + after) {
-      out += erase;
-      for (int c = column; c <= end; ++c) sent.cells[at.row - 1][c - 1] = at.Cell(c);
-      sent.column = column;
-      return end;
-    }
-  }
-  out.append(glyph.view());
-  sent.cells[at.row - 1][column - 1] = cell;
-  sent.column = column < kScreenColumns ? column + 1 : 0;
-  return column;
+// After a repaint's clear: the screen's rows erased in the background of
+// most of its blanks, where that is shorter, and so shown to the loop.
+bool EraseInBackground(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                       std::string& out) {
+  if (!style.operations.eraseCharacters || style.monochrome) return false;
+  const std::optional<std::uint8_t> pen = RepaintErasePen(screen);
+  if (!pen) return false;
+  AppendPen(*pen, style, sent, out);
+  out += EraseScreenRows(sent.terminalColumns, sent.terminalRows, sent.column, sent.row);
+  for (auto& line : sent.cells) line.fill({' ', static_cast<std::uint8_t>(*pen & 0x70)});
+  return true;
 }
 
 void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
@@ -303,17 +226,6 @@ void AppendPanel(const SidePanelRecord& panel, const PanelRoom& room, const Outp
 
 }  // namespace
 
-void SentFrame::Invalidate() {
-  valid = false;
-  column = 0;
-  row = 0;
-  penKnown = false;
-  cursorShown = -1;
-  panelColumns = 0;  // the repaint's clear takes the panel too
-  panelRows = 0;
-  panelCells.clear();
-}
-
 void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
                  std::string& out) {
   AppendFrame(screen, SidePanelRecord{}, PanelRoom{}, style, sent, out);
@@ -327,12 +239,14 @@ void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
     sent.cursorShown = 0;
   }
   const bool repaint = !sent.valid;
+  bool erased = false;
   if (repaint) {
     out += kResetAndClear;
     out += style.enableLineDrawing;
     sent.column = 1;
     sent.row = 1;
     sent.penKnown = false;
+    erased = EraseInBackground(screen, style, sent, out);
   }
   std::array<bool, kScreenRows> redraw{};
   // Not with a panel beside the screen: its rows would scroll too.
@@ -347,7 +261,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
   }
   bool lineDrawing = false;
   for (int row = 1; row <= kScreenRows; ++row) {
-    const bool fresh = repaint || redraw[row - 1];
+    const bool fresh = (repaint && !erased) || redraw[row - 1];
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell cell = ShownCell(screen.At(column, row), style);
       ScreenCell& shown = sent.cells[row - 1][column - 1];

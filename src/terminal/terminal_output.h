@@ -29,7 +29,9 @@
 // one character drawn once and repeated (REP), the cursor moved on by tabs,
 // and a block of rows that moved by one line scrolled in a scroll region;
 // each only where it is shorter, and never reaching beyond the screen's 80
-// columns in colour: a wider terminal keeps its own colours there.
+// columns in colour: a wider terminal keeps its own colours there. With the
+// erase, a repaint may erase the screen's rows in the background of most of
+// its blanks (terminal/frame_clear.h) and skip those blanks.
 //
 // A repaint starts with the sequence that enables the line-drawing set
 // (terminfo enacs): until it is sent, a terminal whose smacs is SO draws the
@@ -38,57 +40,11 @@
 // terminal reset.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "console/screen_memory.h"
 #include "console/side_panel.h"
-#include "terminal/terminal_colours.h"
-#include "terminal/terminal_glyphs.h"
-
-// What the terminal's entry offers beyond cursor moves and colours, each in
-// its ANSI form (FrameOperationsOf in terminal/terminal_capabilities.h).
-struct FrameOperations {
-  bool eraseCharacters = false;  // ECH (CSI n X) erasing in the background set: ech and bce
-  bool repeat = false;           // REP (CSI n b): rep
-  bool tabs = false;             // HT to stops every 8 columns: ht and it#8
-  bool scrollRegion = false;     // DECSTBM with SU and SD (CSI S, CSI T): csr, indn, rin
-};
-
-struct OutputStyle {
-  GlyphTable glyphs = Utf8Glyphs();
-  Palette palette = Palette::Ansi;
-  bool brightCodes = true;        // ANSI palette: SGR 90-97 for bright text, else bold
-  std::string enterLineDrawing;   // terminfo smacs, for line-drawing glyphs
-  std::string leaveLineDrawing;   // terminfo rmacs
-  std::string enableLineDrawing;  // terminfo enacs, before the first smacs
-  bool monochrome = false;        // NO_COLOR: no colours, highlights in reverse video
-  FrameOperations operations;     // none: moves, colours and glyphs alone
-};
-
-// What the terminal shows, as far as the writer knows.
-struct SentFrame {
-  bool valid = false;  // false: the next frame clears and repaints everything
-  std::array<std::array<ScreenCell, kScreenColumns>, kScreenRows> cells{};
-  int column = 0;  // the terminal's cursor, from 1; 0 when not known
-  int row = 0;
-  bool penKnown = false;  // whether `pen` holds the colours set in the terminal
-  std::uint8_t pen = 0;   // as a PC attribute
-  int cursorShown = -1;   // 1 shown, 0 hidden, -1 not known
-  std::uint64_t beepCount = 0;
-  // The panel as shown: its size on the terminal (the gap's columns
-  // included), its cells row by row (as shown: in monochrome with their
-  // reverse video), and the write it showed.
-  int panelColumns = 0;
-  int panelRows = 0;
-  std::vector<PanelCell> panelCells;
-  std::uint64_t panelWriteCount = 0;
-
-  // After anything else has written to the terminal (a resize, a suspend).
-  void Invalidate();
-};
+#include "terminal/frame_state.h"
 
 // Appends the bytes that make the terminal show `screen`: the changed cells,
 // a BEL for each beep since the last frame (at most three), and the cursor,

@@ -181,10 +181,20 @@ void VtScreen::Control(std::string_view params, char final) {
     case 'D':
       column_ = std::max(column_ - first, 1);
       break;
-    case 'J':
-      if (params == "2")
-        std::fill(cells_.begin(), cells_.end(), VtCell{U' ', -1, back_, false, false, false});
+    case 'J': {
+      const VtCell blank{U' ', -1, back_, false, false, false};
+      const auto cursor = cells_.begin() + (row_ - 1) * columns_ + column_ - 1;
+      if (params == "2") {
+        std::fill(cells_.begin(), cells_.end(), blank);
+      } else if (params == "1") {
+        std::fill(cells_.begin(), cursor + 1, blank);  // the cursor's cell too
+      } else if (params.empty() || params == "0") {
+        std::fill(cursor, cells_.end(), blank);
+      } else {
+        unknown_.push_back("CSI " + std::string(params) + final);
+      }
       break;
+    }
     case 'K':
       if (params.empty() || params == "0") {
         const auto start = cells_.begin() + (row_ - 1) * columns_ + column_ - 1;

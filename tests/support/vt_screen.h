@@ -7,7 +7,8 @@
 // use is the line-drawing one (ESC ( 0) is kept as sent, with a mark. A byte
 // that is no UTF-8 shows as U+FFFD, as in a UTF-8 terminal. ESC 7 and ESC 8
 // save and restore the cursor with its colours and character sets, as DECSC
-// and DECRC do; CSI K erases to the end of the line and CSI n X n cells, in
+// and DECRC do; CSI K erases to the end of the line, CSI n X n cells, and
+// CSI J, 1 J and 2 J from the cursor, up to it and all, in
 // the background set (as terminfo's bce has it); CSI n b repeats the glyph
 // drawn just before (anything else between is a fault, kept in Unknown); a
 // tab goes to the next stop of every 8 columns; CSI t;b r sets the scroll

@@ -270,12 +270,21 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
       {"all", WithOperations(VgaStyle())},
       {"all, line drawing", WithOperations(LineDrawingStyle())},
       {"all, monochrome", WithOperations(MonochromeStyle()), Colours::Monochrome}};
+  // Terminals of the screen's size and larger, their size told to the writer
+  // or not (0).
+  struct Size {
+    int columns, rows;
+    bool told;
+  };
   for (const auto& [name, style, colours] : styles) {
-    for (const int width : {80, 100}) {
+    for (const auto& [width, height, told] :
+         {Size{80, 25, true}, Size{80, 30, true}, Size{80, 30, false}, Size{100, 30, true}}) {
       std::mt19937 random(7);
       ScreenMemoryRecord screen;
       SentFrame sent;
-      VtScreen terminal(width, 30);
+      sent.terminalColumns = told ? width : 0;
+      sent.terminalRows = told ? height : 0;
+      VtScreen terminal(width, height);
       std::uint64_t beeps = 0;
       std::string played;
       for (int frame = 0; frame < 150; ++frame) {
@@ -322,9 +331,16 @@ TEST(FrameWriter, TerminalShowsTheScreenMemory) {
         played += out;
         ASSERT_EQ(FirstDifference(terminal, screen, style.glyphs, CursorCompared::Yes, colours), "")
             << name << " " << width << " frame " << frame;
-        // Nothing beyond the screen's columns: no erase nor scroll leaves a colour there.
+        // Nothing beyond the screen's columns and rows: no erase nor scroll
+        // leaves a colour there.
         ASSERT_EQ(FirstPanelDifference(terminal, SidePanelRecord{}, PanelRoom{}, colours), "")
             << name << " " << width << " frame " << frame;
+        for (int row = kScreenRows + 1; row <= height; ++row) {
+          for (int column = 1; column <= width; ++column) {
+            ASSERT_EQ(terminal.At(column, row).back, -1)
+                << name << " " << width << "x" << height << " frame " << frame << " row " << row;
+          }
+        }
       }
       EXPECT_EQ(terminal.Bells(), static_cast<int>(beeps));
       EXPECT_TRUE(terminal.Unknown().empty()) << terminal.Unknown().front();
@@ -410,6 +426,38 @@ TEST(FrameWriter, UsesTheEntrysOperationsWhereShorter) {
     out.clear();
     AppendFrame(screen, style, sent, out);
     EXPECT_EQ(out, c.expected) << c.what;
+  }
+}
+
+// A repaint on a terminal that erases in the background erases the screen's
+// rows in the background of most blanks, and draws only the rest; as few
+// bytes as the terminal's size allows, never a row or column beyond the
+// screen's.
+TEST(FrameWriter, ARepaintErasesInTheBackgroundOfMostBlanks) {
+  struct Case {
+    int columns, rows;  // told to the writer; 0 not known
+    std::string erase;
+  };
+  const std::string clear = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m";
+  std::string rows;
+  for (int row = 1; row <= kScreenRows; ++row)
+    rows += row < kScreenRows ? "\x1b[80X\n" : "\x1b[80X";
+  const Case cases[] = {
+      {80, 25, clear + "\x1b[2J\x1b[12;40Hx"},
+      {80, 40, clear + "\x1b[25;80H\x1b[1J\x1b[12;40Hx"},
+      {120, 40, clear + rows + "\x1b[12;40Hx"},
+      {0, 0, clear + rows + "\x1b[12;40Hx"},
+  };
+  ScreenMemoryRecord screen = HiddenCursorScreen();
+  for (auto& line : screen.cells) line.fill({' ', 0x1F});
+  Put(screen, 40, 12, "x", 0x1F);
+  for (const Case& c : cases) {
+    SentFrame sent;
+    sent.terminalColumns = c.columns;
+    sent.terminalRows = c.rows;
+    std::string out;
+    AppendFrame(screen, WithOperations(BrightStyle(), {.eraseCharacters = true}), sent, out);
+    EXPECT_EQ(out, c.erase) << c.columns << "x" << c.rows;
   }
 }
 
