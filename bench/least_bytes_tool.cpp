@@ -8,7 +8,7 @@
 // $TERM names (xterm-256color where it names none) with UTF-8 glyphs, its
 // palette and the operations of its entry (the terminal device adds only
 // the set-up around the first frame); the least bytes are those of
-// least_encoding.h with the same operations.
+// least_encoding.h with the same operations, on a terminal of 80 x 25.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
   style.palette = PaletteFor(capabilities);
   style.operations = capabilities.operations;
   SentFrame sent;
+  sent.terminalColumns = kScreenColumns;  // as the pty is
+  sent.terminalRows = kScreenRows;
   LeastState least;
   const ScreenMemoryRecord* before = nullptr;
   int status = 0;

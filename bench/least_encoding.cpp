@@ -1,6 +1,7 @@
 #include "least_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -228,6 +229,10 @@ std::size_t DrawCells(const ScreenMemoryRecord& after, const std::vector<Place>&
   return bytes;
 }
 
+// What a terminal that does not erase in the background shows on a line
+// that came in: blanks in its own colours, which draw no cell of the screen.
+const ScreenCell kOwnColours{' ', 0};
+
 // The cells to draw where the terminal shows `shown` (a null cell: blank in
 // any background).
 std::vector<Place> ToDraw(const std::vector<const ScreenCell*>& shown,
@@ -238,7 +243,9 @@ std::vector<Place> ToDraw(const std::vector<const ScreenCell*>& shown,
       const ScreenCell& cell = after.At(column, row);
       const ScreenCell* was =
           shown[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
-      const bool same = was == nullptr ? IsBlank(cell.character) : LooksAlike(*was, cell);
+      const bool same = was == nullptr        ? IsBlank(cell.character)
+                        : was == &kOwnColours ? false
+                                              : LooksAlike(*was, cell);
       if (!same) cells.push_back({column, row});
     }
   }
@@ -253,9 +260,22 @@ std::vector<const ScreenCell*> Shown(const ScreenMemoryRecord& before) {
   return shown;
 }
 
-// What `before` shows after its rows top..bottom scrolled by one line.
+// A blank of each PC background.
+const std::array<ScreenCell, 8> kBlanks = {{{' ', 0x00},
+                                            {' ', 0x10},
+                                            {' ', 0x20},
+                                            {' ', 0x30},
+                                            {' ', 0x40},
+                                            {' ', 0x50},
+                                            {' ', 0x60},
+                                            {' ', 0x70}}};
+
+// What `before` shows after its rows top..bottom scrolled by one line, the
+// line that comes in blank in `back` (a terminal that erases in the
+// background gives it the pen's), in any background with `back` -1, in the
+// terminal's own colours with -2.
 std::vector<const ScreenCell*> Scrolled(const ScreenMemoryRecord& before, int top, int bottom,
-                                        int by) {
+                                        int by, int back = -1) {
   std::vector<const ScreenCell*> shown = Shown(before);
   const auto at = [&shown](int column, int row) -> const ScreenCell*& {
     return shown[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
@@ -263,7 +283,10 @@ std::vector<const ScreenCell*> Scrolled(const ScreenMemoryRecord& before, int to
   for (int column = 1; column <= kScreenColumns; ++column) {
     for (int row = top; row <= bottom; ++row) {
       const int from = row + by;
-      at(column, row) = from >= top && from <= bottom ? &before.At(column, from) : nullptr;
+      const ScreenCell* in = back == -1 ? nullptr
+                             : back < 0 ? &kOwnColours
+                                        : &kBlanks[static_cast<std::size_t>(back)];
+      at(column, row) = from >= top && from <= bottom ? &before.At(column, from) : in;
     }
   }
   return shown;
@@ -298,15 +321,24 @@ std::size_t LeastAfter(const ScreenMemoryRecord& before, const ScreenMemoryRecor
             [](const Candidate& a, const Candidate& b) { return a.cells < b.cells; });
   if (plain.size() >= 400 && candidates.size() > 8) candidates.resize(8);
   for (const Candidate& c : candidates) {
-    // DECSTBM, SU or SD, the region's reset; the cursor at the top left.
-    const std::size_t scroll = 4 + Digits(c.top) + Digits(c.bottom) + 3 + 3;
-    LeastState scrolled = state;
-    scrolled.column = 1;
-    scrolled.row = 1;
-    const std::size_t bytes =
-        scroll + DrawCells(after, ToDraw(Scrolled(before, c.top, c.bottom, c.by), after), scrolled,
-                           operations, palette);
-    if (bytes < least) least = bytes, end = scrolled;
+    // The pen's background for the line that comes in, then DECSTBM, SU or
+    // SD and the region's reset; the cursor at the top left.
+    for (int back = operations.eraseCharacters ? 0 : -2; back < 8; ++back) {
+      if (back == -1) continue;
+      if (back >= 0 && !operations.eraseCharacters) break;
+      LeastState scrolled = state;
+      if (back >= 0) {
+        scrolled.pen = state.pen < 0 ? (0x07 | back << 4) : ((state.pen & 0x8F) | back << 4);
+      }
+      scrolled.column = 1;
+      scrolled.row = 1;
+      const std::size_t scroll =
+          SgrBytes(state.pen, scrolled.pen, palette) + 4 + Digits(c.top) + Digits(c.bottom) + 3 + 3;
+      const std::size_t bytes =
+          scroll + DrawCells(after, ToDraw(Scrolled(before, c.top, c.bottom, c.by, back), after),
+                             scrolled, operations, palette);
+      if (bytes < least) least = bytes, end = scrolled;
+    }
   }
   state = end;
   return least;

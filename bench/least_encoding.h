@@ -13,7 +13,8 @@
 // repeat (rep), or blanks erased in their background (ech, and el to the end
 // of the row, where the entry has bce); a frame may begin by scrolling any
 // block of rows by one line in a scroll region (csr), the line that comes in
-// counted as blanks of any background; and a frame that starts from nothing
+// blank in the background of the pen set before it (bce; without, in the
+// terminal's own colours, which draw no cell); and a frame that starts from nothing
 // may set a background and erase the whole screen with it (bce), drawing
 // only what is not a blank of that background.
 #pragma once

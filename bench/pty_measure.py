@@ -26,6 +26,7 @@ built with the bench preset next to fstarter.
 
 import argparse
 import os
+import random
 import re
 import shutil
 import statistics
@@ -91,8 +92,22 @@ def crlf(text):
     return text.replace("\n", "\r\n").encode("ascii")
 
 
-def make_game_dir(parent, maps):
-    """A fresh game directory with `maps` empty map files in maps/."""
+SYLLABLES = ["KA", "RO", "DU", "KE", "MI", "ZA", "TE", "LO", "BI", "NU", "SH", "OR", "EX", "AL"]
+
+
+def varied_names(count):
+    """Names as a collection of user maps has them: 2 to 4 syllables, each
+    name unlike the one before it in the sorted list."""
+    chooser = random.Random(31)
+    names = set()
+    while len(names) < count:
+        names.add("".join(chooser.choice(SYLLABLES) for _ in range(chooser.randint(2, 4))))
+    return sorted(names)
+
+
+def make_game_dir(parent, maps, varied=False):
+    """A fresh game directory with `maps` empty map files in maps/, named
+    M000000.MAP on, or with varied names."""
     path = tempfile.mkdtemp(prefix=f"game-{maps}-", dir=parent)
     with open(os.path.join(path, "duke3d.cfg"), "wb") as f:
         f.write(crlf(DUKE3D_CFG))
@@ -101,8 +116,9 @@ def make_game_dir(parent, maps):
     with open(os.path.join(path, "FSTARTER.INF"), "wb") as f:
         f.write(crlf('# FragStarter v1.12 configuration file\nMapPath = "maps/"\n'))
     os.mkdir(os.path.join(path, "maps"))
-    for i in range(maps):
-        os.close(os.open(os.path.join(path, "maps", f"M{i:06d}.MAP"), os.O_CREAT | os.O_WRONLY, 0o644))
+    names = varied_names(maps) if varied else [f"M{i:06d}" for i in range(maps)]
+    for name in names:
+        os.close(os.open(os.path.join(path, "maps", f"{name}.MAP"), os.O_CREAT | os.O_WRONLY, 0o644))
     return path
 
 
@@ -125,7 +141,7 @@ FSTARTER_STEPS = [
     ("Right on the episode item", "Right"),
     ("F1 (macro screen)", "F1"),
     ("ESC (back to the menu)", "ESC"),
-    ("F2 (45-map list)", "F2"),
+    ("F2 (45-map list, varied names)", "F2"),
     ("PgDn in the list", "PgDn"),
 ] + LIST_FOOT + [
     ("Down at the list's foot (scrolls)", "Down"),
@@ -148,7 +164,7 @@ def least_bytes(build, game, keys):
 
 
 def measure_bytes(args, scratch):
-    game = make_game_dir(scratch, 45)
+    game = make_game_dir(scratch, 45, varied=True)
     fstarter = os.path.join(args.build, "fstarter")
     frame, _, run = first_frame([fstarter], game, args.quiet_ms)
     figures = [("first frame", len(frame))]

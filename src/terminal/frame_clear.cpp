@@ -2,13 +2,18 @@
 
 #include "terminal/frame_cells.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// What a run of blanks costs to draw in its own background where it is not
-// erased: the background's change there and back, and a glyph and a repeat.
-constexpr int kRunBytes = 12;
+// Roughly what a run of `length` blanks costs to draw where it is not
+// erased, less the move over it where it is: a blank and a repeat, and a
+// change of the background where the cell before has another.
+int RunSaving(int length, bool newBackground) {
+  const int draw = std::min(length, 6) + (newBackground ? 10 : 0);
+  return std::max(0, draw - 4);
+}
 
 // The most the erase of the rows costs: an erase of 80 cells and a line
 // feed for each row.
@@ -17,21 +22,29 @@ constexpr int kEraseBytes = 6 * kScreenRows;
 }  // namespace
 
 std::optional<std::uint8_t> RepaintErasePen(const ScreenMemoryRecord& screen) {
-  std::array<int, 8> runs{};
+  std::array<int, 8> saving{};
+  int before = -1;  // the background of the cell before, -1 none yet
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int column = 1; column <= kScreenColumns;) {
       const ScreenCell& cell = screen.At(column, row);
-      if (!IsBlank(cell.character)) continue;
-      const bool starts = column == 1 || !IsBlank(screen.At(column - 1, row).character) ||
-                          screen.At(column - 1, row).BackColor() != cell.BackColor();
-      if (starts) ++runs[static_cast<std::size_t>(cell.BackColor())];
+      if (!IsBlank(cell.character)) {
+        before = cell.BackColor(), ++column;
+        continue;
+      }
+      int end = column;
+      while (end < kScreenColumns && IsBlank(screen.At(end + 1, row).character) &&
+             screen.At(end + 1, row).BackColor() == cell.BackColor()) {
+        ++end;
+      }
+      saving[static_cast<std::size_t>(cell.BackColor())] +=
+          RunSaving(end - column + 1, before != cell.BackColor());
+      before = cell.BackColor();
+      column = end + 1;
     }
   }
-  int back = 0;
-  for (int b = 1; b < 8; ++b) {
-    if (runs[static_cast<std::size_t>(b)] > runs[static_cast<std::size_t>(back)]) back = b;
-  }
-  if (runs[static_cast<std::size_t>(back)] * kRunBytes <= kEraseBytes) return std::nullopt;
+  const auto best = std::max_element(saving.begin(), saving.end());
+  if (*best <= kEraseBytes) return std::nullopt;
+  const int back = static_cast<int>(best - saving.begin());
   for (const auto& line : screen.cells) {
     for (const ScreenCell& cell : line) {
       if (!IsBlank(cell.character) && cell.BackColor() == back) return cell.attribute;

@@ -6,16 +6,23 @@ namespace {
 
 using Row = std::array<ScreenCell, kScreenColumns>;
 
-int Differences(const Row& shown, const ScreenMemoryRecord& screen, int row) {
-  int count = 0;
+// Roughly the bytes of bringing a row that shows `shown` to `row` of
+// `screen`: each group of changed cells (unchanged ones of a short gap
+// drawn again) and a move to it.
+int RowCost(const Row& shown, const ScreenMemoryRecord& screen, int row) {
+  int cost = 0;
+  int lastChanged = -100;
   for (int column = 1; column <= kScreenColumns; ++column) {
-    if (!LooksAlike(shown[column - 1], screen.At(column, row))) ++count;
+    if (LooksAlike(shown[column - 1], screen.At(column, row))) continue;
+    cost += column - lastChanged <= 4 ? column - lastChanged : 1 + 4;
+    lastChanged = column;
   }
-  return count;
+  return cost;
 }
 
-// Roughly the bytes of drawing a row onto blanks: its glyphs, and a few for
-// each run of blanks where they can be erased.
+// Roughly the bytes of drawing a row onto blanks the terminal shows in its
+// own colours: its glyphs, and a few for each run of blanks where they can
+// be erased.
 int FreshRowCost(const ScreenMemoryRecord& screen, int row, bool erase) {
   int count = 0;
   for (int column = 1; column <= kScreenColumns; ++column) {
@@ -29,21 +36,30 @@ int FreshRowCost(const ScreenMemoryRecord& screen, int row, bool erase) {
   return count;
 }
 
-// SGR 0, DECSTBM, SU or SD, and the region's reset.
-int ScrollBytes(int top, int bottom) {
-  return 4 + 4 + static_cast<int>(std::to_string(top).size() + std::to_string(bottom).size()) + 3 +
-         3;
+// DECSTBM, SU or SD, and the region's reset; SGR 0 before them where the
+// line that comes in is to be in the terminal's own colours.
+int ScrollBytes(int top, int bottom, bool reset) {
+  return (reset ? 4 : 0) + 4 +
+         static_cast<int>(std::to_string(top).size() + std::to_string(bottom).size()) + 3 + 3;
 }
 
 }  // namespace
 
-RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& screen, bool erases) {
-  std::array<int, kScreenRows + 1> same{}, up{}, down{}, fresh{};
+RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& screen, bool erases,
+                        const std::optional<std::array<int, 8>>& backgrounds) {
+  std::array<int, kScreenRows + 1> same{}, up{}, down{}, fresh{}, in{};
   for (int row = 1; row <= kScreenRows; ++row) {
-    same[row] = Differences(shown[row - 1], screen, row);
-    up[row] = row < kScreenRows ? Differences(shown[row], screen, row) : 0;
-    down[row] = row > 1 ? Differences(shown[row - 2], screen, row) : 0;
+    same[row] = RowCost(shown[row - 1], screen, row);
+    up[row] = row < kScreenRows ? RowCost(shown[row], screen, row) : 0;
+    down[row] = row > 1 ? RowCost(shown[row - 2], screen, row) : 0;
     fresh[row] = FreshRowCost(screen, row, erases);
+    in[row] = -1;
+    for (int back = 0; backgrounds && back < 8; ++back) {
+      Row blank;
+      blank.fill({' ', static_cast<std::uint8_t>(back << 4)});
+      const int cost = (*backgrounds)[static_cast<std::size_t>(back)] + RowCost(blank, screen, row);
+      if (in[row] < 0 || cost < fresh[row]) fresh[row] = cost, in[row] = back;
+    }
   }
   RowScroll best;
   int bestSaving = 0;
@@ -55,11 +71,11 @@ RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& scre
       sameSum += same[bottom];
       upSum += up[bottom - 1];  // row bottom - 1 shows what row bottom showed
       downSum += down[bottom];  // row bottom shows what row bottom - 1 showed
-      const int cost = ScrollBytes(top, bottom);
+      const int cost = ScrollBytes(top, bottom, !backgrounds);
       const int savingUp = sameSum - (upSum + fresh[bottom]) - cost;
       const int savingDown = sameSum - (downSum + fresh[top]) - cost;
-      if (savingUp > bestSaving) best = {top, bottom, 1}, bestSaving = savingUp;
-      if (savingDown > bestSaving) best = {top, bottom, -1}, bestSaving = savingDown;
+      if (savingUp > bestSaving) best = {top, bottom, 1, in[bottom]}, bestSaving = savingUp;
+      if (savingDown > bestSaving) best = {top, bottom, -1, in[top]}, bestSaving = savingDown;
     }
   }
   return best;
@@ -67,14 +83,20 @@ RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& scre
 
 void AppendRowScroll(const RowScroll& scroll, ScreenCells& cells, std::string& out,
                      std::array<bool, kScreenRows>& redraw) {
-  out += "\x1b[0m\x1b[" + std::to_string(scroll.top) + ';' + std::to_string(scroll.bottom) + 'r';
+  const int comesIn = scroll.comesIn;
+  if (comesIn < 0) out += "\x1b[0m";
+  out += "\x1b[" + std::to_string(scroll.top) + ';' + std::to_string(scroll.bottom) + 'r';
   out += scroll.by > 0 ? "\x1b[S" : "\x1b[T";
   out += "\x1b[r";
   if (scroll.by > 0) {
     for (int row = scroll.top; row < scroll.bottom; ++row) cells[row - 1] = cells[row];
-    redraw[scroll.bottom - 1] = true;
   } else {
     for (int row = scroll.bottom; row > scroll.top; --row) cells[row - 1] = cells[row - 2];
-    redraw[scroll.top - 1] = true;
+  }
+  const int in = scroll.by > 0 ? scroll.bottom : scroll.top;
+  if (comesIn < 0) {
+    redraw[in - 1] = true;
+  } else {
+    cells[in - 1].fill({' ', static_cast<std::uint8_t>(comesIn << 4)});
   }
 }

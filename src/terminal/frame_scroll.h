@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "console/screen_memory.h"
@@ -13,18 +14,26 @@ using ScreenCells = std::array<std::array<ScreenCell, kScreenColumns>, kScreenRo
 struct RowScroll {
   int top = 0;  // the region's rows, from 1
   int bottom = 0;
-  int by = 0;  // 1: the rows moved up a line; -1: down; 0: no scroll
+  int by = 0;        // 1: the rows moved up a line; -1: down; 0: no scroll
+  int comesIn = -1;  // the PC background of the line that comes in; -1 the terminal's own
 };
 
-// The block whose scroll leaves the fewest cells to draw, where that saves
+// The block whose scroll leaves the fewest bytes to draw, where that saves
 // more than the scroll costs; by 0 when none does. `shown` is what the
-// terminal shows; `erases`: runs of blanks cost a few bytes (ECH).
-RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& screen, bool erases);
+// terminal shows; `erases`: runs of blanks cost a few bytes (ECH);
+// `backgrounds`: where the line that comes in takes the pen's background,
+// what setting each PC background costs (0 for the pen's own); none: the
+// line comes in in the terminal's own colours.
+RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& screen, bool erases,
+                        const std::optional<std::array<int, 8>>& backgrounds);
 
-// Scrolls the region on the terminal and `shown` with it. The line that
-// comes in is blank in the terminal's own colours (the pen is reset first,
-// so that a terminal that erases with the background leaves none beyond the
-// screen's columns); its row is marked in `redraw`. The cursor ends at the
-// top left, as the region's reset leaves it, and the pen is the default.
+// Scrolls the region on the terminal and `shown` with it, the pen's
+// background set to `comesIn` by the caller before. With `comesIn` -1 the
+// pen is reset first, so that a terminal that erases in the
+// background leaves no colour beyond the screen's columns, and the line
+// that comes in, in the terminal's own colours, is marked in `redraw`;
+// otherwise it is blank in that background (the pen's, where the terminal
+// is the screen's width and erases in the background). The cursor ends at
+// the top left, as the region's reset leaves it.
 void AppendRowScroll(const RowScroll& scroll, ScreenCells& shown, std::string& out,
                      std::array<bool, kScreenRows>& redraw);

@@ -90,6 +90,91 @@ bool EraseInBackground(const ScreenMemoryRecord& screen, const OutputStyle& styl
   return true;
 }
 
+std::uint8_t PenWithBackground(std::uint8_t pen, int back) {
+  return static_cast<std::uint8_t>((pen & 0x8F) | back << 4);
+}
+
+// A block of rows that moved by a line, to be scrolled. Not with a panel
+// beside the screen: its rows would scroll too. On a terminal of the
+// screen's width that erases in the background the line comes in in the
+// pen's, set as the line needs it.
+RowScroll ChooseScroll(const ScreenMemoryRecord& screen, const OutputStyle& style,
+                       const SentFrame& sent) {
+  if (!style.operations.scrollRegion || sent.panelColumns != 0) return {};
+  const bool inPen = style.operations.eraseCharacters && !style.monochrome && sent.penKnown &&
+                     sent.terminalColumns == kScreenColumns;
+  std::optional<std::array<int, 8>> backgrounds;
+  if (inPen) {
+    backgrounds.emplace();
+    for (int back = 0; back < 8; ++back) {
+      SentFrame trial;
+      trial.penKnown = true;
+      trial.pen = sent.pen;
+      std::string bytes;
+      AppendPen(PenWithBackground(sent.pen, back), style, trial, bytes);
+      (*backgrounds)[static_cast<std::size_t>(back)] = static_cast<int>(bytes.size());
+    }
+  }
+  return FindRowScroll(sent.cells, screen, style.operations.eraseCharacters, backgrounds);
+}
+
+void ApplyScroll(const RowScroll& scroll, const OutputStyle& style, SentFrame& sent,
+                 std::array<bool, kScreenRows>& redraw, std::string& out) {
+  if (scroll.comesIn >= 0) AppendPen(PenWithBackground(sent.pen, scroll.comesIn), style, sent, out);
+  AppendRowScroll(scroll, sent.cells, out, redraw);
+  if (scroll.comesIn < 0) sent.penKnown = false;
+  sent.column = 1;
+  sent.row = 1;
+}
+
+// The screen's changed cells, every one of a row in `redraw` or with `all`.
+void AppendCells(const ScreenMemoryRecord& screen, const OutputStyle& style, bool all,
+                 const std::array<bool, kScreenRows>& redraw, SentFrame& sent, std::string& out) {
+  bool lineDrawing = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const bool fresh = all || redraw[row - 1];
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const ScreenCell cell = ShownCell(screen.At(column, row), style);
+      ScreenCell& shown = sent.cells[row - 1][column - 1];
+      if (!fresh && LooksAlike(shown, cell)) {
+        shown = cell;
+        continue;
+      }
+      const GlyphCode& glyph = style.glyphs[cell.character];
+      AppendMove(&screen, style, sent, column, row, lineDrawing, out);
+      if (glyph.lineDrawing != lineDrawing) {
+        out += glyph.lineDrawing ? style.enterLineDrawing : style.leaveLineDrawing;
+        lineDrawing = glyph.lineDrawing;
+      }
+      AppendPen(PenFor(cell, style, sent), style, sent, out);
+      column = AppendRun({screen, style, row, fresh}, column, sent, out);
+    }
+  }
+  if (lineDrawing) out += style.leaveLineDrawing;
+}
+
+// The screen's cells, where a block of rows moved by a line by a scroll of
+// it if that is shorter: the scroll's choice is an estimate, so both are
+// made and the shorter sent.
+void AppendScreen(const ScreenMemoryRecord& screen, const OutputStyle& style, bool all,
+                  SentFrame& sent, std::string& out) {
+  std::array<bool, kScreenRows> redraw{};
+  const RowScroll scroll = all ? RowScroll{} : ChooseScroll(screen, style, sent);
+  if (scroll.by == 0) return AppendCells(screen, style, all, redraw, sent, out);
+  SentFrame plain = sent;
+  std::string plainBytes;
+  AppendCells(screen, style, false, redraw, plain, plainBytes);
+  std::string scrolled;
+  ApplyScroll(scroll, style, sent, redraw, scrolled);
+  AppendCells(screen, style, false, redraw, sent, scrolled);
+  if (plainBytes.size() <= scrolled.size()) {
+    sent = std::move(plain);
+    out += plainBytes;
+  } else {
+    out += scrolled;
+  }
+}
+
 void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
                   std::string& out) {
   if (!screen.CursorVisible()) return;
@@ -248,38 +333,7 @@ void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
     sent.penKnown = false;
     erased = EraseInBackground(screen, style, sent, out);
   }
-  std::array<bool, kScreenRows> redraw{};
-  // Not with a panel beside the screen: its rows would scroll too.
-  if (!repaint && style.operations.scrollRegion && sent.panelColumns == 0) {
-    const RowScroll scroll = FindRowScroll(sent.cells, screen, style.operations.eraseCharacters);
-    if (scroll.by != 0) {
-      AppendRowScroll(scroll, sent.cells, out, redraw);
-      sent.penKnown = false;
-      sent.column = 1;
-      sent.row = 1;
-    }
-  }
-  bool lineDrawing = false;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    const bool fresh = (repaint && !erased) || redraw[row - 1];
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const ScreenCell cell = ShownCell(screen.At(column, row), style);
-      ScreenCell& shown = sent.cells[row - 1][column - 1];
-      if (!fresh && LooksAlike(shown, cell)) {
-        shown = cell;
-        continue;
-      }
-      const GlyphCode& glyph = style.glyphs[cell.character];
-      AppendMove(&screen, style, sent, column, row, lineDrawing, out);
-      if (glyph.lineDrawing != lineDrawing) {
-        out += glyph.lineDrawing ? style.enterLineDrawing : style.leaveLineDrawing;
-        lineDrawing = glyph.lineDrawing;
-      }
-      AppendPen(PenFor(cell, style, sent), style, sent, out);
-      column = AppendRun({screen, style, row, fresh}, column, sent, out);
-    }
-  }
-  if (lineDrawing) out += style.leaveLineDrawing;
+  AppendScreen(screen, style, repaint && !erased, sent, out);
   if (!keepPanel) AppendPanel(panel, room, style, sent, out);
   sent.valid = true;
   if (screen.beepCount > sent.beepCount) {

@@ -438,26 +438,41 @@ TEST(FrameWriter, ARepaintErasesInTheBackgroundOfMostBlanks) {
     int columns, rows;  // told to the writer; 0 not known
     std::string erase;
   };
-  const std::string clear = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m";
   std::string rows;
   for (int row = 1; row <= kScreenRows; ++row)
     rows += row < kScreenRows ? "\x1b[80X\n" : "\x1b[80X";
   const Case cases[] = {
-      {80, 25, clear + "\x1b[2J\x1b[12;40Hx"},
-      {80, 40, clear + "\x1b[25;80H\x1b[1J\x1b[12;40Hx"},
-      {120, 40, clear + rows + "\x1b[12;40Hx"},
-      {0, 0, clear + rows + "\x1b[12;40Hx"},
+      {80, 25, "\x1b[2J"},
+      {80, 40, "\x1b[25;80H\x1b[1J"},
+      {120, 40, rows},
+      {0, 0, rows},
   };
+  // A box on blue in the middle of black, as the main menu stands.
   ScreenMemoryRecord screen = HiddenCursorScreen();
-  for (auto& line : screen.cells) line.fill({' ', 0x1F});
+  for (int row = 1; row <= kScreenRows; ++row) {
+    Put(screen, 1, row, std::string(17, ' '), 0x07);
+    Put(screen, 18, row, "\xba" + std::string(43, ' ') + "\xba", 0x1A);
+    Put(screen, 63, row, std::string(18, ' '), 0x07);
+  }
   Put(screen, 40, 12, "x", 0x1F);
+  const std::string clear = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m";
   for (const Case& c : cases) {
     SentFrame sent;
     sent.terminalColumns = c.columns;
     sent.terminalRows = c.rows;
     std::string out;
-    AppendFrame(screen, WithOperations(BrightStyle(), {.eraseCharacters = true}), sent, out);
-    EXPECT_EQ(out, c.erase) << c.columns << "x" << c.rows;
+    const OutputStyle style = WithOperations(BrightStyle(), {.eraseCharacters = true});
+    AppendFrame(screen, style, sent, out);
+    EXPECT_EQ(out.substr(0, clear.size() + c.erase.size()), clear + c.erase)
+        << c.columns << "x" << c.rows;
+    VtScreen terminal(c.columns == 0 ? 100 : c.columns, c.rows == 0 ? 30 : c.rows);
+    terminal.Play(out);
+    EXPECT_EQ(FirstDifference(terminal, screen, style.glyphs), "") << c.columns << "x" << c.rows;
+    EXPECT_EQ(FirstPanelDifference(terminal, SidePanelRecord{}, PanelRoom{}), "")
+        << c.columns << "x" << c.rows;
+    if (terminal.Rows() > kScreenRows) {
+      EXPECT_EQ(terminal.At(1, kScreenRows + 1).back, -1) << c.columns << "x" << c.rows;
+    }
   }
 }
 
