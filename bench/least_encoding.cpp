@@ -167,8 +167,11 @@ void OfferRuns(const ScreenMemoryRecord& after, const std::vector<Place>& cells,
   const std::size_t glyph = glyphs[first.character].length;
   Offer(states[i + 1], {pen, column + 1, row}, cost + glyph);
   const bool blank = IsBlank(first.character);
+  // rep as ncurses sends it: ASCII glyphs alone.
+  const bool repeat = operations.repeat && glyph == 1 &&
+                      static_cast<unsigned char>(glyphs[first.character].view()[0]) < 0x80;
   std::size_t j = i;
-  for (int c = column + 1; operations.repeat || (operations.eraseCharacters && blank); ++c) {
+  for (int c = column + 1; repeat || (operations.eraseCharacters && blank); ++c) {
     if (c > kScreenColumns) {
       if (operations.eraseCharacters && blank) Offer(states[j + 1], {pen, column, row}, cost + 3);
       break;
@@ -178,7 +181,7 @@ void OfferRuns(const ScreenMemoryRecord& after, const std::vector<Place>& cells,
     if (j + 1 < cells.size() && cells[j + 1].row == row && cells[j + 1].column == c) {
       ++j;
       const int count = c - column;
-      if (operations.repeat) {
+      if (repeat) {
         Offer(states[j + 1], {pen, c + 1, row}, cost + glyph + Relative(count));
       }
       if (operations.eraseCharacters && blank) {

@@ -10,13 +10,16 @@
 // unchanged cells of a gap in the colours already set) and the shortest SGR
 // change, chosen over the whole frame at once (a blank may take any text
 // colour). With the entry's operations a run may instead be one glyph and a
-// repeat (rep), or blanks erased in their background (ech, and el to the end
-// of the row, where the entry has bce); a frame may begin by scrolling any
-// block of rows by one line in a scroll region (csr), the line that comes in
-// blank in the background of the pen set before it (bce; without, in the
-// terminal's own colours, which draw no cell); and a frame that starts from nothing
-// may set a background and erase the whole screen with it (bce), drawing
-// only what is not a blank of that background.
+// repeat (rep, of an ASCII glyph as ncurses sends it), or blanks erased in
+// their background (ech, and el to the end of the row, where the entry has
+// bce); a frame may begin by scrolling a block of rows by one line in a
+// scroll region (csr), the line that comes in blank in the background of
+// the pen set before it (bce; without, in the terminal's own colours, which
+// draw no cell); and a frame that starts from nothing may set a background
+// and erase the whole screen with it (bce), drawing only what is not a
+// blank of that background. The scrolls tried are every block that leaves
+// fewer cells to draw, or where 400 cells or more change the eight that
+// leave fewest.
 #pragma once
 
 #include <cstddef>

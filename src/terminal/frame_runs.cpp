@@ -30,7 +30,9 @@ int AppendRun(const RunRow& at, int column, SentFrame& sent, std::string& out) {
   const OutputStyle& style = at.style;
   const GlyphCode& glyph = style.glyphs[cell.character];
   const std::uint8_t pen = sent.pen;
-  if (style.operations.repeat && !glyph.lineDrawing) {
+  // ASCII alone, as ncurses sends rep: tmux repeats nothing else.
+  const bool plain = glyph.length == 1 && static_cast<unsigned char>(glyph.view()[0]) < 0x80;
+  if (style.operations.repeat && plain && !glyph.lineDrawing) {
     const int end = RunEnd(at, column, sent, [&](const ScreenCell& next) {
       const GlyphCode& other = style.glyphs[next.character];
       return other.view() == glyph.view() && !other.lineDrawing && PenFor(next, style, sent) == pen;

@@ -1,6 +1,7 @@
 // Runs of cells one operation draws, where the terminal's entry offers it:
-// a glyph and a repeat of it (REP), or blanks erased in their background
-// (ECH with bce). Each is used only where it is shorter than the cells.
+// a glyph and a repeat of it (REP; an ASCII glyph outside the line-drawing
+// set only, as ncurses has it: tmux repeats no other), or blanks erased in
+// their background (ECH with bce). Each is used only where it is shorter than the cells.
 #pragma once
 
 #include <string>

@@ -47,12 +47,12 @@ int ScrollBytes(int top, int bottom, bool reset) {
 
 RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& screen, bool erases,
                         const std::optional<std::array<int, 8>>& backgrounds) {
-  std::array<int, kScreenRows + 1> same{}, up{}, down{}, fresh{}, in{};
+  std::array<int, kScreenRows + 1> same{}, up{}, down{}, own{}, fresh{}, in{};
   for (int row = 1; row <= kScreenRows; ++row) {
     same[row] = RowCost(shown[row - 1], screen, row);
     up[row] = row < kScreenRows ? RowCost(shown[row], screen, row) : 0;
     down[row] = row > 1 ? RowCost(shown[row - 2], screen, row) : 0;
-    fresh[row] = FreshRowCost(screen, row, erases);
+    own[row] = fresh[row] = FreshRowCost(screen, row, erases);
     in[row] = -1;
     for (int back = 0; backgrounds && back < 8; ++back) {
       Row blank;
@@ -71,11 +71,11 @@ RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& scre
       sameSum += same[bottom];
       upSum += up[bottom - 1];  // row bottom - 1 shows what row bottom showed
       downSum += down[bottom];  // row bottom shows what row bottom - 1 showed
-      const int cost = ScrollBytes(top, bottom, !backgrounds);
-      const int savingUp = sameSum - (upSum + fresh[bottom]) - cost;
-      const int savingDown = sameSum - (downSum + fresh[top]) - cost;
+      const int savingUp =
+          sameSum - (upSum + fresh[bottom]) - ScrollBytes(top, bottom, !backgrounds);
+      const int savingDown = sameSum - (downSum + own[top]) - ScrollBytes(top, bottom, true);
       if (savingUp > bestSaving) best = {top, bottom, 1, in[bottom]}, bestSaving = savingUp;
-      if (savingDown > bestSaving) best = {top, bottom, -1, in[top]}, bestSaving = savingDown;
+      if (savingDown > bestSaving) best = {top, bottom, -1, -1}, bestSaving = savingDown;
     }
   }
   return best;

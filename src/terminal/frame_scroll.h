@@ -23,7 +23,9 @@ struct RowScroll {
 // terminal shows; `erases`: runs of blanks cost a few bytes (ECH);
 // `backgrounds`: where the line that comes in takes the pen's background,
 // what setting each PC background costs (0 for the pen's own); none: the
-// line comes in in the terminal's own colours.
+// line comes in in the terminal's own colours. A line that comes in at the
+// top always counts as in the terminal's own colours: tmux (3.3) gives it
+// those whatever the pen, though it erases in the background otherwise.
 RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& screen, bool erases,
                         const std::optional<std::array<int, 8>>& backgrounds);
 

@@ -18,7 +18,7 @@
 // its ANSI form (FrameOperationsOf in terminal/terminal_capabilities.h).
 struct FrameOperations {
   bool eraseCharacters = false;  // ECH (CSI n X) erasing in the background set: ech and bce
-  bool repeat = false;           // REP (CSI n b): rep
+  bool repeat = false;           // REP (CSI n b) of an ASCII glyph: rep
   bool tabs = false;             // HT to stops every 8 columns: ht and it#8
   bool scrollRegion = false;     // DECSTBM with SU and SD (CSI S, CSI T): csr, indn, rin
 };

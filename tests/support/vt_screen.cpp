@@ -250,7 +250,7 @@ void VtScreen::Scroll(int lines) {
       std::fill(row(bottom), row(bottom + 1), VtCell{U' ', -1, back_, false, false, false});
     } else {
       std::copy_backward(row(top_), row(bottom), row(bottom + 1));
-      std::fill(row(top_), row(top_ + 1), VtCell{U' ', -1, back_, false, false, false});
+      std::fill(row(top_), row(top_ + 1), VtCell{});
     }
   }
 }

@@ -13,7 +13,8 @@
 // drawn just before (anything else between is a fault, kept in Unknown); a
 // tab goes to the next stop of every 8 columns; CSI t;b r sets the scroll
 // region (and puts the cursor at the top left), CSI n S and CSI n T scroll
-// it up and down, the lines that come in blank in the background set.
+// it up and down, a line that comes in at the bottom blank in the background
+// set, one at the top in the default colours (as tmux 3.3 has them).
 #pragma once
 
 #include <array>
