@@ -17,7 +17,9 @@
 // takes the background of each row's first cell. Its changed cells go
 // after the screen's, then an absolute move and the colours bring the cursor
 // and the pen back to where the screen's cells left them: the screen's bytes
-// of every frame are then the same with a panel as without. The terminal's
+// of every frame are then the same with a panel as without, but for a block
+// of rows that moved by a line, which is drawn rather than scrolled beside a
+// panel (the panel's rows would scroll with it). The terminal's
 // saved cursor (DECSC) is never used: the alternate screen of several
 // terminfo entries keeps the shell's cursor in it. A frame whose panel was
 // not written since the last one does no panel work at all. Cells that are no
