@@ -10,6 +10,7 @@ using Row = std::array<ScreenCell, kScreenColumns>;
 // `screen`: each group of changed cells (unchanged ones of a short gap
 // drawn again) and a move to it.
 int RowCost(const Row& shown, const ScreenMemoryRecord& screen, int row) {
+  if (shown == screen.cells[static_cast<std::size_t>(row - 1)]) return 0;  // the most rows
   int cost = 0;
   int lastChanged = -100;
   for (int column = 1; column <= kScreenColumns; ++column) {
@@ -36,6 +37,28 @@ int FreshRowCost(const ScreenMemoryRecord& screen, int row, bool erase) {
   return count;
 }
 
+// RowCost of `row` over blanks of each PC background: a pass for each
+// background its blanks have; over any other every cell is drawn.
+std::array<int, 8> BlankRowCosts(const ScreenMemoryRecord& screen, int row) {
+  unsigned present = 0;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const ScreenCell& cell = screen.At(column, row);
+    if (IsBlank(cell.character)) present |= 1u << cell.BackColor();
+  }
+  std::array<int, 8> cost{};
+  cost.fill(5 + (kScreenColumns - 1));  // one group of every cell
+  for (int back = 0; back < 8; ++back) {
+    if ((present & (1u << back)) == 0) continue;
+    Row blank;
+    blank.fill({' ', static_cast<std::uint8_t>(back << 4)});
+    cost[static_cast<std::size_t>(back)] = RowCost(blank, screen, row);
+  }
+  return cost;
+}
+
+// The least a scroll costs: DECSTBM of one-digit rows, SU, the reset.
+constexpr int kLeastScrollBytes = 4 + 2 + 3 + 3;
+
 // DECSTBM, SU or SD, and the region's reset; SGR 0 before them where the
 // line that comes in is to be in the terminal's own colours.
 int ScrollBytes(int top, int bottom, bool reset) {
@@ -48,17 +71,32 @@ int ScrollBytes(int top, int bottom, bool reset) {
 RowScroll FindRowScroll(const ScreenCells& shown, const ScreenMemoryRecord& screen, bool erases,
                         const std::optional<std::array<int, 8>>& backgrounds) {
   std::array<int, kScreenRows + 1> same{}, up{}, down{}, own{}, fresh{}, in{};
+  int changed = 0;
+  for (int row = 1; row <= kScreenRows; ++row)
+    changed += same[row] = RowCost(shown[row - 1], screen, row);
+  // Few changes: no scroll can save more than it costs.
+  if (changed <= kLeastScrollBytes) return {};
+  const auto shifted = [&](int row) {
+    up[row] = row < kScreenRows ? RowCost(shown[row], screen, row) : same[row];
+    down[row] = row > 1 ? RowCost(shown[row - 2], screen, row) : same[row];
+  };
+  // Nor where no changed row shows what a row beside it showed.
+  bool moved = false;
   for (int row = 1; row <= kScreenRows; ++row) {
-    same[row] = RowCost(shown[row - 1], screen, row);
-    up[row] = row < kScreenRows ? RowCost(shown[row], screen, row) : 0;
-    down[row] = row > 1 ? RowCost(shown[row - 2], screen, row) : 0;
+    if (same[row] == 0) continue;
+    shifted(row);
+    moved = moved || up[row] < same[row] || down[row] < same[row];
+  }
+  if (!moved) return {};
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (same[row] == 0) shifted(row);
     own[row] = fresh[row] = FreshRowCost(screen, row, erases);
     in[row] = -1;
-    for (int back = 0; backgrounds && back < 8; ++back) {
-      Row blank;
-      blank.fill({' ', static_cast<std::uint8_t>(back << 4)});
-      const int cost = (*backgrounds)[static_cast<std::size_t>(back)] + RowCost(blank, screen, row);
-      if (in[row] < 0 || cost < fresh[row]) fresh[row] = cost, in[row] = back;
+    if (!backgrounds) continue;
+    const std::array<int, 8> blank = BlankRowCosts(screen, row);
+    for (std::size_t back = 0; back < 8; ++back) {
+      const int cost = (*backgrounds)[back] + blank[back];
+      if (in[row] < 0 || cost < fresh[row]) fresh[row] = cost, in[row] = static_cast<int>(back);
     }
   }
   RowScroll best;
