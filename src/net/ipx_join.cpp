@@ -141,18 +141,18 @@ class JoinWait {
   // To each of the host's addresses. A send that fails (a local firewall's
   // EPERM, a route not there yet) is counted and tried again with the next.
   void SendRequest() {
+    // One copy: Request() makes the datagram anew at each call.
+    const std::array<std::uint8_t, kIpxHeaderBytes> request = decisions_.Request();
     for (const std::uint32_t address : decisions_.HostAddresses()) {
-      const bool sent = socket_->SendTo(address, decisions_.Request());
+      const bool sent = socket_->SendTo(address, request);
       if (!sent) {
         ++sendsFailed_;
         sendError_ = errno;
       }
       if (TraceOn()) {
         IpxAssignedNode named{};
-        std::copy(decisions_.Request().begin() + 22, decisions_.Request().begin() + 26,
-                  named.address.begin());
-        named.port =
-            static_cast<std::uint16_t>(decisions_.Request()[26] << 8 | decisions_.Request()[27]);
+        std::copy(request.begin() + 22, request.begin() + 26, named.address.begin());
+        named.port = static_cast<std::uint16_t>(request[26] << 8 | request[27]);
         TraceLog("join: registration to %s:%d naming %s%s%s", Dotted(address).c_str(), port_,
                  NodeText(named).c_str(),
                  sent ? "" : ", not sent: ", sent ? "" : std::strerror(sendError_));
