@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "app/host_background.h"
 #include "config/game_config_reader.h"
 #include "config/settings_file.h"
 #include "console/console.h"
@@ -71,7 +72,10 @@ void StartUp(const LaunchOptions& options) {
   DrawValues(NetworkRoleLine(options.network));
 }
 
-int RunFstarter(const LaunchOptions& options) {
+int RunFstarter(const LaunchOptions& given) {
+  // From start-up until DOSBox ends: the launch ends by throwing.
+  HostBackground host(given);
+  const LaunchOptions options = host.WithAdvice(given);
   try {
     StartUp(options);
     MainMenuLoop(NetworkRoleLine(options.network));

@@ -1,4 +1,5 @@
-// One pass over the entries of a directory, for the directory search.
+// One pass over the entries of a directory: the directory search's and every
+// other listing's (dos/folder_listing.h).
 //
 // On Linux the entries are read with getdents64 into a buffer inside the
 // listing (on the caller's stack), not into the C library's: readdir's
@@ -9,6 +10,8 @@
 
 #include <cstddef>
 #include <string>
+
+#include "dos/owned_descriptor.h"
 
 #if defined(__linux__)
 #define FSTARTER_LISTING_WITH_GETDENTS 1
@@ -37,7 +40,7 @@ class DirectoryListing {
  private:
   int error_ = 0;
 #ifdef FSTARTER_LISTING_WITH_GETDENTS
-  int fd_ = -1;
+  OwnedDescriptor fd_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   alignas(8) char buffer_[16384];

@@ -20,9 +20,11 @@ inline constexpr int kLongestJoinWait = 3600;
 struct NetworkSettingsRecord {
   enum Role { None, Host, Join };
   Role role = None;
-  std::string host;  // Join: the host as given, a name or an IPv4 address
+  std::string host;  // Join: the host as given, a name or an IPv4 address;
+                     // "" under --lan until the search before the menu fills it
   int port = kDefaultIpxPort;
   int waitSeconds = kDefaultJoinWait;  // Join: how long to wait for the host's server
+  bool fromLan = false;                // Join: the host is the one a search of the LAN finds
 };
 
 // What the command line gave for the network; each text is absent when its
@@ -34,15 +36,18 @@ struct NetworkOptions {
   const std::string* wait = nullptr;  // --wait SECONDS
   bool root = false;                  // may host below port 1024
   bool again = false;                 // --again: the role may come from the record
+  bool lan = false;                   // --lan: joins the host a search finds
 };
 
 // Fills in `settings` from the options and returns "", or returns the one
 // line (with its newline) that says what is wrong and leaves `settings` as
 // it was: both roles, a port that is not a number from 1 to 65535 (in
 // --port or after the colon; from 1024 for hosting, unless root), the port
-// given twice and different, --port with neither role, a wait that is not
+// given twice and different, a wait that is not
 // a number of seconds from 1 to 3600, an empty host, an IPv6 address, a
-// host with a character no host name or IPv4 address has.
+// host with a character no host name or IPv4 address has. With neither
+// role the options are not read (the option table refuses --port and
+// --wait without one) and `settings` is left as it was.
 std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& settings);
 
 // What the others type to join a host at `address` on `port`: the address,

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "match/network_settings.h"
+#include "net/source_address.h"
 
 std::vector<std::string> LocalIpv4Addresses() {
   std::vector<std::string> addresses;
@@ -35,26 +36,20 @@ std::vector<std::string> LocalIpv4Addresses() {
 }
 
 std::string DefaultRouteAddress() {
-  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-  if (probe < 0) return {};
   // TEST-NET-1 is on no local network: the route to it is the default one.
-  // Connecting a UDP socket sends nothing.
-  sockaddr_in far{};
-  far.sin_family = AF_INET;
-  far.sin_port = htons(9);
-  inet_pton(AF_INET, "192.0.2.1", &far.sin_addr);
-  sockaddr_in local{};
-  socklen_t length = sizeof local;
+  in_addr far{};
+  inet_pton(AF_INET, "192.0.2.1", &far);
+  in_addr local{};
+  local.s_addr = SourceAddressFor(far.s_addr);
   std::array<char, INET_ADDRSTRLEN> text{};
-  const bool known = connect(probe, reinterpret_cast<const sockaddr*>(&far), sizeof far) == 0 &&
-                     getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
-                     inet_ntop(AF_INET, &local.sin_addr, text.data(), text.size()) != nullptr;
-  close(probe);
-  return known ? std::string(text.data()) : std::string();
+  if (local.s_addr == 0 || inet_ntop(AF_INET, &local, text.data(), text.size()) == nullptr) {
+    return {};
+  }
+  return text.data();
 }
 
 std::string HostNotice(const std::vector<std::string>& addresses, int port,
-                       const std::string& defaultRoute) {
+                       const std::string& defaultRoute, bool forwarded) {
   std::string text = "fstarter: hosting the network match on UDP port " + std::to_string(port) +
                      " (open it on this machine's firewall).\n";
   if (addresses.empty()) {
@@ -73,9 +68,11 @@ std::string HostNotice(const std::vector<std::string>& addresses, int port,
     if (marked && &address == &addresses.front()) text += "   (the one to use on this network)";
     text += "\n";
   }
-  return text + "Players on the Internet need UDP port " + std::to_string(port) +
-         " forwarded to this machine on the router. A player whose firewall lets only answers "
-         "back in must type the " +
+  if (!forwarded) {
+    text += "Players on the Internet need UDP port " + std::to_string(port) +
+            " forwarded to this machine on the router. ";
+  }
+  return text + "A player whose firewall lets only answers back in must type the " +
          (addresses.size() == 1 ? "line above" : "first line") +
          ": this machine answers from that address.\n";
 }

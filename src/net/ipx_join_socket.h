@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "dos/owned_descriptor.h"
 #include "net/ipx_registration.h"
 #include "net/udp_source.h"
 
@@ -22,7 +23,6 @@ class IpxJoinSocket {
   IpxJoinSocket() = default;
   IpxJoinSocket(const IpxJoinSocket&) = delete;
   IpxJoinSocket& operator=(const IpxJoinSocket&) = delete;
-  ~IpxJoinSocket();
 
   // Binds the first of `ports` that is free (0 in the end: any) on every
   // address, for talking to the server at `host` (network order) and
@@ -34,18 +34,23 @@ class IpxJoinSocket {
   // bound port. What every registration names as its source.
   IpxAssignedNode OwnNode() const { return own_; }
 
-  // Sends one datagram to the server; false with errno set when it fails.
-  // (An unconnected socket is never told of an ICMP refusal.)
+  // Sends one datagram to the server (or to another of the host's
+  // addresses at its port); false with errno set when it fails. (An
+  // unconnected socket is never told of an ICMP refusal.)
   bool Send(std::span<const std::uint8_t> datagram);
+  bool SendTo(std::uint32_t address, std::span<const std::uint8_t> datagram);
+
+  // From now on Send goes to `server`: where the server's answer came from.
+  void AimAt(UdpSource server);
 
   // One datagram from anyone, its sender in `from`, or 0 bytes when none
   // came within `timeoutMs`; -1 with errno set when the socket failed.
   long Receive(std::span<std::uint8_t> buffer, int timeoutMs, UdpSource& from);
 
-  int Descriptor() const { return socket_; }
+  int Descriptor() const { return socket_.Get(); }
 
  private:
-  int socket_ = -1;
+  OwnedDescriptor socket_;
   sockaddr_in server_{};
   IpxAssignedNode own_{};
 };
