@@ -9,9 +9,11 @@
 
 #include "console/screen_memory.h"
 
-// The pen (a PC attribute) to erase `screen`'s rows with: the background of
-// the most runs of blanks, with the text colour of the first glyph drawn on
-// it; none where erasing would cost more than the runs it saves.
+// The pen (a PC attribute) to erase `screen`'s rows with: the background
+// whose runs of blanks would cost the most to draw (a run in another
+// background than the cell before it costs a change of colours too), with
+// the text colour of the first glyph drawn on it; none where erasing would
+// cost more than the runs it saves.
 std::optional<std::uint8_t> RepaintErasePen(const ScreenMemoryRecord& screen);
 
 // After the repaint's clear, with the pen set: the bytes that erase the
