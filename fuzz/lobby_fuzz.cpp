@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   take();
   if (reader.fault() == LobbyFrameReader::Fault::None) {
     FuzzCheck(taken.size() <= size - 1, "no more than came");
-    FuzzCheck(std::equal(taken.begin(), taken.end(), data + 1), "each frame encodes back as it was");
+    FuzzCheck(std::equal(taken.begin(), taken.end(), data + 1),
+              "each frame encodes back as it was");
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "app/match_lobby.h"
 #include "config/game_config_reader.h"
 #include "config/settings_file.h"
 #include "console/console.h"
@@ -72,16 +73,28 @@ void StartUp(const LaunchOptions& options) {
 }
 
 int RunFstarter(const LaunchOptions& options) {
+  // Lives until the launch has ended, DOSBox's run included, and its report
+  // is said after the terminal is given back.
+  MatchLobby lobby;
   try {
     StartUp(options);
-    MainMenuLoop(NetworkRoleLine(options.network));
+    // The port was found free before the menu; one taken since is said as
+    // the launcher starts, and the match goes on without its lobby.
+    std::string lobbyProblem;
+    if (!options.dryRun) lobbyProblem = lobby.Start(options.network);
+    const std::string role = NetworkRoleLine(options.network);
+    DrawValues(lobby.Heading(role));
+    MainMenuLoop(MenuLobbyView{[&] { return lobby.Heading(role); },
+                               [&] { return lobby.SettingsFromHost(); }});
     if (MatchSettings.LastKey == key_code::kEscape) Quit();
     if (options.dryRun) ShowLaunch(options);
-    LaunchGame(options);
+    lobby.WaitForMap();
+    LaunchGame(options, [&] { return lobbyProblem + lobby.LaunchLines(); });
   } catch (const ProgramEnd& end) {
     CloseConsole(true);
     if (!end.standardOutputText.empty()) WriteStandardOutput(end.standardOutputText);
     if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
+    if (const std::string report = lobby.Report(); !report.empty()) WriteStandardError(report);
     return end.status;
   } catch (const RuntimeError& failure) {
     return ReportRuntimeError(failure);

@@ -15,8 +15,8 @@ constexpr std::size_t kReportLines = 20;
 }  // namespace
 
 std::string PlayersInLine(const std::vector<std::string>& names) {
-  std::string line = std::to_string(names.size()) +
-                     (names.size() == 1 ? " player in: " : " players in: ");
+  std::string line =
+      std::to_string(names.size()) + (names.size() == 1 ? " player in: " : " players in: ");
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) line += ", ";
     line += names[i].empty() ? "(no name)" : names[i];
@@ -161,8 +161,8 @@ void LobbyHost::Tick(std::int64_t now) {
     if (now - connection.lastHeard >= kLobbySilenceMs) {
       drops.emplace_back(peer, "silent for " + std::to_string(kLobbySilenceMs / 1000) + " s");
     } else if (connection.frameSince >= 0 && now - connection.frameSince > kLobbySlowFrameMs) {
-      drops.emplace_back(peer, "one message took over " +
-                                   std::to_string(kLobbySlowFrameMs / 1000) + " s");
+      drops.emplace_back(
+          peer, "one message took over " + std::to_string(kLobbySlowFrameMs / 1000) + " s");
     } else if (connection.out.size() > kLobbyUnreadLimit) {
       drops.emplace_back(peer, "does not read what it is sent");
     } else if (connection.out.empty() && now - connection.lastSent >= kLobbyKeepAliveMs) {
@@ -208,8 +208,9 @@ std::optional<std::int64_t> LobbyHost::NextDue() const {
 }
 
 std::size_t LobbyHost::RosterSize() const {
-  return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(),
-                                                [](const auto& c) { return c.second.hello.has_value(); }));
+  return static_cast<std::size_t>(
+      std::count_if(connections_.begin(), connections_.end(),
+                    [](const auto& c) { return c.second.hello.has_value(); }));
 }
 
 LobbyRoster LobbyHost::Roster() const {

@@ -15,8 +15,12 @@ class Writer {
     Byte(static_cast<std::uint8_t>(size));
     bytes_.insert(bytes_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
   }
-  void Digest(const Sha256Digest& digest) { bytes_.insert(bytes_.end(), digest.begin(), digest.end()); }
-  void Raw(std::span<const std::uint8_t> raw) { bytes_.insert(bytes_.end(), raw.begin(), raw.end()); }
+  void Digest(const Sha256Digest& digest) {
+    bytes_.insert(bytes_.end(), digest.begin(), digest.end());
+  }
+  void Raw(std::span<const std::uint8_t> raw) {
+    bytes_.insert(bytes_.end(), raw.begin(), raw.end());
+  }
   std::vector<std::uint8_t> Framed(std::uint8_t type) {
     std::vector<std::uint8_t> frame;
     const auto length = static_cast<std::uint32_t>(bytes_.size() + 2);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/background_work.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/pc_colours.h"
@@ -79,12 +80,29 @@ void ApplyItemRule(int key) {
 }
 
 void MainMenuLoop(std::string_view role) {
+  const std::string heading(role);
+  MainMenuLoop(MenuLobbyView{[heading] { return heading; }, {}});
+}
+
+void MainMenuLoop(const MenuLobbyView& lobby) {
+  auto heading = [&] { return lobby.heading ? lobby.heading() : std::string(); };
+  auto fromHost = [&] { return lobby.settingsFromHost && lobby.settingsFromHost(); };
+  // Whatever ends the loop (a return, the Break key's end), no redraw is left behind.
+  struct RedrawWhileHere {
+    explicit RedrawWhileHere(std::function<void()> redraw) {
+      SetBackgroundRedraw(std::move(redraw));
+    }
+    ~RedrawWhileHere() { SetBackgroundRedraw(nullptr); }
+  } redraw([&] { DrawValues(heading()); });
   auto& lastKey = MatchSettings.LastKey;
   do {
     lastKey = ReadKey();
     if (lastKey == 0 || lastKey == kSpace || lastKey == kEnter) {
       if (lastKey == 0) lastKey = ReadKey();
-      if (lastKey == kLeft || lastKey == kRight || lastKey == kSpace || lastKey == kEnter) {
+      // The player's name stays the player's own, whoever sets the match.
+      const bool itemKey =
+          lastKey == kLeft || lastKey == kRight || lastKey == kSpace || lastKey == kEnter;
+      if (itemKey && (!fromHost() || MatchSettings.CurrentItem == kNameItem)) {
         ApplyItemRule(lastKey);
       }
       if (lastKey == kDown && MatchSettings.CurrentItem < kNameItem) ++MatchSettings.CurrentItem;
@@ -96,13 +114,13 @@ void MainMenuLoop(std::string_view role) {
         ClearScreen();
         DrawMainScreen();
       }
-      if (lastKey == kF2) {
+      if (lastKey == kF2 && !fromHost()) {
         ClearScreen();
         PickMap();
         ClearScreen();
         DrawMainScreen();
       }
-      DrawValues(role);
+      DrawValues(heading());
     }
   } while (lastKey != kF10 && lastKey != kEscape);
 }

@@ -16,6 +16,8 @@ class TtyPort final : public TerminalPort {
 
   Milliseconds Now() override;
   PortInput Wait(std::optional<Milliseconds> deadline) override;
+  PortInput WaitBeside(std::optional<Milliseconds> deadline,
+                       std::span<const BackgroundWatch> beside) override;
   bool Write(std::string_view bytes) override { return session_.Write(bytes); }
   TerminalReply Ask(std::string_view questions) override {
     return AskTerminal(session_.Descriptor(), questions);

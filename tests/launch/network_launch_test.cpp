@@ -101,7 +101,9 @@ TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
 
   EXPECT_EQ(RunFstarter(options), 0);
 
-  EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000, DefaultRouteAddress()));
+  // The lobby's word after the notice: the host alone is in.
+  EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000, DefaultRouteAddress()) +
+                                    "1 player in: Tester\n");
   EXPECT_EQ(dir.streams.error, "");
   EXPECT_EQ(dir.ReadFile("dosbox.log"),
             "--set\nipx=true\n-c\nipxnet startserver 30000\n-c\nmount c \"" + CanonicalPath(dir) +

@@ -90,20 +90,27 @@ TEST(LobbyHost, AHostilePeerIsDroppedWithOneLineAndThePlayersGoOn) {
     std::int64_t droppedBy;
     const char* line;
   } cases[] = {
-      {"random bytes", [](Lobby& l) {
+      {"random bytes",
+       [](Lobby& l) {
          if (l.now == 500) l.host.Received(l.now, kHostile, Bytes{0, 0, 0, 3, 9, 1, 0});
-       }, 500, "not the lobby's"},
-      {"a 1 GiB length", [](Lobby& l) {
+       },
+       500, "not the lobby's"},
+      {"a 1 GiB length",
+       [](Lobby& l) {
          if (l.now == 500) l.host.Received(l.now, kHostile, Bytes{0x40, 0, 0, 0, 1});
-       }, 500, "over the length limit"},
-      {"one byte a second", [](Lobby& l) {
+       },
+       500, "over the length limit"},
+      {"one byte a second",
+       [](Lobby& l) {
          static const Bytes hello = Frame(LobbyHello{"Slow", false});
          const std::int64_t i = l.now / 1000 - 1;
          if (l.now % 1000 == 0 && i < static_cast<std::int64_t>(hello.size())) {
            l.host.Received(l.now, kHostile, Bytes{hello[static_cast<std::size_t>(i)]});
          }
-       }, 11100, "took over 10 s"},
-      {"a flood", [](Lobby& l) {
+       },
+       11100, "took over 10 s"},
+      {"a flood",
+       [](Lobby& l) {
          if (l.now != 500) return;
          Bytes flood;
          for (int i = 0; i < 60; ++i) {
@@ -111,11 +118,14 @@ TEST(LobbyHost, AHostilePeerIsDroppedWithOneLineAndThePlayersGoOn) {
            flood.insert(flood.end(), one.begin(), one.end());
          }
          l.host.Received(l.now, kHostile, flood);
-       }, 500, "messages in a second"},
+       },
+       500, "messages in a second"},
       {"silence", [](Lobby&) {}, 3000, "silent for 3 s"},
-      {"a host's message", [](Lobby& l) {
+      {"a host's message",
+       [](Lobby& l) {
          if (l.now == 500) l.host.Received(l.now, kHostile, Frame(LobbySettings{}));
-       }, 500, "only the host sends"},
+       },
+       500, "only the host sends"},
   };
   for (const auto& c : cases) {
     Lobby lobby;

@@ -67,7 +67,8 @@ TEST(LobbyJoiner, AMapThatIsNotTheDigestsOrTooLargeIsRefused) {
     const char* what;
     LobbyMatch match;
   } cases[] = {
-      {"bytes not the digest's", [&] {
+      {"bytes not the digest's",
+       [&] {
          LobbyMatch m = MapMatch(map, 5000);
          m.map = std::make_shared<const Bytes>(Bytes(5000, 2));
          return m;

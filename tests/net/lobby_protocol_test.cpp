@@ -36,8 +36,9 @@ std::vector<LobbyMessage> EveryKind() {
   chunk.bytes = Bytes(6, 0x55);
   LobbyRoster roster;
   roster.players = {{"Bob", "10.0.0.2:40000", true}, {"Alice", "10.0.0.3:40001", false}};
-  return {LobbyHello{"Bob", true}, LobbyMapRequest{}, LobbyKeepAlive{}, SomeSettings(),
-          roster,                  chunk,             LobbyMapUnavailable{}};
+  return {
+      LobbyHello{"Bob", true}, LobbyMapRequest{}, LobbyKeepAlive{}, SomeSettings(), roster, chunk,
+      LobbyMapUnavailable{}};
 }
 
 TEST(LobbyProtocol, EveryMessageComesBackWholeOrByteByByte) {
@@ -110,7 +111,8 @@ TEST(LobbyProtocol, BodiesThatAreNotExactlyAMessageAreRefused) {
       {"one player", changed(2, 1)},
       {"nine players", changed(2, 9)},
       {"episode 4", changed(3, 4)},
-      {"level 9 in episode 1", [&] {
+      {"level 9 in episode 1",
+       [&] {
          Bytes copy = changed(3, 1);
          copy[4] = 9;
          return copy;

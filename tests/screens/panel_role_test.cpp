@@ -62,12 +62,16 @@ TEST_F(PanelRole, TheRoleHeadsThePanelAboveTheMap) {
     std::vector<std::string> heading;  // the panel's first rows
   };
   const std::vector<Case> cases = {
-      {WithRole(NetworkSettingsRecord::Host, "", kDefaultIpxPort), {"Hosting on UDP port 21213"}},
-      {WithRole(NetworkSettingsRecord::Host, "", 30000), {"Hosting on UDP port 30000"}},
+      // The host's lobby under its role: who is in (the host alone); a
+      // joiner's, which a script of keys never waits on: no lobby yet.
+      {WithRole(NetworkSettingsRecord::Host, "", kDefaultIpxPort),
+       {"Hosting on UDP port 21213", "1 player in: Tester"}},
+      {WithRole(NetworkSettingsRecord::Host, "", 30000),
+       {"Hosting on UDP port 30000", "1 player in: Tester"}},
       {WithRole(NetworkSettingsRecord::Join, "192.168.1.20", kDefaultIpxPort),
-       {"Joining 192.168.1.20:21213"}},
+       {"Joining 192.168.1.20:21213", "No lobby answered yet"}},
       {WithRole(NetworkSettingsRecord::Join, "game-server.example.org", 213),
-       {"Joining game-server.example.", "org:213"}},
+       {"Joining game-server.example.", "org:213", "No lobby answered yet"}},
   };
   for (const Case& c : cases) {
     const std::string& first = c.heading.front();

@@ -1,0 +1,100 @@
+#include "app/match_lobby.h"
+
+#include "console/background_work.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "match/match_settings.h"
+#include "net/lobby_host.h"
+
+MatchLobby::~MatchLobby() {
+  RemoveBackgroundWork(host_.get());
+  RemoveBackgroundWork(joiner_.get());
+}
+
+std::string MatchLobby::Start(const NetworkSettingsRecord& network) {
+  switch (network.role) {
+    case NetworkSettingsRecord::None:
+      return {};
+    case NetworkSettingsRecord::Host: {
+      host_ = std::make_unique<LobbyHostService>();
+      const std::string problem = host_->Listen(network.port);
+      if (!problem.empty()) {
+        host_.reset();
+        return problem;
+      }
+      AddBackgroundWork(host_.get());
+      return {};
+    }
+    case NetworkSettingsRecord::Join:
+      joiner_ = std::make_unique<LobbyJoinerService>(network.host, network.port);
+      AddBackgroundWork(joiner_.get());
+      return {};
+  }
+  return {};
+}
+
+std::string MatchLobby::Heading(std::string_view role) const {
+  std::string heading(role);
+  std::vector<std::string> lines;
+  if (host_) {
+    const std::vector<std::string> names = host_->Names();
+    lines.push_back(PlayersInLine(names));
+    const int wanted = MatchSettings.OptionValue[kPlayersItem];
+    if (static_cast<int>(names.size()) >= wanted) {
+      lines.push_back("All " + std::to_string(wanted) + " players are in");
+    }
+  }
+  if (joiner_) lines = joiner_->StatusLines();
+  for (const std::string& line : lines) heading += "\n" + line;
+  return heading;
+}
+
+bool MatchLobby::SettingsFromHost() const {
+  return joiner_ && joiner_->SettingsFromHost();
+}
+
+void MatchLobby::WaitForMap() {
+  if (!joiner_ || !joiner_->FetchingMap()) return;
+  while (joiner_->FetchingMap()) {
+    ClearScreen();
+    MoveCursor(1, 1);
+    const std::vector<std::string> lines = joiner_->StatusLines();
+    WriteText("Waiting for the host's map");
+    for (const std::string& line : lines) {
+      if (line.rfind("Fetching", 0) == 0) WriteText(": " + line.substr(9));
+    }
+    WriteText(" ... (ESC goes on without it)");
+    while (KeyPressed()) {
+      const std::uint8_t key = ReadKey();
+      if (key == key_code::kEscape) {
+        ClearScreen();
+        return;
+      }
+      if (key == 0) ReadKey();
+    }
+    WaitOnBackgroundWork(100);
+  }
+  ClearScreen();
+}
+
+std::string MatchLobby::LaunchLines() const {
+  if (host_) return PlayersInLine(host_->Names()) + "\n";
+  if (!joiner_) return {};
+  std::string lines;
+  if (!joiner_->EverConnected()) {
+    lines += "fstarter: no lobby answered at " + joiner_->Where() +
+             ": the match is this machine's own settings\n";
+  } else {
+    for (const std::string& line : joiner_->StatusLines()) lines += line + "\n";
+  }
+  return lines;
+}
+
+std::string MatchLobby::Report() const {
+  std::string report;
+  if (host_) {
+    for (const std::string& line : host_->Decisions().Report())
+      report += "fstarter: " + line + "\n";
+  }
+  return report;
+}
