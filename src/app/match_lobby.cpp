@@ -41,7 +41,7 @@ std::string MatchLobby::Heading(std::string_view role) const {
     lines.push_back(PlayersInLine(names));
     const int wanted = MatchSettings.OptionValue[kPlayersItem];
     if (static_cast<int>(names.size()) >= wanted) {
-      lines.push_back("All " + std::to_string(wanted) + " players are in");
+      lines.push_back("No. of Players (" + std::to_string(wanted) + ") reached");
     }
   }
   if (joiner_) lines = joiner_->StatusLines();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "match/map_path.h"
 #include "match/match_settings.h"
 #include "net/lobby_menu.h"
 #include "net/lobby_socket.h"
@@ -25,7 +26,7 @@ bool Writable(int socket) {
 }  // namespace
 
 LobbyJoinerService::LobbyJoinerService(std::string host, int port)
-    : host_(std::move(host)), port_(port) {}
+    : host_(std::move(host)), port_(port), ownMapPath_(MatchSettings.MapPath.view()) {}
 
 LobbyJoinerService::~LobbyJoinerService() {
   CloseLobbySocket(socket_);
@@ -72,6 +73,42 @@ void LobbyJoinerService::SayHello() {
   if (joiner_) joiner_->SetHello({LobbyName(MatchSettings.PlayerName.view()), hasMap_});
 }
 
+// Where the host's map is to be played from: the map folder when it holds
+// the host's map or none of that name, else its NET/ folder, where a
+// different file of the name is the player's and stays; none when both
+// hold a different one, or NET/ does not fit MapPath.
+void LobbyJoinerService::JudgeMap(const LobbySettings& settings) {
+  mapName_.clear();
+  mapProblem_.clear();
+  hasMap_ = false;
+  MatchSettings.MapPath = ownMapPath_;
+  const std::string& name = settings.map;
+  if (!IsSafeNetworkMapName(name)) {
+    mapProblem_ = "the host's map has a name no DOS map has: it is not fetched";
+    return;
+  }
+  const std::string netMapPath = std::string(MapFolderPart(ownMapPath_)) + "NET/";
+  for (const bool inNet : {false, true}) {
+    if (inNet && netMapPath.size() > decltype(MatchSettings.MapPath)::kCapacity) break;
+    const std::string mapPath = inNet ? netMapPath : ownMapPath_;
+    const std::string folder = MapFolderOf(mapPath);
+    switch (LocalMapCopy(folder, name, settings.mapBytes, settings.mapSha)) {
+      case MapCopy::Same:
+        MatchSettings.MapPath = mapPath;
+        mapName_ = LocalMapName(folder, name);
+        hasMap_ = true;
+        return;
+      case MapCopy::Missing:
+        fetchMapPath_ = mapPath;
+        joiner_->RequestMap();
+        return;
+      case MapCopy::Different:
+        break;
+    }
+  }
+  mapProblem_ = "this machine's " + name + " is another map than the host's; it is kept";
+}
+
 bool LobbyJoinerService::TakeSettings() {
   if (!joiner_->TakeChanged()) return false;
   const std::optional<LobbySettings>& settings = joiner_->Settings();
@@ -81,28 +118,10 @@ bool LobbyJoinerService::TakeSettings() {
     mapName_.clear();
     mapProblem_.clear();
     hasMap_ = true;
+    MatchSettings.MapPath = ownMapPath_;
   } else if (mapJudged_ != settings->mapSha) {
     mapJudged_ = settings->mapSha;
-    mapName_.clear();
-    mapProblem_.clear();
-    hasMap_ = false;
-    const std::string& name = settings->map;
-    if (!IsSafeNetworkMapName(name)) {
-      mapProblem_ = "the host's map has a name no DOS map has: it is not fetched";
-    } else {
-      switch (LocalMapCopy(name, settings->mapBytes, settings->mapSha)) {
-        case MapCopy::Same:
-          mapName_ = LocalMapName(name);
-          hasMap_ = true;
-          break;
-        case MapCopy::Missing:
-          joiner_->RequestMap();
-          break;
-        case MapCopy::Different:
-          mapProblem_ = "this machine's " + name + " is another map than the host's; it is kept";
-          break;
-      }
-    }
+    JudgeMap(*settings);
   }
   PutSettingsInMenu(*settings, mapName_);
   return true;
@@ -110,9 +129,11 @@ bool LobbyJoinerService::TakeSettings() {
 
 void LobbyJoinerService::TakeArrival() {
   if (std::optional<LobbyMapArrival> arrived = joiner_->TakeMap()) {
-    const std::string why = KeepFetchedMap(arrived->name, arrived->bytes);
+    const std::string folder = MapFolderOf(fetchMapPath_);
+    const std::string why = KeepFetchedMap(folder, arrived->name, arrived->bytes);
     if (why.empty()) {
-      mapName_ = LocalMapName(arrived->name);
+      MatchSettings.MapPath = fetchMapPath_;
+      mapName_ = LocalMapName(folder, arrived->name);
       hasMap_ = true;
       if (joiner_->Settings()) PutSettingsInMenu(*joiner_->Settings(), mapName_);
     } else {

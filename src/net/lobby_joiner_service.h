@@ -19,6 +19,7 @@
 
 class LobbyJoinerService final : public BackgroundWork {
  public:
+  // MapPath as it stands (start-up has read it) is the player's map folder.
   LobbyJoinerService(std::string host, int port);
   LobbyJoinerService(const LobbyJoinerService&) = delete;
   LobbyJoinerService& operator=(const LobbyJoinerService&) = delete;
@@ -49,6 +50,7 @@ class LobbyJoinerService final : public BackgroundWork {
   void Drop(std::int64_t now);
   void Exchange(std::int64_t now);
   bool TakeSettings();
+  void JudgeMap(const LobbySettings& settings);
   void TakeArrival();
   void SayHello();
 
@@ -67,6 +69,9 @@ class LobbyJoinerService final : public BackgroundWork {
   std::string mapName_;                    // the host's map, when fetched or held
   bool hasMap_ = true;
   std::string mapProblem_;
+  // MapPath as the player has it, and where the map being fetched goes.
+  std::string ownMapPath_;
+  std::string fetchMapPath_;
   bool changed_ = false;
   std::int64_t now_ = 0;
   std::int64_t connectSince_ = 0;

@@ -13,24 +13,18 @@
 #include "dos/durable_replace.h"
 #include "dos/failure_places.h"
 #include "dos/files.h"
+#include "dos/folder_creation.h"
 #include "maps/map_facts.h"
 #include "maps/map_file.h"
 #include "maps/map_wording.h"
 #include "match/map_path.h"
-#include "match/match_settings.h"
 
 namespace {
 
-std::string MapFolder() {
-  return DirectoryAsNamedOnDisk(MapFolderPart(MatchSettings.MapPath.view()));
-}
-
-// The file of `name` in the map folder as this machine has it (its own
-// letter case), or the name as the host gave it when there is none.
-std::string MapFileOf(std::string_view name) {
-  const std::string folder = MapFolder();
-  const std::optional<std::string> found = FindEntryIgnoringCase(name, folder);
-  return folder + (found ? *found : std::string(name));
+// The file of `name` in `folder` as this machine has it (its own letter
+// case), or the name as the host gave it when there is none.
+std::string MapFileOf(const std::string& folder, std::string_view name) {
+  return folder + LocalMapName(folder, name);
 }
 
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t most) {
@@ -53,8 +47,12 @@ bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 
 }  // namespace
 
-std::string LocalMapName(std::string_view name) {
-  const std::optional<std::string> found = FindEntryIgnoringCase(name, MapFolder());
+std::string MapFolderOf(std::string_view mapPath) {
+  return DirectoryAsNamedOnDisk(MapFolderPart(mapPath));
+}
+
+std::string LocalMapName(const std::string& folder, std::string_view name) {
+  const std::optional<std::string> found = FindEntryIgnoringCase(name, folder);
   return found ? *found : std::string(name);
 }
 
@@ -70,24 +68,26 @@ bool IsSafeNetworkMapName(std::string_view name) {
   return DosUpperCased(name.substr(dot)) == ".MAP";
 }
 
-MapCopy LocalMapCopy(std::string_view name, std::uint32_t bytes, const Sha256Digest& sha) {
-  const std::string path = MapFileOf(name);
+MapCopy LocalMapCopy(const std::string& folder, std::string_view name, std::uint32_t bytes,
+                     const Sha256Digest& sha) {
+  const std::string path = MapFileOf(folder, name);
   if (KindOfEntry(path) == EntryKind::Missing) return MapCopy::Missing;
   std::vector<std::uint8_t> held;
   if (!ReadWhole(path, held, map_limit::kLargestMapBytes)) return MapCopy::Different;
   return held.size() == bytes && Sha256Of(held) == sha ? MapCopy::Same : MapCopy::Different;
 }
 
-std::string KeepFetchedMap(std::string_view name, std::span<const std::uint8_t> bytes) {
+std::string KeepFetchedMap(const std::string& folder, std::string_view name,
+                           std::span<const std::uint8_t> bytes) {
   if (!IsSafeNetworkMapName(name)) return "its name is not a DOS map name";
   if (bytes.size() > map_limit::kLargestMapBytes) return "larger than the game loads";
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const MapFacts facts = ReadMapBytes(text);
   if (facts.outcome == MapOutcome::WillNotStart) return VerdictWords(facts);
-  const std::string path = MapFileOf(name);
+  const std::string path = MapFileOf(folder, name);
   if (KindOfEntry(path) != EntryKind::Missing) return "a different map of that name is there";
-  const std::string folder = MapFolder();
   try {
+    CreateFolders(folder, failure_place::kCreateFetchedMap);
     // A name of this process's own: one a crash left behind is in nobody's way.
     char temporary[13] = {};
     std::snprintf(temporary, sizeof temporary, "FS%06X.TMP",

@@ -19,17 +19,22 @@
 // Whether `name` may name a file of the map folder.
 bool IsSafeNetworkMapName(std::string_view name);
 
-// What the map folder holds under `name` (any letter case) beside the
-// host's map of `bytes` bytes and digest `sha`.
+// The folder of MapPath `mapPath` as named on disk ("" or ending in '/').
+std::string MapFolderOf(std::string_view mapPath);
+
+// What `folder` holds under `name` (any letter case) beside the host's map
+// of `bytes` bytes and digest `sha`.
 enum class MapCopy : std::uint8_t { Same, Missing, Different };
-MapCopy LocalMapCopy(std::string_view name, std::uint32_t bytes, const Sha256Digest& sha);
+MapCopy LocalMapCopy(const std::string& folder, std::string_view name, std::uint32_t bytes,
+                     const Sha256Digest& sha);
 
-// The name the map folder holds `name` by (its own letter case); `name`
-// itself when it holds none.
-std::string LocalMapName(std::string_view name);
+// The name `folder` holds `name` by (its own letter case); `name` itself
+// when it holds none.
+std::string LocalMapName(const std::string& folder, std::string_view name);
 
-// Writes `bytes` as the map `name` in the map folder with the durable
-// replace; "" when it is there, else why it was not kept ("will not start:
-// ...", "a different map of that name is there", "cannot write ...").
-// Nothing half-written is ever left.
-std::string KeepFetchedMap(std::string_view name, std::span<const std::uint8_t> bytes);
+// Writes `bytes` as the map `name` in `folder` (made when missing) with the
+// durable replace; "" when it is there, else why it was not kept ("will not
+// start: ...", "a different map of that name is there", "cannot write
+// ..."). Nothing half-written is ever left.
+std::string KeepFetchedMap(const std::string& folder, std::string_view name,
+                           std::span<const std::uint8_t> bytes);

@@ -93,7 +93,13 @@ void MainMenuLoop(const MenuLobbyView& lobby) {
       SetBackgroundRedraw(std::move(redraw));
     }
     ~RedrawWhileHere() { SetBackgroundRedraw(nullptr); }
-  } redraw([&] { DrawValues(heading()); });
+  } redraw([&] {
+    // The whole screen, as after F2: a shorter map name leaves no letters
+    // of the longer one. Only the cells that changed reach the terminal.
+    ClearScreen();
+    DrawMainScreen();
+    DrawValues(heading());
+  });
   auto& lastKey = MatchSettings.LastKey;
   do {
     lastKey = ReadKey();

@@ -1,0 +1,193 @@
+// The host's lobby with real runs of the program in tmux on loopback: two
+// joiners follow every setting the host changes and get its map byte for
+// byte; a hostile peer (a 1 GiB length, silence, 40 connections) changes
+// nothing for them; a raw DOSBox IPX server has no lobby, and the join says
+// so and goes on as before.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "network_players.h"
+#include "support/map_builder.h"
+
+namespace {
+
+using e2e::TmuxTerminal;
+using std::chrono::seconds;
+
+// A map of about 300 KB: a room with starts for 8, and the rest bytes the
+// game never reads.
+std::string LargeMap() {
+  MapBuilder room = SquareRoom();
+  room.Starts(7, 0);
+  std::string bytes = room.Bytes();
+  for (std::size_t i = 0; bytes.size() < 300000; ++i) bytes += static_cast<char>(i * 31 % 251);
+  return bytes;
+}
+
+std::map<std::string, std::string> PlayerFiles(const std::string& launcher,
+                                               const std::string& name) {
+  std::map<std::string, std::string> files = e2e::NetworkGameFiles(launcher);
+  files["duke3d.cfg"] = SampleGameConfig(name);
+  files["box"] = e2e::kInstantDosBox;
+  return files;
+}
+
+// The first `columns` characters of a row in UTF-8.
+std::string FirstColumns(const std::string& row, int columns) {
+  std::size_t at = 0;
+  for (int column = 0; column < columns && at < row.size(); ++column) {
+    ++at;
+    while (at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80) ++at;
+  }
+  return row.substr(0, at);
+}
+
+// The menu's rows of match values (2 to 23), its frame's columns (1 to 62),
+// but the player's own name (row 21).
+std::string MenuOf(const TmuxTerminal& run) {
+  std::string menu;
+  for (int row = 2; row <= 23; ++row) {
+    if (row != 21) menu += FirstColumns(run.Row(row), 62) + "\n";
+  }
+  return menu;
+}
+
+int ConnectTo(int port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(socket);
+    return -1;
+  }
+  return socket;
+}
+
+using LobbyMatch = e2e::NetworkTest;
+
+TEST_F(LobbyMatch, JoinersFollowTheHostsSettingsAndGetItsMap) {
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const std::string where = "127.0.0.1:" + std::to_string(port);
+  const std::string map = LargeMap();
+  auto hostFiles = PlayerFiles(launcher, "Duke");
+  hostFiles["maps/ARENA.MAP"] = map;
+  const TmuxTerminal host(120, 25, hostFiles, e2e::JobControl::Off,
+                          "--host --port " + std::to_string(port) + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("1 player in: Duke")) << host.Describe();
+  const TmuxTerminal bob(120, 25, PlayerFiles(launcher, "Bob"), e2e::JobControl::Off,
+                         "--join " + where + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("2 players in: Duke, Bob")) << host.Describe();
+  // Alice has a map of that name of her own: it stays, the host's goes to NET/.
+  auto aliceFiles = PlayerFiles(launcher, "Alice");
+  const std::string hers = SquareRoom().Bytes();
+  aliceFiles["maps/arena.map"] = hers;
+  const TmuxTerminal alice(120, 25, aliceFiles, e2e::JobControl::Off,
+                           "--join " + where + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("3 players in: Duke, Bob, Alice")) << host.Describe();
+  for (const TmuxTerminal* joiner : {&bob, &alice}) {
+    ASSERT_TRUE(joiner->WaitForText("Settings from Duke at " + where)) << joiner->Describe();
+    ASSERT_TRUE(joiner->WaitForText("3 players in: Duke, Bob, Alice")) << joiner->Describe();
+  }
+
+  // Players, then episode, level and skill, then the game type, each followed.
+  for (const std::string keys :
+       {"Right Right", "Down Right", "Down Right Right Right", "Down Right", "Left",
+        "Down Down Down Down Down Down Space", "Up Up Up Up Up Up Up Up Up Up"}) {
+    host.SendKeys(keys);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return MenuOf(bob) == MenuOf(host); }, seconds(5)))
+        << keys << "\n"
+        << bob.Describe() << host.Describe();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return MenuOf(alice) == MenuOf(host); }, seconds(5)))
+        << keys << "\n"
+        << alice.Describe();
+  }
+  // A joiner's keys change no match setting while it follows the host.
+  const std::string before = MenuOf(host);
+  bob.SendKeys("Right Right");
+  bob.SendKeys("F2");
+  EXPECT_FALSE(e2e::WaitUntil([&] { return MenuOf(bob) != before; }, seconds(1))) << bob.Describe();
+
+  host.SendKeys("F2");
+  ASSERT_TRUE(host.WaitForText("ARENA.MAP")) << host.Describe();
+  host.SendKeys("Enter");
+  for (const auto& [joiner, copy] :
+       {std::pair{&bob, "game/maps/ARENA.MAP"}, std::pair{&alice, "game/maps/NET/ARENA.MAP"}}) {
+    EXPECT_TRUE(e2e::WaitUntil([&] { return joiner->Read(copy) == map; }, seconds(10)))
+        << copy << "\n"
+        << joiner->Describe();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return MenuOf(*joiner) == MenuOf(host); }, seconds(5)))
+        << MenuOf(*joiner) << MenuOf(host);
+  }
+  EXPECT_EQ(alice.Read("game/maps/arena.map"), hers);
+  // Bob goes: off the roster of the host and of Alice within 3 s.
+  bob.SendKeys("Escape");
+  EXPECT_EQ(bob.WaitForExit(), 0);
+  EXPECT_TRUE(host.WaitForText("2 players in: Duke, Alice")) << host.Describe();
+  EXPECT_TRUE(alice.WaitForText("2 players in: Duke, Alice")) << alice.Describe();
+  for (const TmuxTerminal* run : {&alice, &host}) {
+    run->SendKeys("Escape");
+    EXPECT_EQ(run->WaitForExit(), 0) << run->Describe();
+  }
+}
+
+TEST_F(LobbyMatch, AHostilePeerChangesNothingForThePlayers) {
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const std::string where = "127.0.0.1:" + std::to_string(port);
+  const TmuxTerminal host(120, 25, PlayerFiles(launcher, "Duke"), e2e::JobControl::Off,
+                          "--host --port " + std::to_string(port) + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("1 player in: Duke")) << host.Describe();
+  std::vector<int> hostile;
+  const int huge = ConnectTo(port);
+  ASSERT_GE(huge, 0);
+  const unsigned char gibibyte[] = {0x40, 0, 0, 0, 1, 1};
+  ASSERT_EQ(write(huge, gibibyte, sizeof gibibyte), static_cast<ssize_t>(sizeof gibibyte));
+  hostile.push_back(huge);
+  for (int i = 0; i < 40; ++i) hostile.push_back(ConnectTo(port));  // silent, over the limit
+
+  const TmuxTerminal bob(120, 25, PlayerFiles(launcher, "Bob"), e2e::JobControl::Off,
+                         "--join " + where + " --dosbox ./box");
+  // Bob may be refused while the silent hold every place, and gets in once
+  // they are dropped (3 s of silence), trying each second.
+  ASSERT_TRUE(bob.WaitForText("Settings from Duke at " + where)) << bob.Describe();
+  host.SendKeys("Right");
+  EXPECT_TRUE(e2e::WaitUntil([&] { return MenuOf(bob) == MenuOf(host); }, seconds(5)))
+      << bob.Describe() << host.Describe();
+  EXPECT_TRUE(host.WaitForText("2 players in: Duke, Bob")) << host.Describe();
+  for (const int socket : hostile) close(socket);
+  for (const TmuxTerminal* run : {&bob, &host}) {
+    run->SendKeys("Escape");
+    EXPECT_EQ(run->WaitForExit(), 0) << run->Describe();
+  }
+  const std::string report = host.Read("stderr.txt");
+  EXPECT_NE(report.find("over the length limit"), std::string::npos) << report;
+  EXPECT_NE(report.find("silent for 3 s"), std::string::npos) << report;
+}
+
+TEST_F(LobbyMatch, ARawIpxServerHasNoLobbyAndTheJoinGoesOn) {
+  const HeadlessIpxServer server;
+  ASSERT_TRUE(server.Listening());
+  const std::string where = "127.0.0.1:" + std::to_string(server.Port());
+  const TmuxTerminal joiner(120, 25, PlayerFiles(launcher, "Bob"), e2e::JobControl::Off,
+                            "--join " + where + " --dosbox ./box");
+  ASSERT_TRUE(joiner.WaitForText("No lobby answered yet")) << joiner.Describe();
+  joiner.SendKeys("F10");
+  EXPECT_EQ(joiner.WaitForExit(), 0) << joiner.Describe();
+  EXPECT_NE(joiner.Read("stdout.txt")
+                .find("fstarter: no lobby answered at " + where +
+                      ": the match is this machine's own settings"),
+            std::string::npos)
+      << joiner.Read("stdout.txt");
+}
+
+}  // namespace
