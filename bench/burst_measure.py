@@ -20,6 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pty_driver  # noqa: E402
 import pty_measure  # noqa: E402
 
 
@@ -56,7 +57,10 @@ def main():
     parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--maps", type=int, default=300)
     parser.add_argument("--quiet-ms", type=int, default=500)
+    parser.add_argument("--palette", choices=["vga", "ansi"],
+                        help="FSTARTER_PALETTE for fstarter (default: the one xterm-256color gets)")
     args = parser.parse_args()
+    pty_driver.PALETTE = args.palette
     binary = args.binary or os.path.join(args.build, "fstarter")
     if not os.access(binary, os.X_OK):
         raise SystemExit(f"no fstarter at {binary}")

@@ -1,13 +1,18 @@
-// Reading, checking and drawing the largest board the engine loads, from
-// memory and from its file; and --list-maps over 10,000 maps.
+// Reading, checking and drawing maps: the largest board the engine loads,
+// from memory and from its file; the outline of a map of real size (the
+// per-map cost of the panel and --show-map); and --list-maps over 10,000
+// maps of real sizes (bench/map_corpus.h), which reads each map for its
+// verdict alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/map_commands.h"
 #include "console/text_output.h"
+#include "map_corpus.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
 #include "support/map_builder.h"
@@ -38,15 +43,25 @@ void BM_LargestMapFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestMapFromFile)->Unit(benchmark::kMillisecond);
 
+// The panel's work for one map of the corpus: read with its outline, fit
+// to a panel of 30 columns, drawn. The time is per map.
+void BM_OutlinePerMap(benchmark::State& state) {
+  std::vector<std::string> maps;
+  for (int i = 0; i < 100; ++i) maps.push_back(CorpusMapBytes(i));
+  for (auto _ : state) {
+    for (const std::string& bytes : maps) {
+      const MapFacts facts = ReadMapBytes(bytes);
+      const int rows = OutlineRows(facts, 30, 20, OutlineGlyphs::Braille);
+      benchmark::DoNotOptimize(DrawOutline(facts, 30, rows, OutlineGlyphs::Braille));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(maps.size()));
+}
+BENCHMARK(BM_OutlinePerMap)->Unit(benchmark::kMillisecond);
+
 void BM_ListMaps10000(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "fstarter-list-bench";
-  std::filesystem::create_directories(dir);
-  MapBuilder map = TwoRooms();
-  map.Starts(7, 3);
-  const std::string bytes = map.Bytes();
-  for (int i = 0; i < 10000; ++i) {
-    std::ofstream((dir / ("M" + std::to_string(i) + ".MAP")).string(), std::ios::binary) << bytes;
-  }
+  WriteCorpus(dir.string(), 10000);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   for (auto _ : state) {
@@ -57,6 +72,6 @@ void BM_ListMaps10000(benchmark::State& state) {
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ListMaps10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListMaps10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

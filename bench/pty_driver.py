@@ -21,6 +21,7 @@ ARROWS = {"Up": "A", "Down": "B", "Right": "C", "Left": "D"}
 KEYS = {
     "F1": b"\x1bOP",
     "F2": b"\x1bOQ",
+    "F10": b"\x1b[21~",
     "PgDn": b"\x1b[6~",
     "PgUp": b"\x1b[5~",
     "ESC": b"\x1b",
@@ -35,7 +36,10 @@ class PtyRun:
     # and the cursor keys' mode.
     QUERY = re.compile(rb"\x1b\[\??(6)n|\x1b\[0?(c)|\x1b\[\??1([hl])")
 
-    def __init__(self, argv, cwd, columns=80, rows=25, env=None):
+    def __init__(self, argv, cwd, columns=80, rows=25, env=None, answers=True):
+        # answers=False: a terminal that never answers a question, as a serial
+        # console or a `script` wrapper.
+        self.answers = answers
         self.started = time.monotonic()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -62,7 +66,8 @@ class PtyRun:
             raise
         if not chunk:
             return None
-        self._answer(chunk)
+        if self.answers:
+            self._answer(chunk)
         return chunk
 
     def _answer(self, chunk):
@@ -127,10 +132,17 @@ class PtyRun:
         return self.status
 
 
+# The palette the scripts' --palette asks for (FSTARTER_PALETTE: "vga",
+# "ansi"), or None for the one xterm-256color gets.
+PALETTE = None
+
+
 def terminal_env():
     env = dict(os.environ)
     env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("ESCDELAY", None)
     for setting in ("COLORTERM", "FSTARTER_PALETTE", "NO_COLOR"):
         env.pop(setting, None)  # the palette is the one xterm-256color gets
+    if PALETTE is not None:
+        env["FSTARTER_PALETTE"] = PALETTE
     return env

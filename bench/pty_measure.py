@@ -16,7 +16,9 @@ first quiet gap.
   pty_measure.py bytes     bytes per frame and per key, with the least encodings
   pty_measure.py startup   time to first frame with 0 .. 100,000 maps, and peers
   pty_measure.py heap      peak heap of a whole run under valgrind massif
-  pty_measure.py all       all three
+  pty_measure.py waits     exec to first frame and ESC to exit, on a terminal
+                           that answers and on one that never does
+  pty_measure.py all       all four
 
 Standard library only. The least encodings come from fstarter_least_bytes,
 built with the bench preset next to fstarter.
@@ -30,12 +32,14 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 DEFAULT_BUILD = os.path.join(ROOT, "build", "bench")
 
 sys.path.insert(0, HERE)
+import pty_driver  # noqa: E402
 from pty_driver import ARROWS, KEYS, PtyRun, terminal_env  # noqa: E402,F401
 
 PEER_ITEMS = ["1", "One", "2", "Two", "3", "Three", "4", "Four"]
@@ -102,9 +106,9 @@ def make_game_dir(parent, maps):
     return path
 
 
-def first_frame(argv, cwd, quiet_ms, columns=80, rows=25):
+def first_frame(argv, cwd, quiet_ms, columns=80, rows=25, answers=True):
     """(bytes of the first frame, milliseconds to its last byte, the run)."""
-    run = PtyRun(argv, cwd, columns, rows, terminal_env())
+    run = PtyRun(argv, cwd, columns, rows, terminal_env(), answers)
     frame, last = run.collect(quiet_ms)
     if last is None:
         run.finish(1.0)
@@ -213,6 +217,32 @@ def measure_startup(args, scratch):
     print()
 
 
+def measure_waits(args, scratch):
+    """Exec to first frame and ESC to exit, on a terminal that answers at
+    once and on one that never answers, beside whiptail and dialog."""
+    game = make_game_dir(scratch, 0)
+    rows = [("fstarter", [os.path.join(args.build, "fstarter")])]
+    # A frame drawn after a wait for an answer is still the first frame: the
+    # quiet that ends it is longer than any such wait.
+    quiet_ms = max(args.quiet_ms, 1500)
+    rows += [(name, argv) for name, argv in PEERS.items() if shutil.which(argv[0])]
+    print(f"Waits on the terminal, milliseconds, median (min-max) of {args.runs} runs (80x25)")
+    print(f"  {'program':10} {'terminal':10} {'first frame':>22} {'ESC to exit':>22}")
+    for answers in (True, False):
+        for name, argv in rows:
+            frames, exits = [], []
+            for _ in range(args.runs):
+                _, ms, run = first_frame(argv, game, quiet_ms, answers=answers)
+                pressed = time.monotonic()
+                os.write(run.fd, run.key_bytes("ESC"))
+                run.finish()
+                exits.append((time.monotonic() - pressed) * 1000.0)
+                frames.append(ms)
+            cells = [f"{statistics.median(t):8.1f} ({min(t):.1f}-{max(t):.1f})" for t in (frames, exits)]
+            print(f"  {name:10} {'answers' if answers else 'silent':10} {cells[0]:>22} {cells[1]:>22}")
+    print()
+
+
 # A whole run for the heap: the picker and its page keys, the menu, the macro
 # screen, and ESC to quit.
 HEAP_KEYS = ["F2", "PgDn", "Down", "ESC", "Right", "Down", "Right", "F1", "ESC", "ESC"]
@@ -272,18 +302,32 @@ def measure_heap(args, scratch):
             kept = os.path.join(args.keep, os.path.basename(out))
             shutil.copy(out, kept)
             print(f"  {'':12} ms_print {kept}")
+    # The peer beside it, on the same driver: Down, Down and Enter choose an item.
+    if shutil.which("whiptail") is not None:
+        out = os.path.join(scratch, "massif-whiptail.out")
+        argv = ["valgrind", "--tool=massif", f"--massif-out-file={out}"] + PEERS["whiptail"]
+        _, _, run = first_frame(argv, game, max(args.quiet_ms, 300))
+        for key in ("Down", "Down", "Enter"):
+            run.press(key, max(args.quiet_ms, 300))
+        status = run.finish(30.0)
+        useful, total = peak_heap(out)
+        print(f"  {'whiptail':12} {useful:9,d} {total:11,d} {status:7d}   (--menu, 4 items, 80x25)")
     print()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=["bytes", "startup", "heap", "all"])
+    parser.add_argument("what", choices=["bytes", "startup", "heap", "waits", "all"])
     parser.add_argument("--build", default=DEFAULT_BUILD, help="build directory (bench preset)")
     parser.add_argument("--runs", type=int, default=21, help="runs per start-up figure")
     parser.add_argument("--quiet-ms", type=int, default=150, help="quiet time that ends a step")
     parser.add_argument("--maps", type=int, nargs="+", default=[0, 1000, 10000, 100000])
     parser.add_argument("--keep", help="directory to keep the massif files in")
+    parser.add_argument("--palette", choices=["vga", "ansi"],
+                        help="FSTARTER_PALETTE for fstarter (default: the one xterm-256color gets)")
     args = parser.parse_args()
+    pty_driver.PALETTE = args.palette
+    args.build = os.path.abspath(args.build)  # the programs run in a scratch game directory
     if not os.access(os.path.join(args.build, "fstarter"), os.X_OK):
         raise SystemExit(f"no fstarter in {args.build}: cmake --preset bench && "
                          "cmake --build --preset bench")
@@ -294,6 +338,8 @@ def main():
             measure_startup(args, scratch)
         if args.what in ("heap", "all"):
             measure_heap(args, scratch)
+        if args.what in ("waits", "all"):
+            measure_waits(args, scratch)
 
 
 if __name__ == "__main__":

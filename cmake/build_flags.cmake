@@ -16,7 +16,9 @@ include(CheckLinkerFlag)
 # same program, down to its build-id.
 check_cxx_compiler_flag(-ffile-prefix-map=/a=. FSTARTER_HAS_FILE_PREFIX_MAP)
 if(FSTARTER_HAS_FILE_PREFIX_MAP)
-  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+  # The build directory too, wherever it is: GCC takes the map given last
+  # first, so one inside the sources is mapped by its own.
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 endif()
 
 # What Debian's dpkg-buildflags asks of a package (with bindnow): a stack

@@ -3,15 +3,23 @@
 // count within the engine's limits, an outline no longer than its walls, and
 // no more starts than its sprites, and one that plays is exactly as long as
 // its counts and its extra bytes; the frame holds what it keeps; the
-// outline draws within its cells.
+// outline draws within its cells; the verdict read alone, as a listing
+// reads it, is the verdict read with the outline, for either match type.
 #include "fuzz_support.h"
 #include "maps/map_file.h"
 #include "maps/map_outline.h"
+#include "maps/map_wording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const MapFacts facts = ReadMapBytes(bytes);
   FuzzCheck(facts.Plays() == facts.fault.empty(), "every fault has its words");
+  const MapFacts verdict = ReadMapBytes(bytes, size, MapReading::Verdict);
+  for (const StartKind kind : {StartKind::Deathmatch, StartKind::Cooperative}) {
+    FuzzCheck(VerdictWords(verdict, kind) == VerdictWords(facts, kind),
+              "the listing's verdict is the panel's");
+  }
+  FuzzCheck(verdict.outline.empty(), "no outline for a listing");
   FuzzCheck(facts.lowest.x <= facts.highest.x && facts.lowest.y <= facts.highest.y,
             "the frame is the right way round");
   if (facts.outcome != MapOutcome::WillNotStart) {
@@ -27,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "starts are sprites");
     FuzzCheck(facts.missingSprites >= 0 && facts.missingSprites <= *facts.sprites,
               "no more sprites missing than counted");
+    // The last sprite loaded may lack what follows its sector and status.
     FuzzCheck(26 + 40 * *facts.sectors + 32 * *facts.walls +
                       44 * (*facts.sprites - facts.missingSprites) + facts.extraBytes <=
-                  size,
+                  size + (map_limit::kSpriteBytes - map_limit::kSpriteFiledBytes),
               "the counts and the extra bytes fit the size");
   }
   if (facts.Plays()) {

@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
   TextOutput = StandardOutputText();
   // The command line first: --help, --version and a wrong option need no
   // terminal, and leave the directory as it is.
-  const CommandLineOutcome outcome =
-      ApplyCommandLine(ParseCommandLine(argc, argv, std::getenv("FSTARTER_DOSBOX")));
+  const CommandLineOutcome outcome = ApplyCommandLine(
+      ParseCommandLine(argc, argv, std::getenv("FSTARTER_DOSBOX"), std::getenv("FSTARTER_LOG")));
   if (outcome.endStatus) return ExitStatusAfterOutput(*outcome.endStatus);
   return ExitStatusAfterOutput(RunOnTerminal([&] { return RunFstarter(outcome.launch); }));
 }

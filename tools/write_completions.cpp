@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/options.h"
+#include "app/option_table.h"
 #include "completions/bash_completion.h"
 #include "completions/fish_completion.h"
 #include "completions/zsh_completion.h"

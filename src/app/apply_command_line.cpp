@@ -9,8 +9,10 @@
 #include "app/map_commands.h"
 #include "app/start_match.h"
 #include "config/last_match_file.h"
+#include "dos/files.h"
 #include "dos/program_execution.h"
 #include "dos/standard_streams.h"
+#include "dos/trace_log.h"
 #include "launch/command_line.h"
 #include "launch/dosbox_command.h"
 #include "match/network_settings.h"
@@ -22,6 +24,40 @@ namespace {
 
 CommandLineOutcome Ended(int status) {
   return {status, {}};
+}
+
+// The trace is opened before -C moves: its file is named from where the
+// program was started. "" when it is open or not asked for.
+std::string StartTrace(const ParsedCommandLine& parsed) {
+  const ProgramOptions& options = parsed.options;
+  if (!options.log) return {};
+  if (const std::string problem = OpenTraceLog(*options.log); !problem.empty()) {
+    return "fstarter: cannot write the log '" + *options.log + "': " + problem + "\n";
+  }
+  const std::optional<std::string> here = CurrentDirectory();
+  TraceLog("fstarter %s started in %s: %s", std::string(VersionText).c_str(),
+           here ? here->c_str() : "(unknown)", TracedWords(parsed.words).c_str());
+  return {};
+}
+
+// A DOS launcher runs in DOSBox with the game directory as drive C: a path
+// DOSBox cannot be given is refused before the menu, so nothing is written
+// for a match that could only fail at F10.
+std::optional<int> RefuseUnmountableGameDirectory() {
+  const std::string launcher(ExpandLauncherPath());
+  if (KindOfProgram(launcher) != ProgramKind::Dos) return std::nullopt;
+  const ProgramStart refused = CheckMountableDirectory(launcher, CurrentDirectory().value_or("."));
+  if (refused.refusal.dosCode == 0) return std::nullopt;
+  WriteStandardError("fstarter: " + refused.refusal.reason + "\n");
+  return refused.refusal.dosCode;
+}
+
+// The starts the map commands count: --type's, none when it is not given.
+std::optional<StartKind> TypeKind(const ProgramOptions& options) {
+  const std::optional<std::string>& type =
+      options.match[static_cast<std::size_t>(MatchSetting::Type)];
+  if (!type) return std::nullopt;
+  return *type == "coop" ? StartKind::Cooperative : StartKind::Deathmatch;
 }
 
 }  // namespace
@@ -40,16 +76,21 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
     WriteStandardOutput("fstarter " + std::string(VersionText) + "\n");
     return Ended(0);
   }
+  if (const std::string problem = StartTrace(parsed); !problem.empty()) {
+    WriteStandardError(problem);
+    return Ended(kUsageStatus);
+  }
   // Each from where the one before led, as make -C and git -C go.
   for (const std::string& directory : options.directories) {
+    TraceLog("changing to the directory %s", directory.c_str());
     if (chdir(directory.c_str()) != 0) {
       WriteStandardError("fstarter: cannot change to directory '" + directory +
                          "': " + std::strerror(errno) + "\n");
       return Ended(kUsageStatus);
     }
   }
-  if (options.listMaps) return Ended(ListMaps());
-  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width));
+  if (options.listMaps) return Ended(ListMaps(TypeKind(options)));
+  if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, TypeKind(options)));
   std::optional<RecordedMatch> recorded;
   if (options.again) {
     LastMatchLookup lookup = ReadLastMatch();
@@ -64,6 +105,7 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   const MapCheck map = CheckStartMap(start.start);
   if (!map.line.empty()) WriteStandardError(map.line);
   if (map.endStatus) return Ended(*map.endStatus);
+  if (const std::optional<int> refused = RefuseUnmountableGameDirectory()) return Ended(*refused);
   LaunchOptions launch = options.launch;
   launch.network = start.network;
   launch.start = std::move(start.start);

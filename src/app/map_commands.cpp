@@ -1,11 +1,7 @@
 #include "app/map_commands.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -17,6 +13,7 @@
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
+#include "dos/folder_listing.h"
 #include "dos/heap_arena.h"
 #include "dos/standard_streams.h"
 #include "maps/long_map_names.h"
@@ -75,8 +72,11 @@ std::string Padded(std::string text, std::size_t width, bool right) {
 }
 
 // "7 DM starts: enough for 8 players".
-std::string StartsLine(const std::vector<MapStart>& starts, const char* kind, bool cooperative) {
-  return StartsCounted(starts, kind) + ": " + StartsAllow(starts.size(), cooperative) + "\n";
+std::string StartsLine(const MapFacts& facts, StartKind kind) {
+  const bool cooperative = kind == StartKind::Cooperative;
+  const std::vector<MapStart>& starts = StartsOf(facts, kind);
+  return StartsCounted(starts, cooperative ? "co-op" : "DM", facts.headerStart) + ": " +
+         StartsAllow(starts.size(), cooperative) + "\n";
 }
 
 // The names the catalogue left out, after the listing: at most this many
@@ -88,10 +88,10 @@ std::string LongNamesLine(const std::vector<std::string>& names) {
   const bool utf8 = TextOutput.utf8;
   std::string line = "fstarter: " + std::to_string(names.size()) +
                      (names.size() == 1 ? " map" : " maps") +
-                     " not shown: names longer than 8.3 (rename them): ";
+                     " not shown: names DOS does not take (rename them): ";
   for (std::size_t i = 0; i < names.size() && i < kLongNamesNamed; ++i) {
     if (i > 0) line += ", ";
-    line += ShownNameUtf8(names[i], utf8);
+    line += ShownNameUtf8(names[i], utf8) + " (" + DosNameFault(names[i]) + ")";
   }
   if (names.size() > kLongNamesNamed) line += " \u2026";
   return line + "\n";
@@ -117,10 +117,8 @@ std::pair<std::string, bool> WhyNoMaps() {
   std::string why =
       code == dos_error::kAccessDenied ? "Permission denied" : "a name DOS cannot use";
   const std::string onDisk = DirectoryAsNamedOnDisk(folder);
-  if (DIR* listing = opendir(onDisk.empty() ? "." : onDisk.c_str())) {
-    closedir(listing);
-  } else {
-    why = std::strerror(errno);
+  if (const int err = ListFolder(onDisk, [](std::string_view) { return false; }); err != 0) {
+    why = std::strerror(err);
   }
   why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
   return {"fstarter: " + (folder.empty() ? std::string("the game directory") : folder) + ": " +
@@ -128,41 +126,98 @@ std::pair<std::string, bool> WhyNoMaps() {
           true};
 }
 
-std::string ListingOf(const std::vector<std::string>& names, bool aligned) {
+// The columns the verdict may take so that an aligned line fits a terminal
+// `columns` wide; never fewer than its header's.
+std::size_t VerdictRoom(const std::vector<std::size_t>& widths, int columns) {
+  std::size_t others = 2 * (widths.size() - 1);
+  for (std::size_t i = 0; i < widths.size(); ++i) others += i == 1 ? 0 : widths[i];
+  const std::size_t room = columns > 0 ? static_cast<std::size_t>(columns) : 0;
+  return std::max(room > others ? room - others : 0, std::strlen("VERDICT"));
+}
+
+// `text` within `width` columns, its end cut off and marked with an
+// ellipsis ("..." where the terminal takes no UTF-8).
+std::string CutToColumns(const std::string& text, std::size_t width, bool utf8) {
+  if (Columns(text) <= width) return text;
+  const std::string mark = utf8 ? "\u2026" : "...";
+  const std::size_t keep = width > Columns(mark) ? width - Columns(mark) : 0;
+  std::size_t end = 0;
+  for (std::size_t kept = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == keep) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end) + mark;
+}
+
+std::string ListingOf(const std::vector<std::string>& names, bool aligned, StartKind kind) {
   struct Row {
     std::vector<std::string> fields;
   };
   std::vector<Row> rows;
-  if (aligned) rows.push_back({{"NAME", "VERDICT", "SECTORS", "WALLS", "SPRITES", "DM", "CO-OP"}});
+  rows.reserve(names.size() + 1);
+  if (aligned) {
+    rows.push_back(
+        {{"NAME", kind == StartKind::Cooperative ? "VERDICT (CO-OP)" : "VERDICT (DEATHMATCH)",
+          "SECTORS", "WALLS", "SPRITES", "DM", "CO-OP"}});
+  }
   const bool utf8 = TextOutput.utf8;
   for (const std::string& name : names) {
-    const MapFacts facts = ReadMapFile(UserMapFile(name));
+    // The listing prints no outline: only the verdict is read.
+    const MapFacts facts = ReadMapFile(UserMapFile(name), MapReading::Verdict);
     rows.push_back(
-        {{ShownNameUtf8(name, utf8), VerdictWords(facts), Count(facts.sectors), Count(facts.walls),
-          Count(facts.sprites), Starts(facts, facts.deathmatchStarts),
+        {{ShownNameUtf8(name, utf8), VerdictWords(facts, kind), Count(facts.sectors),
+          Count(facts.walls), Count(facts.sprites), Starts(facts, facts.deathmatchStarts),
           Starts(facts, facts.cooperativeStarts)}});
   }
   std::vector<std::size_t> widths(7, 0);
-  for (const Row& row : rows) {
-    for (std::size_t i = 0; i < 7; ++i) widths[i] = std::max(widths[i], Columns(row.fields[i]));
+  if (aligned) {
+    for (const Row& row : rows) {
+      for (std::size_t i = 0; i < 7; ++i) widths[i] = std::max(widths[i], Columns(row.fields[i]));
+    }
+  }
+  if (aligned) {
+    const std::size_t verdict = VerdictRoom(widths, TextOutput.columns);
+    for (Row& row : rows) row.fields[1] = CutToColumns(row.fields[1], verdict, utf8);
+    widths[1] = std::min(widths[1], verdict);
   }
   std::string text;
   for (const Row& row : rows) {
-    std::string line;
     for (std::size_t i = 0; i < 7; ++i) {
-      if (i > 0) line += aligned ? "  " : "\t";
+      if (i > 0) text += aligned ? "  " : "\t";
       // Names and verdicts to the left, the numbers to the right.
-      line += aligned ? Padded(row.fields[i], widths[i], i >= 2) : row.fields[i];
+      text += aligned ? Padded(row.fields[i], widths[i], i >= 2) : row.fields[i];
     }
-    text += line + "\n";
+    text += '\n';
   }
   return text;
 }
 
+// "plays", or where the two kinds of match differ, each:
+// "deathmatch: will not start: ...; co-op: plays".
+std::string VerdictLine(const MapFacts& facts, std::optional<StartKind> kind) {
+  if (kind) return VerdictWords(facts, *kind);
+  const std::string deathmatch = VerdictWords(facts, StartKind::Deathmatch);
+  const std::string cooperative = VerdictWords(facts, StartKind::Cooperative);
+  if (deathmatch == cooperative) return deathmatch;
+  return "deathmatch: " + deathmatch + "; co-op: " + cooperative;
+}
+
+std::string OutlineText(const MapFacts& facts, int columns, bool utf8) {
+  if (facts.outline.empty() && !facts.headerStart) return {};
+  const OutlineGlyphs glyphs =
+      utf8 && !TextOutput.asciiOutline ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
+  const int rows = OutlineRows(facts, columns, kMostOutlineRows, glyphs);
+  std::string text;
+  for (const std::string& line : OutlineLines(DrawOutline(facts, columns, rows, glyphs))) {
+    text += line + "\n";
+  }
+  return text + "\n";
+}
+
 }  // namespace
 
-std::string MapListing(bool aligned) {
-  return ListingOf(CatalogueNames(), aligned);
+std::string MapListing(bool aligned, StartKind kind) {
+  return ListingOf(CatalogueNames(), aligned, kind);
 }
 
 std::optional<std::string> CatalogueMapName(const std::string& name) {
@@ -171,42 +226,28 @@ std::optional<std::string> CatalogueMapName(const std::string& name) {
   return ChosenDosName(wanted, CatalogueNames());
 }
 
-std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8) {
+std::optional<std::string> MapReport(const std::string& name, int columns, bool utf8,
+                                     std::optional<StartKind> kind) {
   const std::optional<std::string> chosen = CatalogueMapName(name);
-  if (chosen) {
-    const std::string& listed = *chosen;
-    const MapFacts facts = ReadMapFile(UserMapFile(listed));
-    std::string text;
-    if (!facts.outline.empty() || facts.headerStart) {
-      const OutlineGlyphs glyphs =
-          utf8 && !TextOutput.asciiOutline ? OutlineGlyphs::Braille : OutlineGlyphs::Ascii;
-      const int rows = OutlineRows(facts, columns, kMostOutlineRows, glyphs);
-      for (const std::string& line : OutlineLines(DrawOutline(facts, columns, rows, glyphs))) {
-        text += line + "\n";
-      }
-      text += "\n";
-    }
-    text += ShownNameUtf8(listed, utf8) + ": " + VerdictWords(facts) + "\n";
-    if (facts.sectors) {
-      text += "sectors " + Count(facts.sectors) + ", walls " + Count(facts.walls) + ", sprites " +
-              Count(facts.sprites) + "\n";
-    }
-    if (facts.sprites) {
-      text += StartsLine(facts.deathmatchStarts, "DM", false);
-      text += StartsLine(facts.cooperativeStarts, "co-op", true);
-    }
-    if (facts.farPointsLeftOut > 0) {
-      text += facts.farPointsLeftOut == 1
-                  ? std::string("(a far-off point is left out)\n")
-                  : "(" + GroupedNumber(facts.farPointsLeftOut) + " far-off points are left out)\n";
-    }
-    if (facts.headerStart) {
-      text += "player 1 starts at " + std::to_string(facts.headerStart->at.x) + ", " +
-              std::to_string(facts.headerStart->at.y) + "\n";
-    }
-    return text;
+  if (!chosen) return std::nullopt;
+  const std::string& listed = *chosen;
+  const MapFacts facts = ReadMapFile(UserMapFile(listed));
+  std::string text = OutlineText(facts, columns, utf8);
+  text += ShownNameUtf8(listed, utf8) + ": " + VerdictLine(facts, kind) + "\n";
+  if (facts.sectors) {
+    text += "sectors " + Count(facts.sectors) + ", walls " + Count(facts.walls) + ", sprites " +
+            Count(facts.sprites) + "\n";
   }
-  return std::nullopt;
+  if (facts.sprites) {
+    text += StartsLine(facts, StartKind::Deathmatch);
+    text += StartsLine(facts, StartKind::Cooperative);
+  }
+  for (const std::string& note : OutlineNotes(facts)) text += note + "\n";
+  if (facts.headerStart) {
+    text += "player 1 starts at " + std::to_string(facts.headerStart->at.x) + ", " +
+            std::to_string(facts.headerStart->at.y) + "\n";
+  }
+  return text;
 }
 
 // A settings file or a catalogue that cannot be read ends the command as
@@ -216,10 +257,11 @@ int ReportFailure(const RuntimeError& failure) {
   return failure.code;
 }
 
-int ListMaps() {
+int ListMaps(std::optional<StartKind> kind) {
   try {
     const std::vector<std::string> names = CatalogueNames();
-    WriteStandardOutput(ListingOf(names, isatty(STDOUT_FILENO) == 1));
+    WriteStandardOutput(
+        ListingOf(names, StandardOutputIsTerminal(), kind.value_or(StartKind::Deathmatch)));
     if (const std::string line = LongNamesLine(LongMapNames()); !line.empty()) {
       WriteStandardError(line);
     }
@@ -232,18 +274,19 @@ int ListMaps() {
   }
 }
 
-int ShowMap(const std::string& name, std::optional<int> width) {
+int ShowMap(const std::string& name, std::optional<int> width, std::optional<StartKind> kind) {
   const int columns = width.value_or(TextOutput.columns);
   std::optional<std::string> report;
   try {
-    report =
-        MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline), TextOutput.utf8);
+    report = MapReport(name, std::clamp(columns, kNarrowestOutline, kWidestOutline),
+                       TextOutput.utf8, kind);
   } catch (const RuntimeError& failure) {
     return ReportFailure(failure);
   }
   if (!report && IsLongMapName(WithExtension(name))) {
     WriteStandardError("fstarter: " + ShownNameUtf8(name, TextOutput.utf8) +
-                       " is not an 8.3 name, which the DOS launcher needs: rename it\n");
+                       " is not an 8.3 name (" + DosNameFault(WithExtension(name)) +
+                       "), which the DOS launcher needs: rename it\n");
     return 2;
   }
   if (!report) {

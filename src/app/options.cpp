@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/map_commands.h"
+#include "dos/blank_separated.h"
 #include "match/match_values.h"
 #include "match/network_settings.h"
 #include "match/option_number.h"
@@ -25,6 +28,7 @@ struct WrittenOptions {
   std::optional<std::string> port;
   std::optional<std::string> wait;
   std::optional<std::string> width;
+  std::optional<std::string> log;
 };
 
 template <MatchSetting setting>
@@ -32,89 +36,56 @@ void TakeMatchText(WrittenOptions& options, const char* text) {
   options.read.match[static_cast<std::size_t>(setting)] = text;
 }
 
-struct OptionRow {
-  const char* name;      // the long form, after "--"
-  char letter;           // the short form, or 0 for none
-  const char* argument;  // the argument's name in the usage ("DIR"), or nullptr for none
-  const char* missing;   // what a missing argument is called ("a directory")
-  const char* help;      // one line of the usage
-  void (*take)(WrittenOptions& options, const char* argument);
-  // The options (long names, separated by blanks) this one does something
-  // only with, one of them at least, and those it does nothing with. An
-  // option given where it would do nothing is refused rather than dropped
-  // unseen: the user meant something by it.
-  const char* needs = "";
-  const char* excludes = "";
-  // The words the argument is one of, separated by blanks ("on off", its
-  // `argument` then "on|off"), for the shell completions to offer; "" for
-  // an argument of any text.
-  const char* words = "";
+using Take = void (*)(WrittenOptions& options, const char* argument);
+
+// What each option of the table (app/option_table.h) does, row for row.
+struct OptionAction {
+  const char* name;
+  Take take;
 };
 
-// What the map commands make of the menu's options: nothing.
-constexpr const char* kMenuOnly = "list-maps show-map";
-
-// --help and --version have no rules: they answer whatever else is given.
-constexpr std::array kOptions = {
-    OptionRow{"help", 'h', nullptr, nullptr, "show this help and exit",
-              [](WrittenOptions& options, const char*) { options.read.help = true; }},
-    OptionRow{"version", 'V', nullptr, nullptr, "show the version and exit",
-              [](WrittenOptions& options, const char*) { options.read.version = true; }},
-    OptionRow{"directory", 'C', "DIR", "a directory", "run in the game directory DIR",
-              [](WrittenOptions& options, const char* dir) {
-                options.read.directories.emplace_back(dir);
-              }},
-    OptionRow{"dosbox", 0, "COMMAND", "a command",
-              "run a DOS launcher with COMMAND (default: dosbox, then dosbox-x)",
-              [](WrittenOptions& options, const char* command) { options.dosbox = command; }, "",
-              kMenuOnly},
-    OptionRow{"dry-run", 0, nullptr, nullptr,
-              "F10 prints the changes and the command, and makes neither",
-              [](WrittenOptions& options, const char*) { options.read.launch.dryRun = true; }, "",
-              kMenuOnly},
-    OptionRow{"host", 0, nullptr, nullptr, "F10 hosts a network match in DOSBox",
-              [](WrittenOptions& options, const char*) { options.host = true; }, "", kMenuOnly},
-    OptionRow{"join", 0, "HOST[:PORT]", "a host", "F10 joins the network match HOST hosts",
-              [](WrittenOptions& options, const char* host) { options.join = host; }, "",
-              kMenuOnly},
-    OptionRow{"port", 0, "N", "a port number",
-              "the network match's UDP port (default 21213; hosting: 1024-65535)",
-              [](WrittenOptions& options, const char* port) { options.port = port; }, "host join"},
-    OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8",
-              TakeMatchText<MatchSetting::Players>, "", kMenuOnly},
-    OptionRow{"episode", 0, "N", "a number",
-              "... with episode N, 1-3, at level 1 unless --level says",
-              TakeMatchText<MatchSetting::Episode>, "", kMenuOnly},
-    OptionRow{"level", 0, "N", "a number", "... with level N, 1-8 in episode 1, else 1-11",
-              TakeMatchText<MatchSetting::Level>, "", kMenuOnly},
-    OptionRow{"skill", 0, "N", "a number", "... with skill N, 1-4",
-              TakeMatchText<MatchSetting::Skill>, "", kMenuOnly},
-    OptionRow{"monsters", 0, "on|off", "on or off", "... with the monsters on or off",
-              TakeMatchText<MatchSetting::Monsters>, "", kMenuOnly, "on off"},
-    OptionRow{"respawn", 0, "monsters|items|inventory|all", "what respawns",
-              "... respawning monsters, items, inventory or all",
-              TakeMatchText<MatchSetting::Respawn>, "", kMenuOnly, "monsters items inventory all"},
-    OptionRow{"type", 0, "dm|coop|olddm", "a game type", "... with the game type dm, coop or olddm",
-              TakeMatchText<MatchSetting::Type>, "", kMenuOnly, "dm coop olddm"},
-    OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
-              TakeMatchText<MatchSetting::Map>, "", kMenuOnly},
-    OptionRow{"again", 0, nullptr, nullptr,
-              "... with the match last launched here; options given change it",
-              [](WrittenOptions& options, const char*) { options.read.again = true; }, "",
-              kMenuOnly},
-    OptionRow{"wait", 0, "SECONDS", "a number of seconds",
-              "how long F10 waits for the host, 1-3600 (default 60)",
-              [](WrittenOptions& options, const char* wait) { options.wait = wait; }, "join"},
-    OptionRow{"list-maps", 0, nullptr, nullptr,
-              "list the user maps with what the game makes of each, and exit",
-              [](WrittenOptions& options, const char*) { options.read.listMaps = true; }, "",
-              "show-map"},
-    OptionRow{"show-map", 0, "NAME", "a map name", "draw the user map NAME and its facts, and exit",
-              [](WrittenOptions& options, const char* name) { options.read.showMap = name; }},
-    OptionRow{
-        "width", 0, "N", "a number", "--show-map draws N columns wide (default: the terminal's)",
-        [](WrittenOptions& options, const char* columns) { options.width = columns; }, "show-map"},
+constexpr std::array kActions = {
+    OptionAction{"help", [](WrittenOptions& options, const char*) { options.read.help = true; }},
+    OptionAction{"version",
+                 [](WrittenOptions& options, const char*) { options.read.version = true; }},
+    OptionAction{"directory", [](WrittenOptions& options,
+                                 const char* dir) { options.read.directories.emplace_back(dir); }},
+    OptionAction{"dosbox",
+                 [](WrittenOptions& options, const char* command) { options.dosbox = command; }},
+    OptionAction{"dry-run",
+                 [](WrittenOptions& options, const char*) { options.read.launch.dryRun = true; }},
+    OptionAction{"host", [](WrittenOptions& options, const char*) { options.host = true; }},
+    OptionAction{"join", [](WrittenOptions& options, const char* host) { options.join = host; }},
+    OptionAction{"port", [](WrittenOptions& options, const char* port) { options.port = port; }},
+    OptionAction{"players", TakeMatchText<MatchSetting::Players>},
+    OptionAction{"episode", TakeMatchText<MatchSetting::Episode>},
+    OptionAction{"level", TakeMatchText<MatchSetting::Level>},
+    OptionAction{"skill", TakeMatchText<MatchSetting::Skill>},
+    OptionAction{"monsters", TakeMatchText<MatchSetting::Monsters>},
+    OptionAction{"respawn", TakeMatchText<MatchSetting::Respawn>},
+    OptionAction{"type", TakeMatchText<MatchSetting::Type>},
+    OptionAction{"map", TakeMatchText<MatchSetting::Map>},
+    OptionAction{"again", [](WrittenOptions& options, const char*) { options.read.again = true; }},
+    OptionAction{"wait", [](WrittenOptions& options, const char* wait) { options.wait = wait; }},
+    OptionAction{"list-maps",
+                 [](WrittenOptions& options, const char*) { options.read.listMaps = true; }},
+    OptionAction{"show-map",
+                 [](WrittenOptions& options, const char* name) { options.read.showMap = name; }},
+    OptionAction{"width",
+                 [](WrittenOptions& options, const char* columns) { options.width = columns; }},
+    OptionAction{"log", [](WrittenOptions& options, const char* file) { options.log = file; }},
 };
+
+constexpr const auto& kOptions = kOptionRows;
+
+constexpr bool ActionsMatchTheTable() {
+  if (kActions.size() != kOptions.size()) return false;
+  for (std::size_t row = 0; row < kOptions.size(); ++row) {
+    if (std::string_view(kActions[row].name) != kOptions[row].name) return false;
+  }
+  return true;
+}
+static_assert(ActionsMatchTheTable(), "an option of the table without its action, or out of order");
 
 // getopt_long's value for the row: its letter, or a number past every
 // character for a row without one.
@@ -178,34 +149,24 @@ bool IsGiven(const GivenRows& given, std::string_view name) {
   return false;
 }
 
-// The long names of a rule, in its order.
-std::vector<std::string_view> NamesOf(std::string_view names) {
-  std::vector<std::string_view> list;
-  for (std::size_t start = 0; start < names.size();) {
-    const std::size_t blank = std::min(names.find(' ', start), names.size());
-    if (blank > start) list.push_back(names.substr(start, blank - start));
-    start = blank + 1;
-  }
-  return list;
-}
-
 // The one line for the first option, in the table's order, given where its
 // rules say it does nothing; empty when every one given does something.
 std::string BrokenRule(const GivenRows& given) {
   for (std::size_t row = 0; row < kOptions.size(); ++row) {
     if (!given[row]) continue;
     const std::string option = "--" + std::string(kOptions[row].name);
-    const std::vector<std::string_view> needs = NamesOf(kOptions[row].needs);
+    const std::vector<std::string_view> needs = BlankSeparated(kOptions[row].needs);
     if (!needs.empty() && std::none_of(needs.begin(), needs.end(), [&](std::string_view name) {
           return IsGiven(given, name);
         })) {
       std::string others;
-      for (const std::string_view name : needs) {
-        others += (others.empty() ? "--" : " or --") + std::string(name);
+      for (std::size_t i = 0; i < needs.size(); ++i) {
+        const char* before = i == 0 ? "--" : i + 1 == needs.size() ? " or --" : ", --";
+        others += before + std::string(needs[i]);
       }
       return "fstarter: " + option + " goes with " + others + "\n";
     }
-    for (const std::string_view name : NamesOf(kOptions[row].excludes)) {
+    for (const std::string_view name : BlankSeparated(kOptions[row].excludes)) {
       if (IsGiven(given, name)) {
         return "fstarter: " + option + " and --" + std::string(name) + " cannot be used together\n";
       }
@@ -217,14 +178,22 @@ std::string BrokenRule(const GivenRows& given) {
 // The texts read as what they stand for, the DOSBox command taken from the
 // environment unless the option names one; the one line that says what is
 // wrong with one, or "".
-std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment) {
+std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEnvironment,
+                               const char* logFromEnvironment) {
   ProgramOptions& options = written.read;
+  // As for the DOSBox: the option wins, and an empty name means none.
+  const std::string log = written.log                     ? *written.log
+                          : logFromEnvironment != nullptr ? logFromEnvironment
+                                                          : "";
+  if (!log.empty()) options.log = log;
   const std::string networkError =
       ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
                           written.port ? &*written.port : nullptr,
-                          written.wait ? &*written.wait : nullptr, geteuid() == 0},
+                          written.wait ? &*written.wait : nullptr, geteuid() == 0, options.again},
                          options.launch.network);
   if (!networkError.empty()) return networkError;
+  options.againPort = written.port;
+  options.againWait = written.wait;
   if (written.width) {
     options.width = ReadOptionNumber(*written.width, kNarrowestOutline, kWidestOutline);
     if (!options.width) {
@@ -248,7 +217,8 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment) {
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment,
+                                   const char* logFromEnvironment) {
   std::vector<option> longOptions;
   // ':' first: a missing argument is told apart from an unknown option.
   std::string letters = ":";
@@ -261,6 +231,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
   ParsedCommandLine parsed;
+  parsed.words.assign(argv + std::min(argc, 1), argv + argc);
   WrittenOptions written;
   GivenRows given{};
   opterr = 0;  // the messages are ours, in one form
@@ -285,7 +256,7 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
     }
     const OptionRow* row = RowOfValue(value);
     given[static_cast<std::size_t>(row - kOptions.data())] = true;
-    row->take(written, optarg);
+    kActions[static_cast<std::size_t>(row - kOptions.data())].take(written, optarg);
   }
   if (optind < argc) {
     parsed.usageError = UsageError("unexpected argument '" + std::string(argv[optind]) + "'");
@@ -295,41 +266,66 @@ ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFro
   if (!written.read.help && !written.read.version) {
     parsed.usageError = BrokenRule(given);
     if (parsed.usageError.empty()) {
-      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment);
+      parsed.usageError = ReadWrittenOptions(written, dosBoxFromEnvironment, logFromEnvironment);
     }
   }
   parsed.options = written.read;
   return parsed;
 }
 
-std::vector<OptionDescription> OptionTable() {
-  std::vector<OptionDescription> table;
-  for (const OptionRow& row : kOptions) {
-    table.push_back({row.name, row.letter, row.argument, row.help, row.words});
+namespace {
+
+// The usage's lines stay within this many columns, so that an 80-column
+// terminal shows each as one line.
+constexpr std::size_t kUsageWidth = 79;
+constexpr std::size_t kHelpColumn = 26;
+
+// `help` from column kHelpColumn on, after `form` ("  -C, --directory=DIR"),
+// wrapped at blanks to kUsageWidth; a form too wide for the column has its
+// help begin on the next line.
+std::string UsageEntry(std::string form, std::string_view help) {
+  std::string text;
+  std::string line = std::move(form);
+  if (line.size() + 2 > kHelpColumn) {
+    text = line + "\n";
+    line.clear();
   }
-  return table;
+  line.resize(kHelpColumn, ' ');
+  bool lineEmpty = true;
+  for (const std::string_view word : BlankSeparated(help)) {
+    if (!lineEmpty && line.size() + 1 + word.size() > kUsageWidth) {
+      text += line + "\n";
+      line.assign(kHelpColumn, ' ');
+      lineEmpty = true;
+    }
+    if (!lineEmpty) line += ' ';
+    line += word;
+    lineEmpty = false;
+  }
+  return text + line + "\n";
 }
+
+}  // namespace
 
 std::string UsageText() {
   std::string text =
       "Usage: fstarter [OPTION]...\n"
       "Set up a multiplayer match of Duke Nukem 3D and start the game's launcher.\n"
       "Run it in the game's directory, the one that holds DUKE3D.CFG.\n\n";
-  constexpr std::size_t kHelpColumn = 26;
   for (const OptionRow& row : kOptions) {
-    std::string line = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
-    line += "--" + std::string(row.name);
-    if (row.argument != nullptr) line += "=" + std::string(row.argument);
-    line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
-    text += line + row.help + "\n";
+    std::string form = row.letter != 0 ? "  -" + std::string(1, row.letter) + ", " : "      ";
+    form += "--" + std::string(row.name);
+    if (row.argument != nullptr) form += "=" + std::string(row.argument);
+    text += UsageEntry(std::move(form), row.help);
   }
   text +=
       "\n"
       "Keys: arrows and Enter set the match, F1 the macros, F2 a user map,\n"
       "F10 writes the files and starts the launcher, ESC quits.\n"
       "Every F10 records the match for --again in $XDG_STATE_HOME/fstarter/last-match.\n"
-      "Presets are shell aliases: alias ctf8='fstarter --players=8 --map=CTF.MAP --host'\n"
-      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given.\n"
+      "A preset is a shell alias: alias ctf8='fstarter --players=8 --map=CTF.MAP'\n"
+      "Environment: FSTARTER_DOSBOX, the DOSBox command when --dosbox is not given;\n"
+      "FSTARTER_LOG, the trace's file when --log is not given.\n"
       "See fstarter(1) for the files, the keys and the exit statuses.\n";
   return text;
 }

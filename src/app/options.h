@@ -1,8 +1,10 @@
 // The command line, read before the terminal or the directory is touched.
 //
-// Every option is one row of the table in options.cpp: getopt_long's table,
-// its short-option letters and the usage text are all made from it, so an
-// option of a later feature is one more row and one more field here.
+// Every option is one row of the table in option_table.h and its action
+// beside it in options.cpp: getopt_long's table, its short-option letters,
+// the usage text and the shell completions are all made from the table, so
+// an option of a later feature is one more row, one more action and one more
+// field here.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/option_table.h"
 #include "launch/launch_options.h"
 #include "match/match_values.h"
 
@@ -29,6 +32,13 @@ struct ProgramOptions {
   // map against the catalogue, once the record and the directory are known.
   std::array<std::optional<std::string>, kMatchSettingCount> match;
   bool again = false;  // --again
+  // The trace's file (dos/trace_log.h): --log's, else FSTARTER_LOG's; none
+  // when neither names one.
+  std::optional<std::string> log;
+  // --port and --wait as written: with --again and no role on the line,
+  // they change the recorded match's, read by the rules of its role.
+  std::optional<std::string> againPort;
+  std::optional<std::string> againWait;
 };
 
 // What the command line asks for, or, when `usageError` is not empty, what
@@ -43,24 +53,14 @@ struct ProgramOptions {
 struct ParsedCommandLine {
   ProgramOptions options;
   std::string usageError;
+  std::vector<std::string> words;  // the command line after the program's name, for the trace
 };
 
 // Reads the command line and nothing else: `dosBoxFromEnvironment` is
-// FSTARTER_DOSBOX's value, or null when it is not set.
-ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment);
-
-// An option as the shell completions are made from it (tools/, at build
-// time), so that they offer exactly the options the program reads.
-struct OptionDescription {
-  const char* name;      // the long form, after "--"
-  char letter;           // the short form, or 0 for none
-  const char* argument;  // the argument's name in the usage ("DIR"), or nullptr for none
-  const char* help;      // its line of the usage
-  const char* words;     // the words the argument is one of, separated by blanks, or ""
-};
-
-// Every option, in the table's order.
-std::vector<OptionDescription> OptionTable();
+// FSTARTER_DOSBOX's value, `logFromEnvironment` FSTARTER_LOG's, each null
+// when it is not set.
+ParsedCommandLine ParseCommandLine(int argc, char* argv[], const char* dosBoxFromEnvironment,
+                                   const char* logFromEnvironment = nullptr);
 
 // What --help prints.
 std::string UsageText();

@@ -1,5 +1,7 @@
 #include "app/start_match.h"
 
+#include <unistd.h>
+
 #include "app/map_commands.h"
 #include "dos/failure.h"
 
@@ -8,6 +10,7 @@ StartMatchOutcome ResolveStartMatch(const ProgramOptions& options,
   StartMatchOutcome outcome;
   StartMatch& start = outcome.start;
   outcome.network = options.launch.network;
+  start.again = options.again;
   if (options.again && recorded) {
     start.set = true;
     start.values = recorded->match;
@@ -19,6 +22,19 @@ StartMatchOutcome ResolveStartMatch(const ProgramOptions& options,
         recorded->network.role != NetworkSettingsRecord::None) {
       outcome.network = recorded->network;
       start.networkFromRecord = true;
+    }
+  }
+  if (options.again && options.launch.network.role == NetworkSettingsRecord::None) {
+    const NetworkOptions given{false,
+                               nullptr,
+                               options.againPort ? &*options.againPort : nullptr,
+                               options.againWait ? &*options.againWait : nullptr,
+                               geteuid() == 0,
+                               true};
+    const std::string wrong = ReadAgainNetworkOptions(given, outcome.network);
+    if (!wrong.empty()) {
+      outcome.error = wrong;
+      return outcome;
     }
   }
   for (std::size_t i = 0; i < kMatchSettingCount; ++i) {

@@ -1,7 +1,8 @@
 #include "completions/argument_completion.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "dos/blank_separated.h"
 
 ArgumentCompletion CompletionOf(const OptionDescription& option) {
   if (option.argument == nullptr) return ArgumentCompletion::kNone;
@@ -16,12 +17,7 @@ ArgumentCompletion CompletionOf(const OptionDescription& option) {
 
 std::vector<std::string> WordsOf(const OptionDescription& option) {
   std::vector<std::string> words;
-  const std::string_view all = option.words;
-  for (std::size_t start = 0; start < all.size();) {
-    const std::size_t blank = std::min(all.find(' ', start), all.size());
-    if (blank > start) words.emplace_back(all.substr(start, blank - start));
-    start = blank + 1;
-  }
+  for (const std::string_view word : BlankSeparated(option.words)) words.emplace_back(word);
   return words;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/options.h"
+#include "app/option_table.h"
 
 enum class ArgumentCompletion {
   kNone,       // no argument

@@ -9,21 +9,83 @@ namespace {
 // default); without it the word stays whole. Both are read, since users
 // change COMP_WORDBREAKS and bash-completion is not always loaded to mend it.
 constexpr const char* kHelpers = R"sh(
+# The word $1 as typed, as bash would read it, in REPLY: backslashes,
+# '...', "..." and $'...' taken away, a leading ~ and $NAME or ${NAME} (bare
+# or in "...") replaced by their values. Nothing in it is run: $(...) and
+# `...` stay as they stand, so a folder named so finds no maps.
+_fstarter_dequote() {
+  local word=$1 quote="" c name
+  REPLY=""
+  [[ $word == "~"* ]] && word=$HOME${word:1}
+  while [[ -n $word ]]; do
+    c=${word:0:1}
+    word=${word:1}
+    if [[ $quote == "'" ]]; then
+      [[ $c == "'" ]] && quote="" || REPLY+=$c
+    elif [[ $c == '\' ]]; then
+      if [[ $quote == '"' && ${word:0:1} != [\\\$\`\"] ]]; then REPLY+=$c; fi
+      REPLY+=${word:0:1}
+      word=${word:1}
+    elif [[ $c == '"' ]]; then
+      [[ $quote == '"' ]] && quote="" || quote='"'
+    elif [[ $c == "'" && -z $quote ]]; then
+      quote="'"
+    elif [[ $c == '$' && -z $quote && ${word:0:1} == "'" ]]; then
+      _fstarter_ansi_c "${word:1}"
+    elif [[ $c == '$' && $word =~ ^(\{([A-Za-z_][A-Za-z0-9_]*)\}|([A-Za-z_][A-Za-z0-9_]*)) ]]; then
+      name=${BASH_REMATCH[2]}${BASH_REMATCH[3]}
+      REPLY+=${!name-}
+      word=${word:${#BASH_REMATCH[0]}}
+    else
+      REPLY+=$c
+    fi
+  done
+}
+
+# The $'...' that begins `word` (past its $'): its text added to REPLY as
+# printf %b reads it (\NNN octal as \0NNN, \' \" \? as the sign), and
+# `word` left after its closing quote.
+_fstarter_ansi_c() {
+  local rest=$1 c body="" text
+  while [[ -n $rest ]]; do
+    c=${rest:0:1}
+    rest=${rest:1}
+    if [[ $c == "'" ]]; then
+      break
+    elif [[ $c == '\' && ${rest:0:1} == [\'\"?] ]]; then
+      body+=${rest:0:1}
+      rest=${rest:1}
+    elif [[ $c == '\' && ${rest:0:1} == [0-7] ]]; then
+      body+='\0'
+    elif [[ $c == '\' ]]; then
+      body+=$c${rest:0:1}
+      rest=${rest:1}
+    else
+      body+=$c
+    fi
+  done
+  printf -v text '%b' "$body"
+  REPLY+=$text
+  word=$rest
+}
+
 # The catalogue's names that begin with $2 (in any case, as DOS names are
 # matched), listed by the program $1 under the game directories given on
-# the line before the word being completed.
+# the line before the word being completed; each quoted as bash reads it
+# back (printf %q), so that a name such as $(x).map or `x`.map is a name
+# on the line and never a command.
 _fstarter_maps() {
-  local program=$1 typed=$2 value line i
+  local program=$1 typed value line i REPLY
   local -a arguments=()
+  _fstarter_dequote "$2"
+  typed=$REPLY
   for ((i = 1; i < COMP_CWORD; i++)); do
     value=""
     case ${COMP_WORDS[i]} in
 @DIRECTORY_ARMS@    esac
     [[ -z $value ]] && continue
-    # The word as typed: its quotes and a leading ~ are the shell's to read.
-    value=${value//[\"\']/}
-    [[ $value == "~"* ]] && value=$HOME${value#"~"}
-    arguments+=(-C "$value")
+    _fstarter_dequote "$value"
+    arguments+=(-C "$REPLY")
   done
   [[ $program == "~"* ]] && program=$HOME${program#"~"}
   local nocase
@@ -31,7 +93,7 @@ _fstarter_maps() {
   shopt -s nocasematch
   while IFS= read -r line; do
     line=${line%%$'\t'*}
-    [[ $line == "$typed"* ]] && COMPREPLY+=("$line")
+    [[ $line == "$typed"* ]] && printf -v line '%q' "$line" && COMPREPLY+=("$line")
   done < <("$program" "${arguments[@]}" --list-maps 2>/dev/null)
   eval "$nocase"
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/option_table.h"
 
 // The whole file: `_fstarter`, registered for `fstarter` with `complete -F`.
 std::string BashCompletion(const std::vector<OptionDescription>& table);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/option_table.h"
 
 // The whole file: one `complete -c fstarter` for each option.
 std::string FishCompletion(const std::vector<OptionDescription>& table);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/option_table.h"
 
 // The whole file: an autoloadable `_fstarter` for compinit (#compdef).
 std::string ZshCompletion(const std::vector<OptionDescription>& table);

@@ -3,6 +3,7 @@
 #include "config/config_lines.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
+#include "dos/trace_log.h"
 #include "match/match_settings.h"
 
 namespace {
@@ -35,4 +36,6 @@ void ReadGameConfig() {
     TakeValues(reader.ReadLine(kLineCapacity));
   } while (!reader.AtEnd());
   CloseFile(file, kCloseGameConfig);
+  TraceLog("%s: the player's name is \"%s\"", file.name.c_str(),
+           MatchSettings.PlayerName.str().c_str());
 }

@@ -1,18 +1,19 @@
 #include "config/last_match_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "dos/durable_replace.h"
 #include "dos/failure.h"
+#include "dos/file_lock.h"
 #include "dos/files.h"
+#include "dos/trace_log.h"
 
 namespace {
 
@@ -49,62 +50,49 @@ struct RecordText {
 RecordText ReadRecordText(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+  // A FIFO would hold the read until someone wrote to it; a device is no
+  // record. A folder is told as the read finds it.
+  if (info.st_mode != 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    return {std::nullopt, path + ": not a regular file"};
+  }
   try {
     DosFile file = OpenPathForReading(path, kOpenMatchRecord);
-    std::string text;
-    char buffer[8192];
-    for (std::size_t got; (got = ReadBytes(file, buffer, sizeof buffer, kReadMatchRecord)) > 0;) {
-      text.append(buffer, got);
-      if (text.size() > kMostMatchRecordBytes) return {std::nullopt, path + " is too large"};
-    }
+    std::string text = ReadUpTo(file, kMostMatchRecordBytes + 1, kReadMatchRecord);
+    if (text.size() > kMostMatchRecordBytes) return {std::nullopt, path + " is too large"};
     return {std::move(text), {}};
   } catch (const RuntimeError& failure) {
+    // Missing, or its folder: no record yet.
+    if (failure.code == dos_error::kFileNotFound || failure.code == dos_error::kPathNotFound) {
+      return {};
+    }
     return {std::nullopt, failure.words};
   }
 }
 
-// Makes the folder and those above it, for this user alone as the XDG rule
-// asks; false with errno set when one cannot be made.
-bool MakeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Under the lock: the old record read, `latest` put first, and the whole
+// replaced durably.
+void ReplaceRecord(const std::string& folder, RecordedMatch latest) {
+  const std::string path = folder + "last-match";
+  std::vector<RecordedMatch> matches;
+  // A record that cannot be read or is damaged is not kept: it is this
+  // program's own, and only a new one can serve again.
+  const RecordText old = ReadRecordText(path);
+  if (old.text) {
+    if (auto parsed = ParseMatchRecord(*old.text, geteuid() == 0)) matches = std::move(*parsed);
   }
-  return true;
+  const std::string text =
+      FormatMatchRecord(WithLatestMatch(std::move(matches), std::move(latest)));
+  // Under the lock a temporary file is what a killed writer left.
+  const std::string tempName = folder + "last-match.tmp";
+  RemoveQuietly(tempName);
+  DosFile temp = CreateExclusive(tempName, kCreateMatchRecord);
+  const ReplaceSteps steps{kSyncMatchRecord, kCloseMatchRecord, kReplaceMatchRecord,
+                           kSyncMatchRecordFolder};
+  ReplaceDurably(temp, path, folder, steps, [&] { WriteBytes(temp, text, kWriteMatchRecord); });
 }
 
-// The writers' lock, held while it is open.
-class RecordLock {
- public:
-  explicit RecordLock(const std::string& path)
-      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {}
-  ~RecordLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-
-  // Waits for the lock up to kLockPatience; the words of why not, or "".
-  std::string Take() {
-    if (fd_ < 0) return std::strerror(errno);
-    const auto end = std::chrono::steady_clock::now() + kLockPatience;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    while (fcntl(fd_, F_SETLK, &lock) != 0) {
-      if (errno != EACCES && errno != EAGAIN && errno != EINTR) return std::strerror(errno);
-      if (std::chrono::steady_clock::now() > end) return "another fstarter holds its lock";
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
-  }
-
- private:
-  int fd_;
-};
-
 std::string NotRecorded(const std::string& why) {
+  TraceLog("the match is not recorded: %s", why.c_str());
   return "fstarter: warning: the match is not recorded for --again: " + why + "\n";
 }
 
@@ -118,6 +106,7 @@ std::optional<std::string> MatchRecordPath() {
 
 LastMatchLookup ReadLastMatch() {
   const auto line = [](const std::string& why) {
+    TraceLog("--again finds no match: %s", why.c_str());
     return LastMatchLookup{std::nullopt,
                            "fstarter: warning: --again: " + why + std::string(kStartValues)};
   };
@@ -127,11 +116,19 @@ LastMatchLookup ReadLastMatch() {
   if (!read.text) {
     return line(read.why.empty() ? "no match has been recorded yet (" + *path + ")" : read.why);
   }
-  const auto matches = ParseMatchRecord(*read.text);
+  std::vector<std::string> damaged;
+  const auto matches = ParseMatchRecord(*read.text, geteuid() == 0, &damaged);
   if (!matches) return line(*path + " is damaged");
   const std::optional<std::string> directory = CurrentDirectory();
   for (const RecordedMatch& match : *matches) {
-    if (directory && match.directory == *directory) return {match, {}};
+    if (directory && match.directory == *directory) {
+      TraceLog("--again takes the match recorded for %s", directory->c_str());
+      return {match, {}};
+    }
+  }
+  // Another directory's damaged section costs only that one.
+  if (directory && std::find(damaged.begin(), damaged.end(), *directory) != damaged.end()) {
+    return line("the match recorded for this directory in " + *path + " is damaged");
   }
   return line("no match recorded for this directory in " + *path);
 }
@@ -143,31 +140,22 @@ std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecor
   if (!directory || directory->find('\n') != std::string::npos) {
     return NotRecorded("the game directory's path cannot be written in it");
   }
-  if (!MakeFolders(*folder)) return NotRecorded(*folder + ": " + std::strerror(errno));
-  RecordLock lock(*folder + "last-match.lock");
-  const std::string locked = lock.Take();
-  if (!locked.empty()) return NotRecorded(*folder + "last-match.lock: " + locked);
-
-  const std::string path = *folder + "last-match";
-  std::vector<RecordedMatch> matches;
-  // A record that cannot be read or is damaged is not kept: it is this
-  // program's own, and only a new one can serve again.
-  const RecordText old = ReadRecordText(path);
-  if (old.text) {
-    if (auto parsed = ParseMatchRecord(*old.text)) matches = std::move(*parsed);
+  // Root through sudo would leave a record the user could not replace.
+  if (geteuid() == 0 && std::getenv("SUDO_UID") != nullptr) {
+    return NotRecorded("run as root through sudo (SUDO_UID is set); the user's own runs record");
   }
-  const std::string text = FormatMatchRecord(
-      WithLatestMatch(std::move(matches), RecordedMatch{*directory, match, network}));
   try {
-    // Under the lock a temporary file is what a killed writer left.
-    const std::string tempName = *folder + "last-match.tmp";
-    RemoveQuietly(tempName);
-    DosFile temp = CreateExclusive(tempName, kCreateMatchRecord);
-    const ReplaceSteps steps{kSyncMatchRecord, kCloseMatchRecord, kReplaceMatchRecord,
-                             kSyncMatchRecordFolder};
-    ReplaceDurably(temp, path, *folder, steps, [&] { WriteBytes(temp, text, kWriteMatchRecord); });
+    // For this user alone, as the XDG rule asks.
+    MakeFolders(*folder, kMakeMatchRecordFolder, 0700);
+    if (struct stat info{}; stat(folder->c_str(), &info) == 0 && info.st_uid != geteuid()) {
+      return NotRecorded(*folder + " belongs to another user (uid " + std::to_string(info.st_uid) +
+                         ")");
+    }
+    const FileLock lock(*folder + "last-match.lock", kLockPatience, kLockMatchRecord);
+    ReplaceRecord(*folder, RecordedMatch{*directory, match, network});
   } catch (const RuntimeError& failure) {
     return NotRecorded(failure.words);
   }
+  TraceLog("the match is recorded for %s in %slast-match", directory->c_str(), folder->c_str());
   return {};
 }

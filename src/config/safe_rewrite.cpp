@@ -6,6 +6,7 @@
 #include "dos/files.h"
 #include "dos/path_parts.h"
 #include "dos/text_file.h"
+#include "dos/trace_log.h"
 
 namespace {
 
@@ -93,6 +94,9 @@ void CopyReplacingLines(DosFile& input, DosFile& output,
   do {
     bool lineEnded = reader.ReadLinePiece(piece, kLineCapacity);
     const LineReplacement* replacement = ReplacementFor(piece, replacements);
+    if (replacement != nullptr) {
+      TraceLog("%s: %s -> %s", output.name.c_str(), piece.c_str(), replacement->line.c_str());
+    }
     pending += replacement != nullptr ? std::string_view(replacement->line) : piece;
     while (!lineEnded) {  // the rest of a long line: carried over, or dropped with a replaced line
       writeWhenFull();

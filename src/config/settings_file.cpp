@@ -6,6 +6,7 @@
 #include "dos/durable_replace.h"
 #include "dos/files.h"
 #include "dos/text_file.h"
+#include "dos/trace_log.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 #include "match/version.h"
@@ -40,6 +41,7 @@ void LoadSettingsFile() {
     if (KeyOf(line) == "MAPPATH") MatchSettings.MapPath = MapPathFromSetting(QuotedValue(line));
   }
   CloseFile(file, kCloseSettings);
+  TraceLog("%s: the map path is \"%s\"", file.name.c_str(), MatchSettings.MapPath.str().c_str());
 }
 
 void CreateSettingsFile() {

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dos/directory_listing.h"
 #include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
@@ -112,12 +113,12 @@ std::string ResolveComponent(const std::string& directory, const std::string& co
          FindEntryIgnoringCase(component, directory, EntryUse::Folder).value_or(component);
 }
 
-std::uint8_t AttributeOf(int directoryFd, const dirent& entry) {
-  if (entry.d_type == DT_DIR) return file_attribute::kDirectory;
-  if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) {
+std::uint8_t AttributeOf(int directoryFd, const char* name, unsigned char type) {
+  if (type == DT_DIR) return file_attribute::kDirectory;
+  if (type == DT_LNK || type == DT_UNKNOWN) {
     // A link counts as what it leads to; a broken link or a loop as a file.
     struct stat info {};
-    if (fstatat(directoryFd, entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode)) {
+    if (fstatat(directoryFd, name, &info, 0) == 0 && S_ISDIR(info.st_mode)) {
       return file_attribute::kDirectory;
     }
   }
@@ -172,12 +173,12 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
   if (!IsDosDirectory(directoryPart)) return dos_error::kPathNotFound;
 
   const std::string directory = DirectoryAsNamedOnDisk(directoryPart);
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) {
-    const int err = errno;
+  DirectoryListing listing(directory);
+  if (!listing.IsOpen()) {
+    const int err = listing.Error();
     return err == ENOENT ? dos_error::kPathNotFound : DosCodeForErrno(err, false);
   }
-  const int directoryFd = dirfd(listing);
+  const int directoryFd = listing.Descriptor();
   // The directory's size, where the file system tells one, bounds how many
   // entries it holds: for a long listing, room reserved up front spares the
   // copies and the fresh pages of a list that doubles its way up (pages
@@ -202,24 +203,19 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
     }
   }
   const DosPattern patternForm = DosPatternOf(namePattern);
-  while (const dirent* entry = readdir(listing)) {
-    const std::string_view name(entry->d_name);
-    const std::optional<DosNameKey> key = ListedDosNameKey(name, patternForm);
+  unsigned char type = DT_UNKNOWN;
+  while (const char* entryName = listing.Next(type)) {
+    const std::string_view name(entryName);
+    std::uint16_t smallLetters = 0;
+    const std::optional<DosNameKey> key = ListedDosNameKey(name, patternForm, &smallLetters);
     if (!key) continue;
-    const std::uint8_t attribute = AttributeOf(directoryFd, *entry);
+    const std::uint8_t attribute = AttributeOf(directoryFd, entryName, type);
     if ((attribute & file_attribute::kDirectory) != 0 &&
         (attributeMask & file_attribute::kDirectory) == 0) {
       continue;
     }
-    std::uint16_t smallLetters = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      if (name[i] >= 'a' && name[i] <= 'z') {
-        smallLetters |= static_cast<std::uint16_t>(1u << (11 - i));
-      }
-    }
     search.found.push_back({key->head, key->tail, smallLetters, attribute});
   }
-  closedir(listing);
   SortByName(search.found);
   return FindNext(record);
 }

@@ -1,6 +1,5 @@
 #include "dos/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,7 @@
 #include <cstring>
 
 #include "dos/entry_lookup.h"
-#include "dos/fault_injection.h"
+#include "dos/folder_listing.h"
 #include "dos/path_parts.h"
 
 std::optional<std::string> ChosenDosName(std::string_view dosName,
@@ -142,36 +141,69 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
 DosPattern DosPatternOf(std::string_view pattern) {
   DosPattern ready{FieldFormOf(pattern)};
   for (char& c : ready.form) c = DosUpper(c);
+  ready.matchesAny =
+      std::all_of(ready.form.begin(), ready.form.end(), [](char c) { return c == '?'; });
   return ready;
 }
 
-std::optional<DosNameKey> ListedDosNameKey(std::string_view name, const DosPattern& pattern) {
-  if (name.empty() || name.size() > 12) return std::nullopt;
-  KeyBytes bytes{};
-  DosFieldForm form;
-  form.fill(' ');
-  std::size_t base = 0;
-  std::size_t extension = 0;
-  bool dotSeen = false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(DosUpper(name[i]));
-    bytes[i] = c;
-    if (c == '.' && !dotSeen) {
-      dotSeen = true;
-    } else if (IsForbiddenInName(c)) {  // the dot too, where it does not separate
-      return std::nullopt;
-    } else if (!dotSeen && base < 8) {
-      form[base++] = static_cast<char>(c);
-    } else if (dotSeen && extension < 3) {
-      form[8 + extension++] = static_cast<char>(c);
-    } else {
-      return std::nullopt;  // longer than its field
+namespace {
+
+// Every byte of a listed name in one look: its capital, the dot as itself,
+// or 0 where a DOS name takes no such character.
+constexpr std::array<unsigned char, 256> kListedByte = [] {
+  std::array<unsigned char, 256> listed{};
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '.') {
+      listed[byte] = byte;
+    } else if (!kForbiddenInName[byte]) {
+      listed[byte] = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : byte;
     }
   }
-  if (base == 0 || (dotSeen && extension == 0)) return std::nullopt;
-  for (std::size_t i = 0; i < form.size(); ++i) {
-    if (pattern.form[i] != '?' && pattern.form[i] != form[i]) return std::nullopt;
+  return listed;
+}();
+
+// One field of the name form against the pattern's: the name's characters,
+// then blanks to the field's width.
+bool FieldFits(const unsigned char* text, std::size_t length, const char* pattern,
+               std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    const char c = i < length ? static_cast<char>(text[i]) : ' ';
+    if (pattern[i] != '?' && pattern[i] != c) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<DosNameKey> ListedDosNameKey(std::string_view name, const DosPattern& pattern,
+                                           std::uint16_t* smallLetters) {
+  const std::size_t length = name.size();
+  if (length == 0 || length > 12) return std::nullopt;
+  KeyBytes bytes{};
+  std::size_t dot = std::string_view::npos;
+  std::uint16_t small = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    const unsigned char c = kListedByte[byte];
+    if (c == 0) return std::nullopt;
+    if (c != byte) small |= static_cast<std::uint16_t>(1u << (11 - i));
+    if (c == '.') {
+      if (dot != std::string_view::npos) return std::nullopt;  // a second dot
+      dot = i;
+    }
+    bytes[i] = c;
+  }
+  const std::size_t base = dot == std::string_view::npos ? length : dot;
+  const std::size_t extension = dot == std::string_view::npos ? 0 : length - dot - 1;
+  if (base == 0 || base > 8 || extension > 3) return std::nullopt;
+  if (dot != std::string_view::npos && extension == 0) return std::nullopt;
+  if (!pattern.matchesAny &&
+      (!FieldFits(bytes.data(), base, pattern.form.data(), 8) ||
+       !FieldFits(bytes.data() + base + 1, extension, pattern.form.data() + 8, 3))) {
+    return std::nullopt;
+  }
+  if (smallLetters != nullptr) *smallLetters = small;
   return PackedKey(bytes);
 }
 
@@ -193,20 +225,15 @@ bool CanServe(const std::string& path, EntryUse use) {
 // one of that name.
 std::optional<std::string> ListedIgnoringCase(std::string_view dosName,
                                               const std::string& directory, EntryUse use) {
-  if (InjectedFault(FileOp::ListDirectory) != 0) return std::nullopt;
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return std::nullopt;
   std::optional<std::string> first;
   std::optional<std::string> serving;
-  while (const dirent* entry = readdir(listing)) {
-    if (!SameDosName(entry->d_name, dosName)) continue;
-    if (!first) first = entry->d_name;
-    if (CanServe(directory + entry->d_name, use)) {
-      serving = entry->d_name;
-      break;
-    }
-  }
-  closedir(listing);
+  ListFolder(directory, [&](std::string_view name) {
+    if (!SameDosName(name, dosName)) return true;
+    if (!first) first = name;
+    if (!CanServe(directory + std::string(name), use)) return true;
+    serving = name;
+    return false;
+  });
   return serving ? serving : first;
 }
 
@@ -269,21 +296,18 @@ std::string StoredPath(const std::string& path) {
   if (name.empty() || LookUpEntry(path, found, false) != 0 || !MayIgnoreCase(folder, name, found)) {
     return path;
   }
-  if (InjectedFault(FileOp::ListDirectory) != 0) return path;
-  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
-  if (listing == nullptr) return path;
   std::string stored = name;
-  while (const dirent* entry = readdir(listing)) {
-    if (entry->d_name == name) {  // stored as asked: a hard link, not a folded name
+  ListFolder(folder, [&](std::string_view listed) {
+    if (listed == name) {  // stored as asked: a hard link, not a folded name
       stored = name;
-      break;
+      return false;
     }
     struct stat info {};
-    if (stored == name && SameDosName(entry->d_name, name) &&
-        lstat((folder + entry->d_name).c_str(), &info) == 0 && SameEntry(info, found)) {
-      stored = entry->d_name;
+    if (stored == name && SameDosName(listed, name) &&
+        lstat((folder + std::string(listed)).c_str(), &info) == 0 && SameEntry(info, found)) {
+      stored = listed;
     }
-  }
-  closedir(listing);
+    return true;
+  });
   return folder + stored;
 }

@@ -72,14 +72,19 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 // letters in capitals.
 struct DosPattern {
   DosFieldForm form;
+  bool matchesAny = false;  // every place '?': "*.*", "????????.???"
 };
 DosPattern DosPatternOf(std::string_view pattern);
 
 // The sort key of `name` when it is an 8.3 name that matches `pattern`,
 // nothing otherwise: IsDosName, MatchesDosPattern and DosNameKeyOf in one
 // pass over the characters, since a listing asks it of every entry of a
-// directory (100,000 maps are 100,000 questions at every start-up).
-std::optional<DosNameKey> ListedDosNameKey(std::string_view name, const DosPattern& pattern);
+// directory (100,000 maps are 100,000 questions at every start-up). With
+// `smallLetters`, the same pass marks there which characters were small
+// letters (bit 11 - i for character i), so that the listing can give the
+// name back as it stands on the disk.
+std::optional<DosNameKey> ListedDosNameKey(std::string_view name, const DosPattern& pattern,
+                                           std::uint16_t* smallLetters = nullptr);
 
 // What a looked-up entry is wanted for: a file to open, or a folder to go
 // into. Only an entry that can serve counts; a dangling link, a FIFO or a

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/trace_log.h"
+
 void RaiseRuntimeError(int code, FailurePlace place, std::string words) {
+  TraceLog("runtime error %03d at %04X:%04X: %s", code, place.segment, place.offset, words.c_str());
   throw RuntimeError{code, place, std::move(words)};
 }
 

@@ -1,8 +1,8 @@
 // Every place a failure is raised at, each with the operation it stands for.
 //
 // A place SSSS:OOOO names the subsystem by its segment and the operation by
-// its offset, as the DOS runtime's error line gives it. The README's table
-// of places is written from kFailurePlaceTable, and a test checks that the
+// its offset, as the DOS runtime's error line gives it. The table in
+// doc/reliability.md is written from kFailurePlaceTable, and a test checks that the
 // two agree.
 #pragma once
 
@@ -80,6 +80,8 @@ inline constexpr FailurePlace kSyncMatchRecord{0x0008, 0x0050};
 inline constexpr FailurePlace kCloseMatchRecord{0x0008, 0x0060};
 inline constexpr FailurePlace kReplaceMatchRecord{0x0008, 0x0070};
 inline constexpr FailurePlace kSyncMatchRecordFolder{0x0008, 0x0080};
+inline constexpr FailurePlace kMakeMatchRecordFolder{0x0008, 0x0090};
+inline constexpr FailurePlace kLockMatchRecord{0x0008, 0x00A0};
 
 // A map fetched from the host's lobby, written beside the others. A failure
 // there leaves no file and the match goes on without the copy, never a
@@ -115,7 +117,7 @@ constexpr FailurePlaceRow LauncherStep(RewriteStep step, std::string_view operat
 }
 }  // namespace failure_place
 
-// The table of places in the README's order and words.
+// The table of places in doc/reliability.md's order and words.
 inline constexpr std::array kFailurePlaceTable = {
     failure_place::Row(failure_place::kOpenSettings, "opening `FSTARTER.INF` to read it"),
     failure_place::Row(failure_place::kReadSettings, "reading `FSTARTER.INF`"),

@@ -25,4 +25,6 @@ enum class FileOp : std::uint8_t {
   Access,
   // Copying a file's access list and user attributes to its replacement.
   Attributes,
+  MakeFolder,  // creating a folder
+  Lock,        // opening a lock file or taking its lock
 };

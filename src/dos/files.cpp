@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "dos/extended_attributes.h"
 #include "dos/fault_injection.h"
 #include "dos/path_parts.h"
+#include "dos/trace_log.h"
 
 namespace {
 
@@ -67,22 +69,23 @@ DosFile OpenPathForReading(const std::string& path, FailurePlace place) {
   int err = InjectedFault(FileOp::Open);
   if (err == 0) {
     // Non-blocking, so that a FIFO of that name cannot hang the program here.
-    file.fd = open(file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (file.fd < 0) err = errno;
+    file.fd.Reset(open(file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.fd.IsOpen()) err = errno;
   }
   // Only regular files are files to DOS: a directory, a FIFO or a device
   // (which could hang or never end) is refused.
   if (err == 0) {
     struct stat info {};
-    if (fstat(file.fd, &info) != 0) {
+    if (fstat(file.fd.Get(), &info) != 0) {
       err = errno;
     } else if (!S_ISREG(info.st_mode)) {
       err = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
     } else {
-      fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+      fcntl(file.fd.Get(), F_SETFL, fcntl(file.fd.Get(), F_GETFL) & ~O_NONBLOCK);
     }
   }
   if (err != 0) RaiseFileError(err, false, place, "read", file.name);
+  TraceLog("reading %s", file.name.c_str());
   return file;
 }
 
@@ -90,10 +93,12 @@ DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
   DosFile file(ResolveDosName(dosName), true);
   int err = InjectedFault(FileOp::Create);
   if (err == 0) {
-    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (file.fd < 0) err = errno;
+    file.fd.Reset(
+        open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!file.fd.IsOpen()) err = errno;
   }
   if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  TraceLog("writing %s", file.name.c_str());
   return file;
 }
 
@@ -102,7 +107,7 @@ void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place) {
     int err = InjectedFault(FileOp::Write);
     ssize_t written = -1;
     if (err == 0) {
-      written = write(file.fd, bytes.data(), bytes.size());
+      written = write(file.fd.Get(), bytes.data(), bytes.size());
       if (written < 0) err = errno;
       if (written == 0) err = ENOSPC;
     }
@@ -117,7 +122,7 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlac
     int err = InjectedFault(FileOp::Read);
     ssize_t got = -1;
     if (err == 0) {
-      got = read(file.fd, buffer, size);
+      got = read(file.fd.Get(), buffer, size);
       if (got < 0) err = errno;
     }
     if (err == EINTR) continue;
@@ -126,43 +131,48 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlac
   }
 }
 
+std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place) {
+  // Room for what the file holds now, grown as it turns out to hold more.
+  constexpr std::size_t kFirstRoom = 1 << 12;
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(
+                        std::max<std::uint64_t>(FileSize(file), kFirstRoom), most)),
+                    '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t read = ReadBytes(file, bytes.data() + got, bytes.size() - got, place);
+    if (read == 0) break;
+    got += read;
+    if (got == bytes.size() && got < most) bytes.resize(std::min(most, 2 * got), '\0');
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+std::uint64_t FileSize(const DosFile& file) {
+  struct stat info {};
+  if (fstat(file.fd.Get(), &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 void CloseFile(DosFile& file, FailurePlace place) {
   int err = InjectedFault(FileOp::Close);
-  if (err == 0 && close(file.fd) != 0) err = errno;
-  if (err != 0 && err != EINTR) {
-    if (file.fd >= 0 && err != EBADF) close(file.fd);
-    file.fd = -1;
-    RaiseFileError(err, file.forWriting, place, "close", file.name);
-  }
-  file.fd = -1;
-}
-
-DosFile::DosFile(DosFile&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), name(std::move(other.name)), forWriting(other.forWriting) {}
-
-DosFile& DosFile::operator=(DosFile&& other) noexcept {
-  if (this != &other) {
-    if (fd >= 0) close(fd);
-    fd = std::exchange(other.fd, -1);
-    name = std::move(other.name);
-    forWriting = other.forWriting;
-  }
-  return *this;
-}
-
-DosFile::~DosFile() {
-  if (fd >= 0) close(fd);
+  // An injected failure leaves the descriptor to be closed all the same.
+  const int fd = err == 0 ? file.fd.Release() : file.fd.Get();
+  if (err == 0 && close(fd) != 0) err = errno;
+  file.fd.Reset();
+  if (err != 0 && err != EINTR) RaiseFileError(err, file.forWriting, place, "close", file.name);
 }
 
 DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned permissions) {
   DosFile file(std::string(name), true);
   int err = InjectedFault(FileOp::Create);
   if (err == 0) {
-    file.fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                   static_cast<mode_t>(permissions));
-    if (file.fd < 0) err = errno;
+    file.fd.Reset(open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                       static_cast<mode_t>(permissions)));
+    if (!file.fd.IsOpen()) err = errno;
   }
   if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  TraceLog("creating %s", file.name.c_str());
   return file;
 }
 
@@ -183,33 +193,35 @@ void CopyOwnerAndPermissions(const DosFile& model, DosFile& file, FailurePlace p
   int err = InjectedFault(FileOp::Chmod);
   struct stat want {};
   struct stat have {};
-  if (err == 0 && (fstat(model.fd, &want) != 0 || fstat(file.fd, &have) != 0)) err = errno;
+  if (err == 0 && (fstat(model.fd.Get(), &want) != 0 || fstat(file.fd.Get(), &have) != 0))
+    err = errno;
   mode_t mode = want.st_mode & kPermissionBits;
   // Owner and group before the bits: a change of owner clears setuid and
   // setgid, which the bits then give back.
-  if (err == 0 && want.st_uid != have.st_uid && GiveIds(file.fd, want.st_uid, want.st_gid, err)) {
+  if (err == 0 && want.st_uid != have.st_uid &&
+      GiveIds(file.fd.Get(), want.st_uid, want.st_gid, err)) {
     have.st_gid = want.st_gid;
   }
   if (err == 0 && want.st_gid != have.st_gid &&
-      !GiveIds(file.fd, static_cast<uid_t>(-1), want.st_gid, err)) {
+      !GiveIds(file.fd.Get(), static_cast<uid_t>(-1), want.st_gid, err)) {
     mode = (mode & ~static_cast<mode_t>(S_ISGID | 070)) | ((mode & 07) << 3);
   }
   if (err != 0) RaiseFileError(err, true, place, "set the owner and permissions of", file.name);
   // The access list before the bits: setting it sets the group bits to its
   // mask, and the bits then narrow that mask when the group was not given.
-  err = CopyAccessListAndUserAttributes(model.fd, file.fd);
-  if (err == 0 && fstat(file.fd, &have) != 0) err = errno;
+  err = CopyAccessListAndUserAttributes(model.fd.Get(), file.fd.Get());
+  if (err == 0 && fstat(file.fd.Get(), &have) != 0) err = errno;
   if (err != 0) {
     RaiseFileError(err, true, place, "copy the access list and attributes to", file.name);
   }
-  if (mode != (have.st_mode & kPermissionBits) && fchmod(file.fd, mode) != 0) {
+  if (mode != (have.st_mode & kPermissionBits) && fchmod(file.fd.Get(), mode) != 0) {
     RaiseFileError(errno, true, place, "set the owner and permissions of", file.name);
   }
 }
 
 void SyncFile(DosFile& file, FailurePlace place) {
   int err = InjectedFault(FileOp::Sync);
-  while (err == 0 && FlushToDisk(file.fd) != 0) {
+  while (err == 0 && FlushToDisk(file.fd.Get()) != 0) {
     if (errno != EINTR) err = errno;
   }
   if (err != 0) RaiseFileError(err, true, place, "write", file.name);
@@ -221,19 +233,21 @@ void ReplaceFile(const std::string& from, const std::string& to, FailurePlace pl
   if (err != 0) {
     RaiseFileError(err, true, place, "rename " + from + " to", to);
   }
+  TraceLog("renamed %s to %s", from.c_str(), to.c_str());
 }
 
 void SyncDirectory(const std::string& folder, FailurePlace place) {
   int err = InjectedFault(FileOp::Sync);
-  int fd = -1;
+  OwnedDescriptor directory;
   if (err == 0) {
-    fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) err = errno;
+    directory.Reset(
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.IsOpen()) err = errno;
   }
-  while (err == 0 && FlushToDisk(fd) != 0) {
+  while (err == 0 && FlushToDisk(directory.Get()) != 0) {
     if (errno != EINTR) err = errno;
   }
-  if (fd >= 0) close(fd);
+  directory.Reset();
   // Some file systems cannot sync a directory at all; the rename stands.
   // EOPNOTSUPP is ENOTSUP on Linux but not on macOS, hence no switch.
   if (err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS) err = 0;
@@ -264,8 +278,24 @@ bool IsReadOnlyFile(const std::string& path) {
   return err == EACCES || err == EPERM;
 }
 
+void MakeFolders(const std::string& path, FailurePlace place, unsigned permissions) {
+  for (std::size_t end = 0; end < path.size();) {
+    end = std::min(path.find('/', end + 1), path.size());
+    const std::string part = path.substr(0, end);
+    if (part.back() == '/') continue;  // "a//b"
+    int err = InjectedFault(FileOp::MakeFolder);
+    if (err == 0 && mkdir(part.c_str(), static_cast<mode_t>(permissions)) == 0) {
+      TraceLog("made the folder %s", part.c_str());
+    } else if (err == 0 && errno != EEXIST) {
+      err = errno;
+    }
+    if (err != 0) RaiseSystemError(err, true, place, "cannot make the folder " + part);
+  }
+}
+
 bool RemoveQuietly(const std::string& name) {
   int err = InjectedFault(FileOp::Remove);
   if (err == 0 && unlink(name.c_str()) != 0) err = errno;
+  TraceLog("removing %s: %s", name.c_str(), err == 0 ? "done" : std::strerror(err));
   return err == 0;
 }

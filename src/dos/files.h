@@ -8,12 +8,14 @@
 // the caller names. All primitives pass through the fault injection seam.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dos/dos_names.h"
 #include "dos/failure.h"
+#include "dos/owned_descriptor.h"
 
 // The full path of the current directory, or none when the system cannot
 // give it (removed, or a path longer than 4,095 bytes).
@@ -26,18 +28,13 @@ EntryKind KindOfEntry(const std::string& path);
 // scope still open: on a path that is already failing. A close whose failure
 // matters is the explicit CloseFile with its failure place.
 struct DosFile {
-  int fd = -1;
+  OwnedDescriptor fd;
   std::string name;  // the name as it stands in the directory
   bool forWriting = false;
 
   DosFile() = default;
   DosFile(std::string fileName, bool writing) : name(std::move(fileName)), forWriting(writing) {}
-  DosFile(DosFile&& other) noexcept;
-  DosFile& operator=(DosFile&& other) noexcept;
-  DosFile(const DosFile&) = delete;
-  DosFile& operator=(const DosFile&) = delete;
-  ~DosFile();
-  bool IsOpen() const { return fd >= 0; }
+  bool IsOpen() const { return fd.IsOpen(); }
 };
 
 // Opens an existing regular file read-only (close-on-exec); a directory,
@@ -55,6 +52,13 @@ void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place);
 
 // Reads up to `size` bytes; 0 at the end of the file.
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlace place);
+
+// The file's bytes from where it stands to its end, at most `most` of them
+// (a file that grows meanwhile, or a device that never ends, is cut there).
+std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place);
+
+// The file's size as the system gives it now; 0 when it does not.
+std::uint64_t FileSize(const DosFile& file);
 
 // Closes the file; a failure raises the runtime error at `place`, with the
 // file closed all the same.
@@ -100,6 +104,11 @@ std::optional<std::string> LinkTarget(const std::string& path);
 // at all (root included: the attribute binds everyone on DOS), or this user
 // may not write it. A missing file is not read-only.
 bool IsReadOnlyFile(const std::string& path);
+
+// Makes the folder `path` and each missing one above it, with the
+// permissions `permissions` less the umask; one that exists is taken as it
+// is. A folder that cannot be made raises the runtime error at `place`.
+void MakeFolders(const std::string& path, FailurePlace place, unsigned permissions);
 
 // Removes the file `name`; false when that failed. For clean-up on a path
 // that is already failing.

@@ -1,19 +1,24 @@
 #include "dos/program_execution.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "dos/failure.h"
 #include "dos/fault_injection.h"
 #include "dos/ignored_signal.h"
+#include "dos/owned_descriptor.h"
+#include "dos/trace_log.h"
 
 extern char** environ;
 
@@ -72,8 +77,12 @@ int DosCodeOfStartError(int err) {
   }
 }
 
-ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
-                           const BesideProgram& beside) {
+namespace {
+
+// The start and the wait, which SpawnAndWait traces.
+ProgramEnding SpawnAndWaitUntraced(const std::string& file,
+                                   const std::vector<std::string>& arguments,
+                                   const BesideProgram& beside) {
   if (const int err = InjectedFault(FileOp::Spawn); err != 0) return {err, 0};
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -106,4 +115,70 @@ ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::strin
     if (ended == 0) beside(kTurn);
   }
   return {0, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+}
+
+// Reads `from` until it ends, `most` bytes came or `deadline` passed.
+std::string ReadUntil(int from, std::chrono::steady_clock::time_point deadline, std::size_t most) {
+  std::string output;
+  std::array<char, 512> buffer{};
+  while (output.size() < most) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{from, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) break;
+    const ssize_t got = read(from, buffer.data(), std::min(buffer.size(), most - output.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    output.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return output;
+}
+
+}  // namespace
+
+std::string ProgramOutput(const std::string& file, const std::vector<std::string>& arguments,
+                          std::chrono::milliseconds patience, std::size_t most) {
+  std::array<int, 2> ends{};
+  if (pipe(ends.data()) != 0) return {};
+  OwnedDescriptor reading(ends[0]);
+  OwnedDescriptor writing(ends[1]);
+  fcntl(reading.Get(), F_SETFD, FD_CLOEXEC);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, writing.Get(), 1);
+  posix_spawn_file_actions_adddup2(&actions, writing.Get(), 2);
+  posix_spawn_file_actions_addclose(&actions, writing.Get());
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int err = posix_spawn(&child, file.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  writing.Reset();  // the end of the output is the child's closing its own
+  if (err != 0) return {};
+  std::string output = ReadUntil(reading.Get(), std::chrono::steady_clock::now() + patience, most);
+  // It has said what it is asked, or never will: either way it is not waited for.
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (TraceOn()) TraceLog("%s printed \"%s\"", TracedWords(arguments).c_str(), output.c_str());
+  return output;
+}
+
+ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
+                           const BesideProgram& beside) {
+  if (!TraceOn()) return SpawnAndWaitUntraced(file, arguments, beside);
+  TraceLog("running %s: %s", file.c_str(), TracedWords(arguments).c_str());
+  const ProgramEnding ending = SpawnAndWaitUntraced(file, arguments, beside);
+  if (ending.startError != 0) {
+    TraceLog("%s did not start: %s", file.c_str(), std::strerror(ending.startError));
+  } else {
+    TraceLog("%s ended%s%s", file.c_str(), ending.signal != 0 ? " by signal " : "",
+             ending.signal != 0 ? std::to_string(ending.signal).c_str() : "");
+  }
+  return ending;
 }

@@ -48,6 +48,18 @@ struct ProgramEnding {
 // the time it is given: the program's end is looked for between them.
 using BesideProgram = std::function<void(std::chrono::milliseconds)>;
 
+// What `file` with `arguments` (the first is the name it is given) writes
+// to standard output and standard error, together, within `patience` and up
+// to `most` bytes: standard input is empty, no shell is involved, and the
+// program is killed once it has closed its output, reached the limit or run
+// out of time, and waited for. Whatever came before a failure; "" for a
+// program that cannot be started. The one reader of a child's output: a
+// host look-up in a child of its own (net/host_lookup) is the one other
+// child that speaks through a pipe, and reads it between the turns of a
+// wait instead.
+std::string ProgramOutput(const std::string& file, const std::vector<std::string>& arguments,
+                          std::chrono::milliseconds patience, std::size_t most);
+
 // Starts `file` with `arguments` (the first is the name it is given) and
 // waits for it to end, running `beside` meanwhile when there is one.
 ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,

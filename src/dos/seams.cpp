@@ -1,8 +1,11 @@
 #include "dos/seams.h"
 
+#include "dos/trace_log.h"
+
 void ResetDosSeams() {
   ClearInjectedFaults();
   SimulateCaseInsensitiveLookUp(false);
   ResetHeapArena();
   ResetDirectorySearch();
+  CloseTraceLog();
 }

@@ -50,6 +50,6 @@ void CaptureStandardStreams(CapturedStreams* capture);
 void ResetDirectorySearch();
 
 // No fault armed, the look-up as the system gives it, the heap arena empty
-// and unlimited, no directory search open. The capture is left as it is: a
-// test's game directory (TempGameDir) sets and clears it around the reset.
+// and unlimited, no directory search open, no trace (dos/trace_log.h) open. The capture is left as
+// it is: a test's game directory (TempGameDir) sets and clears it around the reset.
 void ResetDosSeams();

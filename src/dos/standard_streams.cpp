@@ -56,6 +56,10 @@ void WriteStandardOutput(std::string_view text) {
   outputFailure = outputClosedAtStart ? EBADF : WriteAll(STDOUT_FILENO, text);
 }
 
+bool StandardOutputIsTerminal() {
+  return capturedStreams == nullptr && isatty(STDOUT_FILENO) == 1;
+}
+
 void WriteStandardError(std::string_view text) {
   if (capturedStreams != nullptr) {
     capturedStreams->error.append(text);

@@ -17,6 +17,10 @@
 void GuardStandardStreams();
 
 void WriteStandardOutput(std::string_view text);
+
+// Whether standard output is a terminal (a listing is then aligned for the
+// eye, else tab-separated for a program); never while a test captures it.
+bool StandardOutputIsTerminal();
 void WriteStandardError(std::string_view text);
 
 // At the end: closes standard output and returns the errno of its first

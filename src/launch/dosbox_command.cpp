@@ -34,17 +34,60 @@ std::string BatchLine(std::string_view text) {
   return line;
 }
 
+// The words for a byte DOSBox's command line cannot take.
+std::string ByteWords(unsigned char byte) {
+  constexpr std::array<char, 17> kHex = {"0123456789abcdef"};
+  const std::string code = std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
+  switch (byte) {
+    case '\n':
+      return "a line feed (" + code + ")";
+    case '\r':
+      return "a carriage return (" + code + ")";
+    case '\t':
+      return "a tab (" + code + ")";
+    case 0x1b:
+      return "an escape (" + code + ")";
+    case '"':
+      return "a double quote (" + code + ")";
+    case '<':
+    case '>':
+      return std::string("a redirection sign ") + static_cast<char>(byte) + " (" + code + ")";
+    case '|':
+      return "a pipe sign | (" + code + ")";
+    default:
+      return "a control byte (" + code + ")";
+  }
+}
+
 }  // namespace
+
+std::string DosBoxLineFault(std::string_view text, bool quoted) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool shellSign = c == '<' || c == '>' || c == '|';
+    if (byte < 0x20 || c == '"' || (!quoted && shellSign)) return ByteWords(byte);
+  }
+  return {};
+}
+
+ProgramStart CheckMountableDirectory(const std::string& path, std::string_view directory) {
+  if (const std::string fault = DosBoxLineFault(directory, true); !fault.empty()) {
+    return CannotStart(dos_error::kPathNotFound, path,
+                       "DOSBox cannot mount a directory whose path holds " + fault);
+  }
+  return {};
+}
 
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,
                                          std::string_view commandTail, std::string_view dosBoxName,
                                          const IpxTunnel& tunnel, DosBoxFlavour flavour) {
-  // DOSBox's command parser groups a quoted argument and has no escape, so a
-  // blank in the path is fine but a double quote cannot be passed.
-  if (gameDirectory.find('"') != std::string_view::npos) return {};
   const std::string command = commandTail.empty()
                                   ? std::string(dosName)
                                   : std::string(dosName) + " " + std::string(commandTail);
+  if (!DosBoxLineFault(gameDirectory, true).empty() ||
+      !DosBoxLineFault(command + " " + tunnel.address, false).empty()) {
+    return {};
+  }
   const IpxSwitches network = IpxSwitchesFor(flavour, tunnel);
   std::vector<std::string> arguments = {std::string(dosBoxName)};
   arguments.insert(arguments.end(), network.options.begin(), network.options.end());
@@ -79,6 +122,9 @@ ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail
   ProgramStart start = FindDosBoxFor(path, dosBoxCommand, tunnel.mode != IpxTunnel::Mode::Off);
   if (start.refusal.dosCode != 0) return start;
   const std::string directory = CurrentDirectory().value_or(".");
+  if (ProgramStart refused = CheckMountableDirectory(path, directory); refused.refusal.dosCode) {
+    return refused;
+  }
   const bool longMount = directory.size() > kClassicDosBoxLongestMount;
   // Without a network every DOSBox takes the same words, and a short
   // path mounts in every one: only otherwise is it asked what it is.
@@ -96,8 +142,11 @@ ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail
   start.arguments = DosBoxArguments(directory, BaseName(path), commandTail, BaseName(start.program),
                                     tunnel, flavour);
   if (start.arguments.empty()) {
-    return CannotStart(dos_error::kPathNotFound, path,
-                       "DOSBox cannot mount a directory whose path holds a double quote");
+    return CannotStart(dos_error::kBadFormat, path,
+                       "DOSBox cannot be given a command line that holds " +
+                           DosBoxLineFault(std::string(BaseName(path)) + " " +
+                                               std::string(commandTail) + " " + tunnel.address,
+                                           false));
   }
   return start;
 }

@@ -30,6 +30,22 @@ ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail
                            std::string_view dosBoxCommand, const IpxTunnel& tunnel,
                            std::optional<DosBoxFlavour> known = std::nullopt);
 
+// Why DOSBox cannot be given `text` as it stands in one of its -c commands,
+// or empty when it can. DOSBox puts each -c command on a line of its
+// autoexec batch file: a line feed there starts a command of its own, and
+// reading the line drops every other control byte but tab, backspace and
+// escape, which would mount another folder or run another program. All
+// control bytes are refused. Its parser groups a quoted word without an
+// escape, so a double quote cannot be passed; unquoted (`quoted` false),
+// its shell also redirects at < and > and pipes at |. A % is no fault: it
+// is doubled. The words name the first such byte: "a line feed (byte 0x0a)".
+std::string DosBoxLineFault(std::string_view text, bool quoted);
+
+// The refusal of starting the DOS program at `path` in DOSBox with
+// `directory` mounted as drive C, when DOSBox cannot be given that path;
+// dosCode 0 when it can. Checked before the menu, and again at the start.
+ProgramStart CheckMountableDirectory(const std::string& path, std::string_view directory);
+
 // The DOSBox file that would run the DOS program at `path`, or the refusal
 // PrepareDosBox would give for it: none found, one that cannot be started.
 // The network match checks it before the menu, so that neither side waits
@@ -39,8 +55,8 @@ ProgramStart FindDosBoxFor(const std::string& path, std::string_view dosBoxComma
 // The arguments DOSBox is given to run `dosName` with `commandTail` from the
 // directory `gameDirectory` mounted as drive C, and to end when it returns.
 // Every % in them is doubled, since DOSBox reads each -c command as a line
-// of a batch file. Empty when DOSBox cannot mount that directory (a double
-// quote in its path). The first is the name DOSBox is started under. A
+// of a batch file. Empty when one of them has a byte DOSBox cannot be
+// given (DosBoxLineFault). The first is the name DOSBox is started under. A
 // tunnel's switches for that flavour come first: the network is up before
 // the program starts.
 std::vector<std::string> DosBoxArguments(std::string_view gameDirectory, std::string_view dosName,

@@ -28,11 +28,11 @@ std::string ChangesOf(const RewritePreview& preview) {
 }
 
 // "menu: players 8 (--again)" for each setting the menu started with, and
-// where it came from; nothing when the command line set none of them, so a
-// dry run without match options prints what it always has.
+// where it came from; nothing when the command line set none of them and
+// gave no --again, so a dry run without those prints what it always has.
 std::string StartOf(const LaunchOptions& options) {
   const StartMatch& start = options.start;
-  if (!start.set && !start.networkFromRecord) return {};
+  if (!start.set && !start.networkFromRecord && !start.again) return {};
   std::string text;
   for (std::size_t i = 0; i < kMatchSettingCount; ++i) {
     std::string value = MatchSettingText(static_cast<MatchSetting>(i), start.values);
@@ -51,6 +51,16 @@ std::string StartOf(const LaunchOptions& options) {
   return text;
 }
 
+// What a join's command leaves unsaid: DOSBox connects to the relay, on a
+// port F10 may find held, and the relay to the host.
+std::string JoinNotes(const IpxTunnel& tunnel, const NetworkSettingsRecord& network) {
+  if (tunnel.mode != IpxTunnel::Mode::Connect) return {};
+  return "join: DOSBox connects to fstarter's relay on 127.0.0.1:" + std::to_string(tunnel.port) +
+         " (F10 takes the next free port if that one is held)\n"
+         "join: the relay connects to the host's IPX server at " +
+         network.host + ":" + std::to_string(network.port) + "\n";
+}
+
 }  // namespace
 
 void ShowLaunch(const LaunchOptions& options) {
@@ -58,12 +68,13 @@ void ShowLaunch(const LaunchOptions& options) {
   std::string text = StartOf(options) + ChangesOf(PreviewLauncherConfig());
   text += ChangesOf(PreviewGameConfig());
   const LaunchCommand command = PrepareLaunchCommand();
-  const ProgramStart start = PrepareProgram(command, options.dosBoxCommand,
-                                            PlannedTunnel(command.LauncherKind, options.network));
+  const IpxTunnel tunnel = PlannedTunnel(command.LauncherKind, options.network);
+  const ProgramStart start = PrepareProgram(command, options.dosBoxCommand, tunnel);
   ClearScreen();
   if (start.refusal.dosCode != 0) {
     throw ProgramEnd{start.refusal.dosCode, "fstarter: " + start.refusal.reason + "\n", text};
   }
+  text += JoinNotes(tunnel, options.network);
   // The file that would be started, as the line's first word, so the line
   // runs the same program wherever it is pasted.
   std::vector<std::string> words = start.arguments;

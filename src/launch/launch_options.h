@@ -22,6 +22,9 @@ struct StartMatch {
   // the menu's start value.
   std::array<std::string, kMatchSettingCount> sources;
   bool networkFromRecord = false;  // the network role came from --again
+  // --again was given: the dry run shows the start whatever the record held,
+  // also when there was none to start from.
+  bool again = false;
 };
 
 struct LaunchOptions {

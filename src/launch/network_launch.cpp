@@ -21,7 +21,7 @@ NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& 
       return;
     case NetworkSettingsRecord::Join:
       relay_ = std::make_unique<IpxRelay>();
-      if (!relay_->OpenLocal()) {
+      if (!relay_->OpenLocal(PlannedRelayPorts(network))) {
         throw ProgramEnd{2, "fstarter: cannot open the relay's socket on 127.0.0.1: " +
                                 std::string(std::strerror(errno)) + "\n"};
       }
@@ -41,7 +41,7 @@ void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed) {
       network_.host, network_.port, std::chrono::seconds(network_.waitSeconds), pressed,
       JoinPorts(CurrentDirectory().value_or("."), network_.host, network_.port));
   if (joined.dosCode != 0) throw ProgramEnd{joined.dosCode, "fstarter: " + joined.reason + "\n"};
-  relay_->Attach(std::move(joined.socket), joined.answer);
+  relay_->Attach(std::move(joined.socket), joined.answer, joined.server);
 }
 
 // The relay's turn first, the match's own traffic; the program's background
@@ -72,7 +72,11 @@ IpxTunnel PlannedTunnel(ProgramKind launcher, const NetworkSettingsRecord& netwo
     case NetworkSettingsRecord::Host:
       return {IpxTunnel::Mode::StartServer, "", network.port};
     case NetworkSettingsRecord::Join:
-      return {IpxTunnel::Mode::Connect, network.host, network.port};
+      return {IpxTunnel::Mode::Connect, "127.0.0.1", PlannedRelayPorts(network).front()};
   }
   return {};
+}
+
+std::vector<int> PlannedRelayPorts(const NetworkSettingsRecord& network) {
+  return RelayPorts(CurrentDirectory().value_or("."), network.host, network.port);
 }

@@ -40,5 +40,10 @@ class NetworkLaunch {
   std::unique_ptr<IpxRelay> relay_;
 };
 
-// The tunnel without the wait, for the dry run: it joins the host as given.
+// The tunnel without the wait, for the dry run: a join's DOSBox connects to
+// the relay on the first of its ports (PlannedRelayPorts).
 IpxTunnel PlannedTunnel(ProgramKind launcher, const NetworkSettingsRecord& network);
+
+// The ports on 127.0.0.1 a join's relay tries, in order, in this game
+// directory (net/join_ports.h); F10 takes the first that is free.
+std::vector<int> PlannedRelayPorts(const NetworkSettingsRecord& network);

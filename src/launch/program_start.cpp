@@ -3,25 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/blank_separated.h"
 #include "dos/failure.h"
 #include "dos/path_parts.h"
+#include "dos/trace_log.h"
 #include "launch/dosbox_command.h"
-
-namespace {
-
-std::vector<std::string> SplitAtBlanks(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t blank = text.find(' ', start);
-    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
-    if (end > start) words.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
-}
-
-}  // namespace
 
 ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBoxCommand,
                             const IpxTunnel& tunnel, std::optional<DosBoxFlavour> known) {
@@ -35,8 +21,10 @@ ProgramStart PrepareProgram(const LaunchCommand& command, std::string_view dosBo
       break;
   }
   if (const int err = StartErrorOf(path); err != 0) return {StartFailure(path, path, err), {}, {}};
-  ProgramStart start{{}, path, SplitAtBlanks(command.CommandLine)};
-  start.arguments.insert(start.arguments.begin(), path);
+  ProgramStart start{{}, path, {path}};
+  for (const std::string_view word : BlankSeparated(command.CommandLine)) {
+    start.arguments.emplace_back(word);
+  }
   return start;
 }
 
@@ -48,7 +36,13 @@ ProgramRun RunProgram(const LaunchCommand& command, std::string_view dosBoxComma
 ProgramRun RunPrepared(const LaunchCommand& command, const ProgramStart& start,
                        const BesideProgram& beside) {
   const std::string path = command.LauncherPath.str();
-  if (start.refusal.dosCode != 0) return start.refusal;
+  TraceLog("the launcher %s, its command tail \"%s\"", path.c_str(),
+           command.CommandLine.str().c_str());
+  if (start.refusal.dosCode != 0) {
+    TraceLog("the launcher is not started (%d): %s", start.refusal.dosCode,
+             start.refusal.reason.c_str());
+    return start.refusal;
+  }
   const ProgramEnding ending = SpawnAndWait(start.program, start.arguments, beside);
   if (ending.startError != 0) return StartFailure(path, start.program, ending.startError);
   if (ending.signal == 0) return {};

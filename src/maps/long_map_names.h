@@ -13,6 +13,11 @@
 // in ".map" (any case) and is no DOS 8.3 name.
 bool IsLongMapName(std::string_view name);
 
+// What keeps `name` from being a DOS 8.3 name: "more than one dot", "a
+// character DOS does not take" (a blank, a '+', a byte DOS refuses), or
+// "too long" (over 8 before the dot or 3 after it).
+std::string DosNameFault(std::string_view name);
+
 // The long map names of MapPath's folder that begin with its name prefix
 // (any case), in the catalogue's order; none when the folder cannot be read.
 std::vector<std::string> LongMapNames();

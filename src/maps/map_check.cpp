@@ -6,35 +6,28 @@
 #include "dos/standard_streams.h"
 #include "maps/map_file.h"
 #include "maps/map_wording.h"
+#include "match/listed_words.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 
 namespace {
 
 std::string FitProblem(const std::string& name) {
-  const MapFacts facts = ReadMapFile(UserMapFile(name));
+  const MapFacts facts = ReadMapFile(UserMapFile(name), MapReading::Verdict);
   const std::string opening = "fstarter: warning: " + name;
+  const StartKind kind = MenuStartKind();
   // A map that plays with faults is the user's to judge: the panel and
   // --list-maps name the fault; only a map the game cannot start is told.
-  if (OutcomeOf(facts) == MapOutcome::WillNotStart)
-    return opening + ": " + VerdictWords(facts) + "\n";
+  if (OutcomeOf(facts, kind) == MapOutcome::WillNotStart)
+    return opening + ": " + VerdictWords(facts, kind) + "\n";
 
-  const bool cooperative = CountsCooperativeStarts();
-  const auto& starts = cooperative ? facts.cooperativeStarts : facts.deathmatchStarts;
+  const bool cooperative = kind == StartKind::Cooperative;
+  const auto& starts = StartsOf(facts, kind);
   const int players = MatchSettings.OptionValue[kPlayersItem];
   if (FitOfStarts(starts.size(), players) != StartsFit::TooFew) return {};
-  return opening + " has " + StartsCounted(starts, cooperative ? "co-operative" : "deathmatch") +
+  return opening + " has " +
+         StartsCounted(starts, cooperative ? "co-operative" : "deathmatch", facts.headerStart) +
          ": " + EnoughFor(starts.size()) + ", not " + std::to_string(players) + "\n";
-}
-
-// "A", "A and B", "A, B and C".
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
 }
 
 // The game opens the map by the name it is given, which DOSBox matches
@@ -49,7 +42,8 @@ std::string TwinsProblem(const std::string& name) {
     if (record.name.data() != name) twins.emplace_back(record.name.data());
   }
   if (twins.empty()) return {};
-  return "fstarter: warning: " + name + ": the map folder also holds " + Joined(twins) +
+  return "fstarter: warning: " + name + ": the map folder also holds " +
+         Listed(std::vector<std::string_view>(twins.begin(), twins.end()), "and") +
          "; DOSBox ignores letter case, so the game may load " +
          (twins.size() == 1 ? "that one" : "one of them") + " instead\n";
 }

@@ -13,3 +13,7 @@ std::string GroupedNumber(std::int64_t value) {
   }
   return grouped;
 }
+
+std::string Counted(std::int64_t count, const char* singular, const char* plural) {
+  return GroupedNumber(count) + " " + (count == 1 ? singular : plural);
+}

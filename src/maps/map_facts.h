@@ -27,7 +27,23 @@ inline constexpr std::size_t kLargestMapBytes =
 // more than 16 of them.
 inline constexpr int kPlayerSprite = 1405;
 inline constexpr int kMostPlayers = 16;
+// The game reads a sprite's sector and status to file it: a sprite whose
+// bytes end after them is loaded, its later fields as a fresh engine's
+// zeroed table holds them.
+inline constexpr std::size_t kSpriteFiledBytes = 28;
+// The sector effectors that carry a player from one sector to another, by
+// their lotag: a teleporter or water transport (7) to the effector of its
+// hitag, a one-way transport's end (23), the transport elevator (17) to
+// the elevator of its hitag.
+inline constexpr int kSectorEffector = 1;
+inline constexpr int kTeleporter = 7;
+inline constexpr int kTransportElevator = 17;
+inline constexpr int kTeleporterEnd = 23;
 }  // namespace map_limit
+
+// The starts a match counts: a co-operative match counts the co-operative
+// ones, every other game type the deathmatch ones.
+enum class StartKind : std::uint8_t { Deathmatch, Cooperative };
 
 // What the game makes of a map, in the order of their colours: it plays
 // (green), it loads and plays with a fault the engine survives (yellow), or
@@ -48,12 +64,25 @@ struct MapSegment {
   MapPoint from;
   MapPoint to;
   bool twoSided = false;
+  // The sector whose loop holds the wall (-1 for none), and whether a
+  // player can reach a sector on either side of it: from a start, through
+  // two-sided walls and the effectors that carry him.
+  int sector = -1;
+  bool reachable = true;
 };
+
+// How much of a map to read: the verdict, counts and starts alone (for a
+// listing), or the outline and its frame as well.
+enum class MapReading : std::uint8_t { Verdict, Outline };
 
 struct MapStart {
   MapPoint at;
   std::int32_t z = 0;
   std::int16_t angle = 0;
+  // The sector the engine's test finds the start in, -1 for none: a player
+  // put where no sector holds him has no sector, and dies at once.
+  int sector = -1;
+  bool Inside() const { return sector >= 0; }
 };
 
 struct MapFacts {
@@ -72,19 +101,26 @@ struct MapFacts {
   std::optional<int> sectors;
   std::optional<int> walls;
   std::optional<int> sprites;
-  int missingSprites = 0;                   // counted, but cut off by the file's end
+  int missingSprites = 0;                   // counted, but cut off before their sector
   std::optional<MapStart> headerStart;      // player 1's start
   std::vector<MapStart> deathmatchStarts;   // player sprites with lotag 0
   std::vector<MapStart> cooperativeStarts;  // with lotag 1
-  std::vector<MapSegment> outline;          // only the walls whose next point is sound
-  // The frame of the outline: the bounds of its walls and starts but for
-  // points far off the bulk of them (maps/map_frame.h), which are counted.
+  // Only the walls whose next point is sound; none when only the verdict
+  // was asked for (MapReading::Verdict).
+  std::vector<MapSegment> outline;
+  // The frame of the outline: the bounds of the walls players reach and
+  // the starts, but for stray points far off them (maps/map_frame.h); what
+  // it leaves out is counted.
   MapPoint lowest;
   MapPoint highest;
   int farPointsLeftOut = 0;
+  int unreachableRoomsLeftOut = 0;
 
   bool Plays() const { return outcome == MapOutcome::Plays; }
 };
 
 // "1,500": counts in the verdicts are written as the user reads them.
 std::string GroupedNumber(std::int64_t value);
+
+// "1 sector", "1,500 walls": the one plural rule of the words about maps.
+std::string Counted(std::int64_t count, const char* singular, const char* plural);

@@ -1,6 +1,7 @@
 #include "maps/map_faults.h"
 
 #include <algorithm>
+#include <optional>
 
 void Faults::Fatal(std::string words) {
   if (fatal_.empty()) fatal_ = std::move(words);
@@ -20,10 +21,6 @@ void Faults::Judge(MapOutcome& outcome, std::string& fault) const {
   }
 }
 
-std::string Counted(std::int64_t count, const char* singular, const char* plural) {
-  return GroupedNumber(count) + " " + (count == 1 ? singular : plural);
-}
-
 namespace {
 
 // An editor's leftover: a sector of at most two walls, or one whose first
@@ -37,100 +34,86 @@ bool Leftover(const BoardSector& sector) {
 
 }  // namespace
 
-WallOwners CheckSectors(const std::vector<BoardSector>& table, int walls, Faults& faults) {
-  WallOwners owners;
+void CheckSectors(const std::vector<BoardSector>& table, int walls, Faults& faults) {
   const int sectors = static_cast<int>(table.size());
-  // Coverage by differences: a hostile map's sectors may all span all walls.
-  std::vector<int> sound(static_cast<std::size_t>(walls) + 1, 0);
-  std::vector<int> leftover(static_cast<std::size_t>(walls) + 1, 0);
   for (int sector = 0; sector < sectors; ++sector) {
     const BoardSector& entry = table[static_cast<std::size_t>(sector)];
     const int begin = entry.firstWall;
     const int end = begin + entry.wallCount;
-    const bool leftoverSector = Leftover(entry);
-    if (begin < 0 || end > walls || entry.wallCount < 1) {
-      // The engine's loops over a sector's walls run at least once and stop
-      // when the count reaches 0: a sector without walls runs on through
-      // memory, one past the table reads what the table does not hold.
-      const std::string where = "sector " + GroupedNumber(sector);
-      if (leftoverSector) {
-        faults.Survived(where + ", a leftover of " + Counted(entry.wallCount, "wall", "walls") +
-                        ", lies outside the walls");
-      } else {
-        faults.Fatal(where + " ends at wall " + GroupedNumber(end - 1) + ", past the map's " +
-                     Counted(walls, "wall", "walls"));
-      }
+    if (begin >= 0 && end <= walls && entry.wallCount >= 1) continue;
+    // The engine's loops over a sector's walls run at least once and stop
+    // when the count reaches 0: a sector without walls runs on through
+    // memory, one past the table reads what the table does not hold.
+    const std::string where = "sector " + GroupedNumber(sector);
+    if (Leftover(entry)) {
+      faults.Survived(where + ", a leftover of " + Counted(entry.wallCount, "wall", "walls") +
+                      ", lies outside the walls");
+    } else {
+      faults.Fatal(where + " ends at wall " + GroupedNumber(end - 1) + ", past the map's " +
+                   Counted(walls, "wall", "walls"));
     }
-    const int from = std::clamp(begin, 0, walls);
-    const int to = std::clamp(end, from, walls);
-    auto& marks = leftoverSector ? leftover : sound;
+  }
+}
+
+std::vector<bool> LeftoverOnlyWalls(const std::vector<BoardSector>& table, int walls) {
+  // Coverage by differences: a hostile map's sectors may all span all walls.
+  std::vector<int> sound(static_cast<std::size_t>(walls) + 1, 0);
+  std::vector<int> leftover(static_cast<std::size_t>(walls) + 1, 0);
+  for (const BoardSector& entry : table) {
+    const int from = std::clamp<int>(entry.firstWall, 0, walls);
+    const int to = std::clamp<int>(entry.firstWall + entry.wallCount, from, walls);
+    auto& marks = Leftover(entry) ? leftover : sound;
     ++marks[static_cast<std::size_t>(from)];
     --marks[static_cast<std::size_t>(to)];
   }
-  owners.sound.assign(static_cast<std::size_t>(walls), false);
-  owners.leftoverOnly.assign(static_cast<std::size_t>(walls), false);
+  std::vector<bool> leftoverOnly(static_cast<std::size_t>(walls), false);
   int inSound = 0;
   int inLeftover = 0;
   for (std::size_t wall = 0; wall < static_cast<std::size_t>(walls); ++wall) {
     inSound += sound[wall];
     inLeftover += leftover[wall];
-    owners.sound[wall] = inSound > 0;
-    owners.leftoverOnly[wall] = inSound == 0 && inLeftover > 0;
+    leftoverOnly[wall] = inSound == 0 && inLeftover > 0;
   }
-  return owners;
+  return leftoverOnly;
 }
 
 // A next point outside the walls is followed by every loop over the sector's
 // walls (drawing, clipping, inside), so it stops the game unless only
 // leftovers hold the wall. A wrong other side (nextwall, nextsector) is
 // followed only where a player or a sprite crosses that wall: the game loads
-// the map and plays it, with that wall at fault.
-void CheckWalls(MapFacts& facts, const std::vector<BoardWall>& walls, int sectors,
-                const WallOwners& owners, Faults& faults) {
+// the map and plays it, with that wall at fault. The words are made only for
+// a wall at fault: a listing reads millions of sound ones.
+void CheckWalls(const std::vector<BoardWall>& walls, const std::vector<BoardSector>& table,
+                Faults& faults) {
   const int count = static_cast<int>(walls.size());
-  facts.outline.reserve(walls.size());
+  const int sectors = static_cast<int>(table.size());
+  // Which walls only leftovers hold: asked only of a wall whose next point
+  // is wrong, so a sound map never pays for it.
+  std::optional<std::vector<bool>> leftoverOnly;
+  const auto outside = [count] { return ", outside the " + Counted(count, "wall", "walls"); };
   for (int index = 0; index < count; ++index) {
     const BoardWall& wall = walls[static_cast<std::size_t>(index)];
-    const std::string where = "wall " + GroupedNumber(index);
-    const std::string outside = ", outside the " + Counted(count, "wall", "walls");
     const bool pointSound = wall.point2 >= 0 && wall.point2 < count;
     const bool nextSound = wall.nextWall >= -1 && wall.nextWall < count;
+    const bool sectorSound = wall.nextSector >= -1 && wall.nextSector < sectors;
+    if (pointSound && nextSound && sectorSound) continue;
+    const std::string where = "wall " + GroupedNumber(index);
     if (!pointSound) {
       const std::string words =
-          where + "'s next point is wall " + GroupedNumber(wall.point2) + outside;
-      if (owners.leftoverOnly[static_cast<std::size_t>(index)]) {
+          where + "'s next point is wall " + GroupedNumber(wall.point2) + outside();
+      if (!leftoverOnly) leftoverOnly = LeftoverOnlyWalls(table, count);
+      if ((*leftoverOnly)[static_cast<std::size_t>(index)]) {
         faults.Survived(words + ", in a leftover sector");
       } else {
         faults.Fatal(words);
       }
     }
     if (!nextSound) {
-      faults.Survived(where + "'s other side is wall " + GroupedNumber(wall.nextWall) + outside);
+      faults.Survived(where + "'s other side is wall " + GroupedNumber(wall.nextWall) + outside());
     }
-    if (wall.nextSector < -1 || wall.nextSector >= sectors) {
+    if (!sectorSound) {
       faults.Survived(where + "'s other side is sector " + GroupedNumber(wall.nextSector) +
                       ", outside the " + Counted(sectors, "sector", "sectors"));
     }
-    if (!pointSound) continue;
-    const bool twoSided = nextSound && wall.nextWall >= 0;
-    // A two-sided wall whose other side leads back is drawn once, from the
-    // side of the lower index; one whose other side does not lead back is
-    // drawn from here, or a room joined only by it would vanish.
-    if (twoSided && wall.nextWall < index &&
-        walls[static_cast<std::size_t>(wall.nextWall)].nextWall == index) {
-      continue;
-    }
-    facts.outline.push_back({wall.at, walls[static_cast<std::size_t>(wall.point2)].at, twoSided});
   }
-}
-
-// The game spawns player 1's sprite in the sector updatesector finds for
-// the header's start, searching every sector; where none holds it, the
-// sector is -1 and the sprite is filed outside the sector lists. The stored
-// start sector only speeds the search.
-bool StartsInside(MapPoint start, const std::vector<BoardSector>& sectors,
-                  const std::vector<BoardWall>& walls) {
-  return std::any_of(sectors.begin(), sectors.end(), [&](const BoardSector& sector) {
-    return InsideSector(start, sector, walls).value_or(false);
-  });
 }

@@ -29,24 +29,13 @@ class Faults {
   std::string survived_;
 };
 
-// "1 sector", "64 walls".
-std::string Counted(std::int64_t count, const char* singular, const char* plural);
-
-// Which walls the sectors' loops take in: those of sound sectors, and those
-// of an editor's leftovers only, where a fault is survived.
-struct WallOwners {
-  std::vector<bool> sound;
-  std::vector<bool> leftoverOnly;
-};
-
 // Checks each sector's walls against the `walls` of the table.
-WallOwners CheckSectors(const std::vector<BoardSector>& sectors, int walls, Faults& faults);
+void CheckSectors(const std::vector<BoardSector>& sectors, int walls, Faults& faults);
 
-// Checks each wall's next point and other side, and adds to the outline
-// every wall whose next point is sound.
-void CheckWalls(MapFacts& facts, const std::vector<BoardWall>& walls, int sectors,
-                const WallOwners& owners, Faults& faults);
+// Which of the `walls` only an editor's leftover sectors hold, none of the
+// sound ones: a fault there is survived.
+std::vector<bool> LeftoverOnlyWalls(const std::vector<BoardSector>& sectors, int walls);
 
-// Whether the game finds player 1's start in a sector.
-bool StartsInside(MapPoint start, const std::vector<BoardSector>& sectors,
-                  const std::vector<BoardWall>& walls);
+// Checks each wall's next point and other side.
+void CheckWalls(const std::vector<BoardWall>& walls, const std::vector<BoardSector>& sectors,
+                Faults& faults);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,46 +14,14 @@
 #include "dos/files.h"
 #include "maps/map_faults.h"
 #include "maps/map_frame.h"
+#include "maps/map_reach.h"
+#include "maps/map_sprites.h"
 
 namespace {
 
 using namespace map_limit;
 
-// A cursor over the bytes that never reads past their end.
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  bool Has(std::size_t count) const { return bytes_.size() - at_ >= count; }
-  std::size_t At() const { return at_; }
-  void Skip(std::size_t count) { at_ += count; }
-  std::int32_t Int32(std::size_t offset) const {
-    return static_cast<std::int32_t>(Unsigned(offset, 4));
-  }
-  std::int16_t Int16(std::size_t offset) const {
-    return static_cast<std::int16_t>(Unsigned(offset, 2));
-  }
-  std::int32_t TakeInt32() {
-    const std::int32_t value = Int32(at_);
-    at_ += 4;
-    return value;
-  }
-  std::int16_t TakeInt16() {
-    const std::int16_t value = Int16(at_);
-    at_ += 2;
-    return value;
-  }
-
- private:
-  std::uint32_t Unsigned(std::size_t offset, int width) const {
-    std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) {
-      value = (value << 8) | static_cast<unsigned char>(bytes_[offset + i]);
-    }
-    return value;
-  }
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-};
+using Reader = BoardReader;
 
 void WillNotStart(MapFacts& facts, std::string words) {
   facts.outcome = MapOutcome::WillNotStart;
@@ -123,54 +92,29 @@ std::vector<BoardWall> ReadWallTable(const Reader& reader, std::size_t first, in
   return table;
 }
 
-// insertspritesect files a sprite under its sector: a negative sector is
-// written outside the sector lists, one past the 1,024-entry table is refused
-// and leaves the sprite where nothing finds it but code that indexes the
-// sectors by it. A sector of the table that the map does not use is an empty
-// entry: the game survives it.
-void ReadSprites(MapFacts& facts, const Reader& reader, std::size_t first, int sprites, int sectors,
-                 Faults& faults) {
-  for (int sprite = 0; sprite < sprites; ++sprite) {
-    const std::size_t at = first + static_cast<std::size_t>(sprite) * kSpriteBytes;
-    const std::int16_t sector = reader.Int16(at + 24);
-    const std::string where =
-        "sprite " + GroupedNumber(sprite) + " is in sector " + GroupedNumber(sector);
-    if (sector < 0) {
-      faults.Fatal(where);
-    } else if (sector >= kSectors) {
-      faults.Fatal(where + ", past the game's " + GroupedNumber(kSectors));
-    } else if (sector >= sectors) {
-      faults.Survived(where + ", outside the " + Counted(sectors, "sector", "sectors"));
-    }
-    if (reader.Int16(at + 14) != kPlayerSprite) continue;
-    const MapStart start{
-        {reader.Int32(at), reader.Int32(at + 4)}, reader.Int32(at + 8), reader.Int16(at + 28)};
-    const std::int16_t lotag = reader.Int16(at + 38);
-    if (lotag == 0) facts.deathmatchStarts.push_back(start);
-    if (lotag == 1) facts.cooperativeStarts.push_back(start);
-  }
-}
+// Where the tables begin.
+struct BoardLayout {
+  std::size_t firstSector = 0;
+  std::size_t firstWall = 0;
+  std::size_t firstSprite = 0;
+};
 
-}  // namespace
-
-MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
-  MapFacts facts;
-  facts.fileBytes = std::max<std::uint64_t>(fileBytes, bytes.size());
-  if (bytes.size() > kLargestMapBytes) bytes = bytes.substr(0, kLargestMapBytes);
-  Reader reader(bytes);
+// The header: false, with the fault, when the board is cut in it or is of
+// another version.
+bool TakeHeader(MapFacts& facts, Reader& reader, std::int16_t& startSector) {
   if (!reader.Has(4)) {
     WillNotStart(facts,
-                 bytes.empty() ? "truncated: an empty file" : "truncated: ends in the header");
-    return facts;
+                 reader.Size() == 0 ? "truncated: an empty file" : "truncated: ends in the header");
+    return false;
   }
   facts.version = reader.TakeInt32();
   if (*facts.version != kSupportedVersion) {
     WillNotStart(facts, VersionWords(*facts.version));
-    return facts;
+    return false;
   }
   if (!reader.Has(kHeaderBytes - 4)) {
     WillNotStart(facts, "truncated: ends in the header");
-    return facts;
+    return false;
   }
   MapStart header;
   header.at.x = reader.TakeInt32();
@@ -178,94 +122,138 @@ MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes) {
   header.z = reader.TakeInt32();
   header.angle = reader.TakeInt16();
   facts.headerStart = header;
-  reader.TakeInt16();  // the start sector: the game looks the start up anew
+  // The start sector only speeds the game's search for the start's sector.
+  startSector = reader.TakeInt16();
+  return true;
+}
 
-  if (!TakeCount(facts, reader, facts.sectors, kSectors, "sectors", "sectors")) return facts;
-  const std::size_t firstSector = reader.At();
+// The counts and the sector and wall tables: false, with the fault, when
+// one of them is wrong or cut.
+bool TakeTables(MapFacts& facts, Reader& reader, BoardLayout& layout) {
+  if (!TakeCount(facts, reader, facts.sectors, kSectors, "sectors", "sectors")) return false;
+  layout.firstSector = reader.At();
   if (!TakeTable(facts, reader, *facts.sectors, kSectorBytes, "sectors") ||
       !TakeCount(facts, reader, facts.walls, kWalls, "walls", "walls")) {
-    return facts;
+    return false;
   }
-  const std::size_t firstWall = reader.At();
+  layout.firstWall = reader.At();
   // The sprite count is a local of loadboard's: a file that ends before it
   // leaves whatever the stack held.
   if (!TakeTable(facts, reader, *facts.walls, kWallBytes, "walls") ||
       !TakeCount(facts, reader, facts.sprites, kSprites, "sprites", "sprites")) {
-    return facts;
+    return false;
   }
-  const std::size_t firstSprite = reader.At();
+  layout.firstSprite = reader.At();
+  return true;
+}
+
+// The sectors players start in: player 1's and every start found inside.
+std::vector<int> StartSectors(const MapFacts& facts) {
+  std::vector<int> seeds;
+  if (facts.headerStart && facts.headerStart->Inside()) seeds.push_back(facts.headerStart->sector);
+  for (const auto* kind : {&facts.deathmatchStarts, &facts.cooperativeStarts}) {
+    for (const MapStart& start : *kind) {
+      if (start.Inside()) seeds.push_back(start.sector);
+    }
+  }
+  return seeds;
+}
+
+void JudgeBoard(MapFacts& facts, const Reader& reader, const BoardLayout& layout,
+                std::int16_t startSector, MapReading reading) {
   Faults faults;
   // Sprites cut off by the file's end are not loaded: the game plays
   // without them.
-  int sprites = *facts.sprites;
-  if (!reader.Has(static_cast<std::size_t>(sprites) * kSpriteBytes)) {
-    sprites = static_cast<int>((bytes.size() - firstSprite) / kSpriteBytes);
-    facts.missingSprites = *facts.sprites - sprites;
-    faults.Survived("truncated: " + GroupedNumber(facts.missingSprites) + " of " +
-                    Counted(*facts.sprites, "sprite", "sprites") + " missing");
-  } else {
-    reader.Skip(static_cast<std::size_t>(sprites) * kSpriteBytes);
-    facts.extraBytes = facts.fileBytes - reader.At();
-  }
-
-  const std::vector<BoardSector> sectorTable = ReadSectorTable(reader, firstSector, *facts.sectors);
-  const WallOwners owners = CheckSectors(sectorTable, *facts.walls, faults);
-  const std::vector<BoardWall> wallTable = ReadWallTable(reader, firstWall, *facts.walls);
-  CheckWalls(facts, wallTable, *facts.sectors, owners, faults);
-  ReadSprites(facts, reader, firstSprite, sprites, *facts.sectors, faults);
-  if (!StartsInside(header.at, sectorTable, wallTable)) {
-    faults.Fatal("player 1 starts outside the map");
-  }
+  const int sprites = LoadedSprites(facts, reader, layout.firstSprite, faults);
+  const std::vector<BoardSector> sectorTable =
+      ReadSectorTable(reader, layout.firstSector, *facts.sectors);
+  CheckSectors(sectorTable, *facts.walls, faults);
+  const std::vector<BoardWall> wallTable = ReadWallTable(reader, layout.firstWall, *facts.walls);
+  CheckWalls(wallTable, sectorTable, faults);
+  const BoardTables board{sectorTable, wallTable};
+  std::vector<BoardEffector> effectors;
+  const bool outline = reading == MapReading::Outline;
+  ReadSprites(facts, reader, layout.firstSprite, sprites, board, faults,
+              outline ? &effectors : nullptr);
+  // The game spawns player 1 in the sector updatesector finds for the
+  // header's start; where none holds it, the player is filed outside the
+  // sector lists.
+  facts.headerStart->sector =
+      SectorOfPoint(facts.headerStart->at, startSector, sectorTable, wallTable);
+  if (!facts.headerStart->Inside()) faults.Fatal("player 1 starts outside the map");
   faults.Judge(facts.outcome, facts.fault);
+  if (!outline) return;
+  facts.outline = OutlineOf(board, ReachableSectors(board, StartSectors(facts), effectors));
   FrameMap(facts);
+}
+
+}  // namespace
+
+MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes, MapReading reading) {
+  MapFacts facts;
+  facts.fileBytes = std::max<std::uint64_t>(fileBytes, bytes.size());
+  if (bytes.size() > kLargestMapBytes) bytes = bytes.substr(0, kLargestMapBytes);
+  Reader reader(bytes);
+  std::int16_t startSector = 0;
+  BoardLayout layout;
+  if (!TakeHeader(facts, reader, startSector) || !TakeTables(facts, reader, layout)) return facts;
+  JudgeBoard(facts, reader, layout, startSector, reading);
   return facts;
 }
 
-MapFacts ReadMapFile(const std::string& path) {
-  MapFacts facts;
+namespace {
+
+// Why `path` cannot be read as a file, or "" for a regular file.
+std::string UnreadableEntry(const std::string& path) {
   switch (KindOfEntry(path)) {
     case EntryKind::Missing: {
       // A name still listed whose links go round in a circle is there, and
       // cannot be read; only one that no longer leads anywhere is gone.
       struct stat info {};
       const bool loop = LookUpEntry(path, info, true) != 0 && errno == ELOOP;
-      WillNotStart(facts, loop ? "unreadable: too many levels of symbolic links" : "gone");
-      return facts;
+      return loop ? "unreadable: too many levels of symbolic links" : "gone";
     }
     case EntryKind::Directory:
-      WillNotStart(facts, "unreadable: a directory");
-      return facts;
+      return "unreadable: a directory";
     case EntryKind::Other:
-      WillNotStart(facts, "unreadable: not a regular file");
-      return facts;
+      return "unreadable: not a regular file";
     case EntryKind::File:
       break;
   }
+  return {};
+}
+
+MapFacts ReadOpenMap(DosFile& file, MapReading reading) {
+  const std::uint64_t size = FileSize(file);
+  // Never more than the largest board, however large the file is; read
+  // into memory left as it is, since every byte of it is written over.
+  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestMapBytes));
+  const auto bytes = std::make_unique_for_overwrite<char[]>(wanted);
+  std::size_t got = 0;
+  while (got < wanted) {
+    const std::size_t read =
+        ReadBytes(file, bytes.get() + got, wanted - got, failure_place::kReadMapFile);
+    if (read == 0) break;
+    got += read;
+  }
+  // A file that shrank meanwhile is judged by what it still held.
+  return ReadMapBytes({bytes.get(), got}, got < wanted ? got : size, reading);
+}
+
+}  // namespace
+
+MapFacts ReadMapFile(const std::string& path, MapReading reading) {
+  MapFacts facts;
   // The reader reports, it never ends the program: a failure of the file
-  // primitives is the map's verdict.
+  // primitives is the map's verdict. The file is opened first, and only a
+  // failure asks what the name stands for: a listing opens thousands.
   try {
     DosFile file = OpenPathForReading(path, failure_place::kOpenMapFile);
-    struct stat status {};
-    std::uint64_t size = 0;
-    if (fstat(file.fd, &status) == 0 && status.st_size > 0) {
-      size = static_cast<std::uint64_t>(status.st_size);
-    }
-    // Never more than the largest board, however large the file is.
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestMapBytes)),
-                      '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const std::size_t read =
-          ReadBytes(file, bytes.data() + got, bytes.size() - got, failure_place::kReadMapFile);
-      if (read == 0) break;
-      got += read;
-    }
-    // A file that shrank meanwhile is judged by what it still held.
-    const bool shrank = got < bytes.size();
-    bytes.resize(got);
-    return ReadMapBytes(bytes, shrank ? got : size);
+    return ReadOpenMap(file, reading);
   } catch (const RuntimeError& failure) {
-    if (failure.code == dos_error::kFileNotFound) {
+    if (std::string why = UnreadableEntry(path); !why.empty()) {
+      WillNotStart(facts, std::move(why));
+    } else if (failure.code == dos_error::kFileNotFound) {
       WillNotStart(facts, "gone");
     } else {
       WillNotStart(facts, "unreadable: " + failure.words);

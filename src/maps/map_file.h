@@ -21,7 +21,10 @@
 
 // The facts of a board held in `bytes`; `fileBytes` is the file's whole
 // size, of which `bytes` may be only the first kLargestMapBytes.
-MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes);
+// Only the verdict, the counts and the starts are read for
+// MapReading::Verdict: no outline, no frame.
+MapFacts ReadMapBytes(std::string_view bytes, std::uint64_t fileBytes,
+                      MapReading reading = MapReading::Outline);
 inline MapFacts ReadMapBytes(std::string_view bytes) {
   return ReadMapBytes(bytes, bytes.size());
 }
@@ -29,4 +32,4 @@ inline MapFacts ReadMapBytes(std::string_view bytes) {
 // Reads the map file at `path` through the file primitives. Never raises:
 // a missing file, or one that cannot be opened or read, will not start, and
 // the fault says which ("gone", "unreadable: " and the reason).
-MapFacts ReadMapFile(const std::string& path);
+MapFacts ReadMapFile(const std::string& path, MapReading reading = MapReading::Outline);

@@ -1,18 +1,21 @@
-// The part of a map its outline frames: where play happens. Editors leave
-// points far from the bulk of the walls (a stray vertex at 24 million
-// units, the remains of a deleted sector), and framed by its plain bounds
-// such a map is squashed into a line. So each axis is framed by a robust
-// extent of the wall points: at most the outer 2 % of them (and at least
-// one) at either end are left out, and only where a gap wider than all the
-// rest parts them from it. Starts widen the frame unless they lie further
-// off it than it is wide; single-player maps have no starts, so the walls
+// The part of a map its outline frames: where play happens. The frame holds
+// every wall of a sector players reach (maps/map_reach.h), however far off
+// (a teleporter's room may lie millions of units away), and the starts.
+// What may be left out is what nobody reaches (an editor's leftover room,
+// a sector kept for later) and single stray wall points: a vertex dragged
+// far off by an editor, standing alone at the end of its axis, further from
+// the next point than the rest of the map is wide or tall. Both axes are
+// judged at once, so that the frame is the bounds of what is drawn.
+// Starts outside every sector widen the frame unless they lie further off
+// it than it is wide; single-player maps have no starts, so the walls
 // decide.
 #pragma once
 
 #include "maps/map_facts.h"
 
-// Sets facts.lowest, facts.highest and facts.farPointsLeftOut from the
-// outline and the starts. A map without walls is framed by its starts alone.
+// Sets facts.lowest, facts.highest, facts.farPointsLeftOut and
+// facts.unreachableRoomsLeftOut from the outline and the starts. A map
+// without walls is framed by its starts alone.
 void FrameMap(MapFacts& facts);
 
 // Whether `point` lies in the frame; a segment or a start outside it is not

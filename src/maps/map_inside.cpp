@@ -31,3 +31,16 @@ std::optional<bool> InsideSector(MapPoint point, const BoardSector& sector,
   }
   return negative(crossings);
 }
+
+int SectorOfPoint(MapPoint point, int hint, std::span<const BoardSector> sectors,
+                  std::span<const BoardWall> walls) {
+  const int count = static_cast<int>(sectors.size());
+  const auto inside = [&](int sector) {
+    return InsideSector(point, sectors[static_cast<std::size_t>(sector)], walls).value_or(false);
+  };
+  if (hint >= 0 && hint < count && inside(hint)) return hint;
+  for (int sector = 0; sector < count; ++sector) {
+    if (inside(sector)) return sector;
+  }
+  return -1;
+}

@@ -32,3 +32,10 @@ struct BoardSector {
 // beyond the table), where the game's answer is whatever memory holds.
 std::optional<bool> InsideSector(MapPoint point, const BoardSector& sector,
                                  std::span<const BoardWall> walls);
+
+// The sector updatesector finds for `point`: the `hint` (a sprite's own
+// sector, the header's start sector) when the point is inside it, else the
+// first sector that holds it; -1 for none, where the game files a player
+// outside every sector.
+int SectorOfPoint(MapPoint point, int hint, std::span<const BoardSector> sectors,
+                  std::span<const BoardWall> walls);

@@ -49,22 +49,15 @@ std::string Trimmed(std::string line) {
 std::vector<std::string> MapNotes(const std::string& mapPath, std::size_t most) {
   const std::optional<std::string> path = NotesPath(mapPath);
   if (!path) return {};
-  std::string text(kMostBytes, '\0');
-  std::size_t got = 0;
+  std::string text;
   // The panel reports, it never ends the program: notes that cannot be read
   // are no notes.
   try {
     DosFile file = OpenPathForReading(*path, failure_place::kOpenMapFile);
-    while (got < text.size()) {
-      const std::size_t read =
-          ReadBytes(file, text.data() + got, text.size() - got, failure_place::kReadMapFile);
-      if (read == 0) break;
-      got += read;
-    }
+    text = ReadUpTo(file, kMostBytes, failure_place::kReadMapFile);
   } catch (const RuntimeError&) {
     return {};
   }
-  text.resize(got);
   text = text.substr(0, text.find('\x1a'));  // a Ctrl-Z ends a DOS text
   std::vector<std::string> lines;
   std::string line;

@@ -110,6 +110,23 @@ class Canvas {
   DotShape dots_;
 };
 
+// A map whose walls all stand on one spot: scaled up, its one point would
+// sit in a corner with nothing to tell what it is, so the middle cell is
+// filled, under the start that stands there.
+void DrawOneMark(const MapFacts& facts, MapOutline& outline) {
+  OutlineCell& cell = outline.cells[static_cast<std::size_t>(outline.rows / 2) *
+                                        static_cast<std::size_t>(outline.columns) +
+                                    static_cast<std::size_t>(outline.columns / 2)];
+  cell.oneSided = outline.glyphs == OutlineGlyphs::Braille ? 0xFF : 0x03;
+  const auto here = [&facts](const MapStart& start) { return start.at == facts.lowest; };
+  const auto any = [&here](const std::vector<MapStart>& starts) {
+    return std::any_of(starts.begin(), starts.end(), here);
+  };
+  if (any(facts.cooperativeStarts)) cell.start = 'C';
+  if (any(facts.deathmatchStarts)) cell.start = 'D';
+  if (facts.headerStart && here(*facts.headerStart)) cell.start = 'P';
+}
+
 }  // namespace
 
 int OutlineRows(const MapFacts& facts, int columns, int mostRows, OutlineGlyphs glyphs) {
@@ -130,6 +147,10 @@ MapOutline DrawOutline(const MapFacts& facts, int columns, int rows, OutlineGlyp
   outline.glyphs = glyphs;
   outline.cells.assign(static_cast<std::size_t>(outline.columns) * outline.rows, OutlineCell{});
   const DotShape dots = DotsOf(glyphs);
+  if (!facts.outline.empty() && facts.lowest == facts.highest) {
+    DrawOneMark(facts, outline);
+    return outline;
+  }
   const Projection project(facts, outline.columns * dots.across, outline.rows * dots.down);
   Canvas canvas(outline);
   // What lies outside the frame is far off the map: drawn, it would stretch

@@ -9,6 +9,18 @@ bool CountsCooperativeStarts() {
   return MatchSettings.OptionValue[kCoOperativeItem] == 1;
 }
 
+StartKind MenuStartKind() {
+  return CountsCooperativeStarts() ? StartKind::Cooperative : StartKind::Deathmatch;
+}
+
+const std::vector<MapStart>& StartsOf(const MapFacts& facts, StartKind kind) {
+  return kind == StartKind::Cooperative ? facts.cooperativeStarts : facts.deathmatchStarts;
+}
+
+const char* KindName(StartKind kind) {
+  return kind == StartKind::Cooperative ? "co-operative" : "deathmatch";
+}
+
 bool TooManyStarts(std::size_t starts) {
   return PlayersAllowed(starts) > map_limit::kMostPlayers;
 }
@@ -20,33 +32,41 @@ StartsFit FitOfStarts(std::size_t starts, int players) {
 
 namespace {
 
-const std::vector<MapStart>& CountedStarts(const MapFacts& facts) {
-  return CountsCooperativeStarts() ? facts.cooperativeStarts : facts.deathmatchStarts;
-}
-
-std::string Plural(std::size_t count, const char* singular, const char* plural) {
-  return GroupedNumber(static_cast<std::int64_t>(count)) + " " + (count == 1 ? singular : plural);
+// The first start of `kind` that no sector holds, counted from 1 in the
+// file's order; none when every one is in a sector.
+std::optional<std::size_t> StartOutside(const MapFacts& facts, StartKind kind) {
+  const std::vector<MapStart>& starts = StartsOf(facts, kind);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (!starts[i].Inside()) return i + 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-MapOutcome OutcomeOf(const MapFacts& facts) {
+MapOutcome OutcomeOf(const MapFacts& facts, StartKind kind) {
   if (facts.outcome == MapOutcome::WillNotStart) return facts.outcome;
-  if (facts.sprites && TooManyStarts(CountedStarts(facts).size())) {
+  if (facts.sprites && TooManyStarts(StartsOf(facts, kind).size())) {
     return MapOutcome::WillNotStart;
   }
+  if (StartOutside(facts, kind)) return MapOutcome::PlaysWithFaults;
   return facts.outcome;
 }
 
-std::string VerdictWords(const MapFacts& facts) {
+std::string VerdictWords(const MapFacts& facts, StartKind kind) {
   if (facts.outcome == MapOutcome::WillNotStart) return "will not start: " + facts.fault;
-  if (OutcomeOf(facts) == MapOutcome::WillNotStart) {
-    const bool cooperative = CountsCooperativeStarts();
+  const std::string name = KindName(kind);
+  if (OutcomeOf(facts, kind) == MapOutcome::WillNotStart) {
     return "will not start: too many player sprites (" +
-           Plural(CountedStarts(facts).size(),
-                  cooperative ? "co-operative start" : "deathmatch start",
-                  cooperative ? "co-operative starts" : "deathmatch starts") +
+           Counted(static_cast<std::int64_t>(StartsOf(facts, kind).size()),
+                   (name + " start").c_str(), (name + " starts").c_str()) +
            " and player 1's; the game takes " + std::to_string(map_limit::kMostPlayers) + ")";
+  }
+  // A player put outside every sector dies at once: the worst a match of
+  // this kind meets, so it is named before the file's faults.
+  if (const auto outside = StartOutside(facts, kind)) {
+    return "plays with faults: " + name + " start " + std::to_string(*outside) +
+           " is outside the map";
   }
   if (facts.outcome == MapOutcome::PlaysWithFaults) return "plays with faults: " + facts.fault;
   // Bytes the game never reads do not keep it from loading the map, but a
@@ -90,12 +110,19 @@ int PlacesOf(const std::vector<MapStart>& starts) {
   return places;
 }
 
-std::string StartsCounted(const std::vector<MapStart>& starts, const char* kind) {
+std::string StartsCounted(const std::vector<MapStart>& starts, const char* kind,
+                          const std::optional<MapStart>& header) {
   std::string text = GroupedNumber(static_cast<std::int64_t>(starts.size())) + " " + kind +
                      (starts.size() == 1 ? " start" : " starts");
-  const int places = PlacesOf(starts);
-  if (places < static_cast<int>(starts.size())) {
-    text += ", " + Plural(static_cast<std::size_t>(places), "place", "places");
+  // Player 1 spawns at the header's start: a start beside it is his place
+  // too.
+  std::vector<MapStart> spawns = starts;
+  if (header && !starts.empty()) spawns.push_back(*header);
+  const int places = PlacesOf(spawns);
+  if (places < static_cast<int>(spawns.size())) {
+    text += ", " + Counted(places, "place", "places");
+    // With player 1's, the places are for one more player than the starts.
+    if (spawns.size() > starts.size()) text += " for " + std::to_string(spawns.size());
   }
   return text;
 }
@@ -114,4 +141,21 @@ std::string EnoughFor(std::size_t starts) {
       "enough for " + std::to_string(players) + (players == 1 ? " player" : " players");
   if (players < allowed) text += " (" + std::to_string(allowed) + " starts)";
   return text;
+}
+
+std::vector<std::string> OutlineNotes(const MapFacts& facts) {
+  std::vector<std::string> notes;
+  if (facts.farPointsLeftOut == 1) notes.emplace_back("(a far-off point is left out)");
+  if (facts.farPointsLeftOut > 1) {
+    notes.push_back("(" + GroupedNumber(facts.farPointsLeftOut) + " far-off points are left out)");
+  }
+  if (facts.unreachableRoomsLeftOut == 1) notes.emplace_back("(an unreachable room is left out)");
+  if (facts.unreachableRoomsLeftOut > 1) {
+    notes.push_back("(" + GroupedNumber(facts.unreachableRoomsLeftOut) +
+                    " unreachable rooms are left out)");
+  }
+  if (!facts.outline.empty() && facts.lowest == facts.highest) {
+    notes.emplace_back("(every wall stands on one spot: drawn as one mark)");
+  }
+  return notes;
 }

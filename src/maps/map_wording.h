@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,14 @@ inline int PlayersAllowed(std::size_t starts) {
   return static_cast<int>(starts) + 1;
 }
 
-// Whether the match counts the co-operative starts (a co-operative match)
-// rather than the deathmatch ones (every other game type).
+// Whether the menu's match counts the co-operative starts (a co-operative
+// match) rather than the deathmatch ones (every other game type).
 bool CountsCooperativeStarts();
+StartKind MenuStartKind();
+
+// The starts of `kind`, and their name: "deathmatch", "co-operative".
+const std::vector<MapStart>& StartsOf(const MapFacts& facts, StartKind kind);
+const char* KindName(StartKind kind);
 
 // Whether the starts, with the header's, are more player sprites than the
 // game takes: a match of their kind exits with "Too many player sprites".
@@ -30,22 +36,28 @@ bool TooManyStarts(std::size_t starts);
 enum class StartsFit : std::uint8_t { Enough, TooFew, TooMany };
 StartsFit FitOfStarts(std::size_t starts, int players);
 
-// What the game makes of the map in the match chosen: the file's outcome,
-// and a map with too many starts of the kind the match counts will not
-// start.
-MapOutcome OutcomeOf(const MapFacts& facts);
+// What the game makes of the map in a match that counts the starts of
+// `kind`: the file's outcome; a map with too many starts of that kind will
+// not start, and one with a start of that kind outside every sector plays
+// with that fault.
+MapOutcome OutcomeOf(const MapFacts& facts, StartKind kind);
 
 // The outcome word first, then what decided it: "plays", "plays, 12 extra
-// bytes", "plays with faults: truncated: 3 of 12 sprites missing", "will
-// not start: player 1 starts outside the map".
-std::string VerdictWords(const MapFacts& facts);
+// bytes", "plays with faults: deathmatch start 3 is outside the map",
+// "plays with faults: truncated: 3 of 12 sprites missing", "will not
+// start: player 1 starts outside the map".
+std::string VerdictWords(const MapFacts& facts, StartKind kind);
 
-// The places the starts give: starts closer than 256 units to one another
-// (a player's width) are one place, where players spawn into each other.
+// The places the starts give, player 1's among them: starts closer than
+// 256 units to one another (a player's width) are one place, where players
+// spawn into each other.
 int PlacesOf(const std::vector<MapStart>& starts);
 
 // "1 DM start", "7 DM starts", "3 DM starts, 1 place": `kind` names them.
-std::string StartsCounted(const std::vector<MapStart>& starts, const char* kind);
+// Given player 1's start (`header`), the places count it with them, and
+// say for how many players: "7 DM starts, 6 places for 8".
+std::string StartsCounted(const std::vector<MapStart>& starts, const char* kind,
+                          const std::optional<MapStart>& header = std::nullopt);
 
 // What `starts` starts of one kind allow: "enough for 1 player", "enough for
 // 8 players (12 starts)" where a match has room for fewer players than the
@@ -56,3 +68,9 @@ std::string StartsAllow(std::size_t starts, bool cooperative);
 // "enough for 1 player", "enough for 8 players": the players a number of
 // starts allows, at most a match's.
 std::string EnoughFor(std::size_t starts);
+
+// The notes under an outline, each in brackets: what its frame leaves out
+// ("(a far-off point is left out)", "(2 unreachable rooms are left out)"),
+// and for a map whose walls all stand on one spot, that it is drawn as one
+// mark.
+std::vector<std::string> OutlineNotes(const MapFacts& facts);

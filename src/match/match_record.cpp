@@ -29,11 +29,13 @@ std::string_view Trimmed(std::string_view text) {
 struct Section {
   std::string directory;
   std::map<std::string, std::string, std::less<>> values;
+  bool broken = false;  // a line in it is no key of the record, or one twice
 };
 
 // The section's match by the options' rules, in menu order; none when a
 // key is missing or a value is refused.
-std::optional<RecordedMatch> MatchOf(const Section& section) {
+std::optional<RecordedMatch> MatchOf(const Section& section, bool root) {
+  if (section.broken || section.directory.empty()) return std::nullopt;
   RecordedMatch read{section.directory, {}, {}};
   for (std::size_t i = 0; i < kMatchSettingCount; ++i) {
     const auto setting = static_cast<MatchSetting>(i);
@@ -62,14 +64,15 @@ std::optional<RecordedMatch> MatchOf(const Section& section) {
     return std::nullopt;
   }
   const NetworkOptions options{!joins, joins ? &host->second : nullptr, &port->second,
-                               waits ? &wait->second : nullptr};
+                               waits ? &wait->second : nullptr, root};
   if (!ReadNetworkOptions(options, read.network).empty()) return std::nullopt;
   return read;
 }
 
 }  // namespace
 
-std::optional<std::vector<RecordedMatch>> ParseMatchRecord(std::string_view text) {
+std::optional<std::vector<RecordedMatch>> ParseMatchRecord(std::string_view text, bool root,
+                                                           std::vector<std::string>* damaged) {
   std::vector<Section> sections;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
@@ -77,16 +80,16 @@ std::optional<std::vector<RecordedMatch>> ParseMatchRecord(std::string_view text
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.empty() || line.front() == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      if (line.size() == 2 || sections.size() == kMostRecordedDirectories) return std::nullopt;
       sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
       continue;
     }
+    if (sections.empty()) return std::nullopt;  // no record of ours
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || sections.empty()) return std::nullopt;
-    const std::string_view key = Trimmed(line.substr(0, equals));
-    if (!IsKnownKey(key)) return std::nullopt;
-    if (!sections.back().values.emplace(key, Trimmed(line.substr(equals + 1))).second) {
-      return std::nullopt;
+    const std::string_view key = Trimmed(line.substr(0, std::min(equals, line.size())));
+    Section& section = sections.back();
+    if (equals == std::string_view::npos || !IsKnownKey(key) ||
+        !section.values.emplace(key, Trimmed(line.substr(equals + 1))).second) {
+      section.broken = true;
     }
   }
   std::vector<RecordedMatch> matches;
@@ -94,8 +97,11 @@ std::optional<std::vector<RecordedMatch>> ParseMatchRecord(std::string_view text
     const bool repeated = std::any_of(matches.begin(), matches.end(), [&](const RecordedMatch& m) {
       return m.directory == section.directory;
     });
-    std::optional<RecordedMatch> match = MatchOf(section);
-    if (repeated || !match) return std::nullopt;
+    std::optional<RecordedMatch> match = MatchOf(section, root);
+    if (repeated || !match || matches.size() == kMostRecordedDirectories) {
+      if (damaged != nullptr) damaged->push_back(section.directory);
+      continue;
+    }
     matches.push_back(std::move(*match));
   }
   return matches;

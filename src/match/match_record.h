@@ -41,12 +41,16 @@ struct RecordedMatch {
   }
 };
 
-// The record's sections, the newest first; none when the text is not a
-// record as FormatMatchRecord writes one: a line that is no section, key or
-// comment, a key outside a section, an unknown or repeated key, a missing
-// one, a value its option refuses, a directory twice or with no name, more
-// than kMostRecordedDirectories sections.
-std::optional<std::vector<RecordedMatch>> ParseMatchRecord(std::string_view text);
+// The record's sections, the newest first. A section that is not one
+// FormatMatchRecord writes (a line in it that is no key or comment, an
+// unknown or repeated key, a missing one, a value its option refuses, by
+// the option reader's rules for `root` too: hosting below port 1024; no
+// directory name, or one an earlier section has) is left out, and its
+// directory added to `damaged` when given; so are the sections beyond
+// kMostRecordedDirectories. None only when the text is no record at all:
+// a line before the first section that is neither blank nor a comment.
+std::optional<std::vector<RecordedMatch>> ParseMatchRecord(
+    std::string_view text, bool root = false, std::vector<std::string>* damaged = nullptr);
 
 // The text of the sections, in their order.
 std::string FormatMatchRecord(const std::vector<RecordedMatch>& matches);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "dos/dos_names.h"
+#include "match/listed_words.h"
 #include "match/match_settings.h"
 #include "match/option_number.h"
 
@@ -37,15 +38,6 @@ std::optional<std::size_t> WordIndex(const std::array<std::string_view, N>& word
   return std::nullopt;
 }
 
-template <std::size_t N>
-std::string OneOf(const std::array<std::string_view, N>& words) {
-  std::string text;
-  for (std::size_t i = 0; i < N; ++i) {
-    text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(words[i]);
-  }
-  return text;
-}
-
 constexpr std::array<std::string_view, 2> kMonstersWords = {"on", "off"};
 
 std::string Quoted(MatchSetting setting, std::string_view text) {
@@ -70,10 +62,10 @@ std::string CheckMatchText(MatchSetting setting, std::string_view text) {
       return Quoted(setting, text) + " is not on or off";
     case MatchSetting::Respawn:
       if (WordIndex(kRespawnWords, text)) return {};
-      return Quoted(setting, text) + " is not one of " + OneOf(kRespawnWords);
+      return Quoted(setting, text) + " is not one of " + Listed(kRespawnWords, "or");
     case MatchSetting::Type:
       if (WordIndex(kGameTypeWords, text)) return {};
-      return Quoted(setting, text) + " is not one of " + OneOf(kGameTypeWords);
+      return Quoted(setting, text) + " is not one of " + Listed(kGameTypeWords, "or");
     case MatchSetting::Map:
       // The picker offers only such names, and the launcher's line and
       // DOSBox's batch line take no other.

@@ -24,6 +24,17 @@ struct PortRule {
   }
 };
 
+// The wait for the host in `read`, or the line of why not.
+std::string ReadWait(const std::string& text, NetworkSettingsRecord& read) {
+  const std::optional<int> wait = ReadOptionNumber(text, 1, kLongestJoinWait);
+  if (!wait) {
+    return Line("wait '" + text + "' is not a number of seconds from 1 to " +
+                std::to_string(kLongestJoinWait));
+  }
+  read.waitSeconds = *wait;
+  return {};
+}
+
 bool IsHostCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
 }
@@ -35,9 +46,12 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
     return Line("--host and --join cannot be used together: one machine hosts, the others join");
   }
   if (!options.host && options.join == nullptr) {
-    if (options.port != nullptr) return Line("--port goes with --host or --join");
+    if (options.port != nullptr && !options.again) {
+      return Line("--port goes with --host or --join");
+    }
     return {};
   }
+  if (options.host && options.wait != nullptr) return Line("--wait goes with --join");
   NetworkSettingsRecord read;
   read.role = options.host ? NetworkSettingsRecord::Host : NetworkSettingsRecord::Join;
   const PortRule rule{options.host && !options.root ? kLowestHostPort : 1};
@@ -47,12 +61,7 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
     read.port = *port;
   }
   if (options.wait != nullptr) {
-    const std::optional<int> wait = ReadOptionNumber(*options.wait, 1, kLongestJoinWait);
-    if (!wait) {
-      return Line("wait '" + *options.wait + "' is not a number of seconds from 1 to " +
-                  std::to_string(kLongestJoinWait));
-    }
-    read.waitSeconds = *wait;
+    if (const std::string wrong = ReadWait(*options.wait, read); !wrong.empty()) return wrong;
   }
   if (options.join != nullptr) {
     const std::string& given = *options.join;
@@ -90,4 +99,29 @@ std::string JoinArgument(std::string_view address, int port) {
   std::string text(address);
   if (port != kDefaultIpxPort) text += ":" + std::to_string(port);
   return text;
+}
+
+std::string ReadAgainNetworkOptions(const NetworkOptions& options,
+                                    NetworkSettingsRecord& recorded) {
+  const bool joins = recorded.role == NetworkSettingsRecord::Join;
+  if (options.port != nullptr && recorded.role == NetworkSettingsRecord::None) {
+    return Line(
+        "--port goes with --host or --join, or --again where the match recorded hosts or "
+        "joins");
+  }
+  if (options.wait != nullptr && !joins) {
+    return Line("--wait goes with --join, or --again where the match recorded joins");
+  }
+  NetworkSettingsRecord read = recorded;
+  if (options.port != nullptr) {
+    const PortRule rule{!joins && !options.root ? kLowestHostPort : 1};
+    const std::optional<int> port = rule.Read(*options.port);
+    if (!port) return rule.Bad(*options.port);
+    read.port = *port;
+  }
+  if (options.wait != nullptr) {
+    if (const std::string wrong = ReadWait(*options.wait, read); !wrong.empty()) return wrong;
+  }
+  recorded = read;
+  return {};
 }

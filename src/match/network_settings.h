@@ -33,6 +33,7 @@ struct NetworkOptions {
   const std::string* port = nullptr;  // --port N
   const std::string* wait = nullptr;  // --wait SECONDS
   bool root = false;                  // may host below port 1024
+  bool again = false;                 // --again: the role may come from the record
 };
 
 // Fills in `settings` from the options and returns "", or returns the one
@@ -47,3 +48,10 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
 // What the others type to join a host at `address` on `port`: the address,
 // and ":PORT" unless it is the default.
 std::string JoinArgument(std::string_view address, int port);
+
+// With --again and no role on the line: `options`' port and wait change
+// `recorded`'s, read by its role's rules (hosting below 1024 only for
+// root; a wait only for a join). Returns "", or the one line that says what
+// is wrong and leaves `recorded` as it was: no recorded role for them, a
+// wait for a host, a port or a wait out of its bounds.
+std::string ReadAgainNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& recorded);

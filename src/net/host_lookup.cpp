@@ -1,6 +1,7 @@
 #include "net/host_lookup.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -10,12 +11,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#include "net/seams.h"
+
+namespace {
+
+Resolver testResolver;
+
+}  // namespace
+
+void SetResolver(Resolver resolver) {
+  testResolver = std::move(resolver);
+}
 
 Ipv4Lookup LookUpIpv4(const std::string& host) {
+  if (testResolver) return testResolver(host);
   addrinfo hints{};
   hints.ai_family = AF_INET;  // DOSBox's tunnel is IPv4 only
   hints.ai_socktype = SOCK_DGRAM;
@@ -30,45 +47,108 @@ Ipv4Lookup LookUpIpv4(const std::string& host) {
     if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in)) continue;
     sockaddr_in address{};
     std::memcpy(&address, entry->ai_addr, sizeof address);
-    std::array<char, INET_ADDRSTRLEN> text{};
-    if (inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) == nullptr) continue;
-    lookup.address = text.data();
-    lookup.networkOrder = address.sin_addr.s_addr;
-    break;
+    const std::uint32_t each = address.sin_addr.s_addr;
+    if (std::find(lookup.addresses.begin(), lookup.addresses.end(), each) ==
+        lookup.addresses.end()) {
+      lookup.addresses.push_back(each);
+    }
   }
   freeaddrinfo(found);
-  if (lookup.address.empty()) lookup.error = gai_strerror(EAI_NONAME);
+  if (lookup.addresses.empty()) lookup.error = gai_strerror(EAI_NONAME);
   return lookup;
 }
 
 namespace {
 
-// The child's answer on the pipe: "A" and the dotted address, or "E" and
-// the resolver's words.
+// The child's answer on the pipe: "A" and the dotted addresses, each
+// followed by a space, or "E" and the resolver's words.
 std::string Encoded(const Ipv4Lookup& lookup) {
-  return lookup.error.empty() ? "A" + lookup.address : "E" + lookup.error;
+  if (!lookup.error.empty()) return "E" + lookup.error;
+  std::string text = "A";
+  for (const std::uint32_t address : lookup.addresses) {
+    std::array<char, INET_ADDRSTRLEN> dotted{};
+    in_addr each{};
+    each.s_addr = address;
+    if (inet_ntop(AF_INET, &each, dotted.data(), dotted.size()) != nullptr) {
+      text += std::string(dotted.data()) + " ";
+    }
+  }
+  return text;
 }
 
 Ipv4Lookup Decoded(const std::string& text) {
   Ipv4Lookup lookup;
-  in_addr parsed{};
-  if (text.size() > 1 && text[0] == 'A' && inet_pton(AF_INET, text.c_str() + 1, &parsed) == 1) {
-    lookup.address = text.substr(1);
-    lookup.networkOrder = parsed.s_addr;
-  } else if (text.size() > 1 && text[0] == 'E') {
+  if (text.size() > 1 && text[0] == 'E') {
     lookup.error = text.substr(1);
-  } else {
-    lookup.error = "the resolver stopped without an answer";
+    return lookup;
+  }
+  std::size_t at = 1;
+  while (text.starts_with('A') && at < text.size()) {
+    const std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) break;
+    in_addr parsed{};
+    if (inet_pton(AF_INET, text.substr(at, end - at).c_str(), &parsed) != 1) break;
+    lookup.addresses.push_back(parsed.s_addr);
+    at = end + 1;
+  }
+  if (lookup.addresses.empty() || at != text.size()) {
+    lookup = Ipv4Lookup{{}, "the resolver stopped without an answer"};
   }
   return lookup;
 }
 
-[[noreturn]] void AnswerInChild(const std::string& host, int pipeEnd) {
-  // The parent's handlers write to its signal pipe: a signal meant for this
-  // child must end it, not reach the menu.
-  for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGCONT, SIGTSTP}) {
-    std::signal(number, SIG_DFL);
+// The highest signal number any system has (FreeBSD's real-time ones run to
+// 126); sigaction refuses the numbers a system lacks.
+constexpr int kMostSignals = 128;
+// Room for the descriptors the child may have inherited, read before any
+// is closed; more than this are closed by a count instead.
+constexpr int kMostListed = 1024;
+
+// The child keeps nothing of the parent's but its pipe: every handler the
+// parent installed (its terminal restore after a crash, its signal pipe)
+// back to the default, what it ignores still ignored, nothing blocked; every
+// descriptor closed (the terminal, the parent's sockets and pipes), and
+// the standard three on /dev/null for what a resolver module writes.
+void ForgetTheParent(int pipeEnd) {
+  for (int number = 1; number < kMostSignals; ++number) {
+    struct sigaction action {};
+    if (number == SIGKILL || number == SIGSTOP || sigaction(number, nullptr, &action) != 0) {
+      continue;
+    }
+    if (action.sa_handler != SIG_IGN) std::signal(number, SIG_DFL);
   }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  std::array<int, kMostListed> inherited{};
+  std::size_t count = 0;
+  bool listed = false;
+  if (DIR* folder = opendir("/dev/fd")) {
+    listed = true;
+    while (const dirent* entry = readdir(folder)) {
+      const int fd = std::atoi(entry->d_name);
+      if (entry->d_name[0] == '.' || fd == dirfd(folder)) continue;
+      if (count == inherited.size()) listed = false;
+      if (count < inherited.size()) inherited[count++] = fd;
+    }
+    closedir(folder);
+  }
+  if (!listed) {
+    const long most = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = 0; fd < most; ++fd) {
+      if (fd != pipeEnd) close(fd);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (inherited[i] != pipeEnd) close(inherited[i]);
+  }
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fd != pipeEnd && open("/dev/null", O_RDWR) < 0) break;
+  }
+}
+
+[[noreturn]] void AnswerInChild(const std::string& host, int pipeEnd) {
+  ForgetTheParent(pipeEnd);
   const std::string text = Encoded(LookUpIpv4(host));
   std::size_t done = 0;
   while (done < text.size()) {
@@ -85,9 +165,10 @@ Ipv4Lookup Decoded(const std::string& text) {
 HostLookup::HostLookup(const std::string& host) {
   in_addr dotted{};
   if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
-    answer_ = Ipv4Lookup{host, dotted.s_addr, {}};
+    answer_ = Ipv4Lookup{{dotted.s_addr}, {}};
     return;
   }
+
   std::array<int, 2> ends{};
   if (pipe(ends.data()) != 0) {
     answer_ = LookUpIpv4(host);  // no pipe to spare: asked here, as before

@@ -2,7 +2,9 @@
 // resolver may take its whole timeout (10 to 30 seconds with the defaults)
 // for a name server that never answers, and the waiting line, ESC and the
 // ending signals must act meanwhile. So getaddrinfo runs in a child process
-// that writes the answer to a pipe; giving up kills it.
+// that writes the answer to a pipe; giving up kills it. The child keeps
+// none of the parent's handlers (a crash in a resolver module must not
+// restore the parent's terminal) nor its descriptors, only the pipe.
 #pragma once
 
 #include <sys/types.h>
@@ -10,16 +12,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
-// The host's first IPv4 address as the resolver gives it, dotted; or, when
-// it has none, the resolver's words (gai_strerror) in `error`.
+// The host's IPv4 addresses (network order) in the resolver's order, each
+// once; or, when it has none, the resolver's words (gai_strerror) in
+// `error`. The join sends to the first and takes answers from any.
 struct Ipv4Lookup {
-  std::string address;
-  std::uint32_t networkOrder = 0;
+  std::vector<std::uint32_t> addresses;
   std::string error;
 };
 
-// getaddrinfo in this process, for the child and for callers that may wait.
+// getaddrinfo in this process, for the child and for callers that may wait;
+// the resolver seam's answer when one is set (net/seams.h).
 Ipv4Lookup LookUpIpv4(const std::string& host);
 
 class HostLookup {

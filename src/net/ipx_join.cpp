@@ -1,5 +1,7 @@
 #include "net/ipx_join.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "console/key_codes.h"
 #include "console/pc_colours.h"
 #include "net/host_lookup.h"
+#include "net/ipx_join_decisions.h"
 
 namespace {
 
@@ -19,14 +22,6 @@ using std::chrono::milliseconds;
 // A look at the socket between two looks at the keyboard: ESC is noticed
 // within this, the answer as soon as it arrives.
 constexpr milliseconds kLookInterval{100};
-// Free against DOSBox's server (a reconnect of the same slot), and often
-// enough that a lost answer costs a quarter of a second.
-constexpr milliseconds kResendInterval{250};
-// How long after the patience an answer to the last request is still taken.
-constexpr milliseconds kLateAnswer{1000};
-// An answer within this needs no waiting line: a host that is up answers in
-// a few milliseconds, even across the Internet.
-constexpr milliseconds kQuietStart{300};
 
 constexpr int kJoinFailed = 2;
 
@@ -59,93 +54,126 @@ bool EscapePressed() {
   return false;
 }
 
-long long SecondsLeft(Clock::time_point deadline, Clock::time_point now) {
-  const auto left = std::chrono::duration_cast<milliseconds>(deadline - now).count();
-  return std::max<long long>(0, (left + 999) / 1000);
+std::string Dotted(std::uint32_t address) {
+  std::array<char, INET_ADDRSTRLEN> text{};
+  in_addr each{};
+  each.s_addr = address;
+  return inet_ntop(AF_INET, &each, text.data(), text.size()) != nullptr ? text.data() : "?";
 }
+
+// One join: the look-up, the socket and the screen around the decisions
+// (net/ipx_join_decisions.h), which the clock is read for.
+class JoinWait {
+ public:
+  JoinWait(const std::string& host, int port, milliseconds patience, Clock::time_point since,
+           const std::vector<int>& ports)
+      : host_(host),
+        port_(port),
+        where_(host + ":" + std::to_string(port)),
+        patience_(patience),
+        ports_(ports),
+        lookup_(host),
+        decisions_(since, patience) {}
+
+  IpxJoinResult Run() {
+    for (;;) {
+      if (auto failed = Resolve()) return std::move(*failed);
+      const JoinStep step = decisions_.Tick(Clock::now());
+      if (step.sendRequest && !socket_->Send(decisions_.Request())) {
+        return Failure("cannot send to " + where_ + ": " + std::strerror(errno));
+      }
+      if (step.outcome != JoinOutcome::Waiting) return Ended(step.outcome);
+      const auto wait = std::clamp(
+          std::chrono::duration_cast<milliseconds>(step.wake - Clock::now()) + milliseconds(1),
+          milliseconds{0}, kLookInterval);
+      if (auto over = Listen(static_cast<int>(wait.count()))) return std::move(*over);
+      const std::optional<long long> seconds = decisions_.SecondsToShow(Clock::now());
+      if (seconds && *seconds != shownSeconds_) ShowWaitingLine(where_, shownSeconds_ = *seconds);
+      if (shownSeconds_ >= 0 && EscapePressed()) {
+        return Failure("gave up waiting for the host at " + where_);
+      }
+    }
+  }
+
+ private:
+  // Once the name is resolved, the socket opens; a failure of either ends it.
+  std::optional<IpxJoinResult> Resolve() {
+    if (socket_) return std::nullopt;
+    const std::optional<Ipv4Lookup> found = lookup_.Answer(0);
+    if (!found) return std::nullopt;
+    if (!found->error.empty())
+      return Failure("cannot find the host " + host_ + ": " + found->error);
+    socket_ = std::make_unique<IpxJoinSocket>();
+    if (!socket_->Open(found->addresses.front(), port_, ports_)) {
+      return Failure("cannot reach " + where_ + ": " + std::strerror(errno));
+    }
+    decisions_.Resolved(Clock::now(), found->addresses, static_cast<std::uint16_t>(port_),
+                        socket_->OwnNode());
+    return std::nullopt;
+  }
+
+  // What arrives within `waitMs`, on the socket or from the resolver; the
+  // join's end when it was the answer or the socket failed.
+  std::optional<IpxJoinResult> Listen(int waitMs) {
+    if (!socket_) {
+      lookup_.Answer(waitMs);
+      return std::nullopt;
+    }
+    UdpSource from;
+    const long got = socket_->Receive(buffer_, waitMs, from);
+    if (got < 0) return Failure("cannot hear from " + where_ + ": " + std::strerror(errno));
+    const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
+    if (got > 0 && decisions_.Received(Clock::now(), datagram, from)) {
+      return Ended(JoinOutcome::Joined);
+    }
+    return std::nullopt;
+  }
+
+  IpxJoinResult Ended(JoinOutcome outcome) {
+    const auto seconds =
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience_).count());
+    switch (outcome) {
+      case JoinOutcome::Joined: {
+        ClearScreen();
+        IpxJoinResult joined;
+        joined.answer = decisions_.Answer();
+        joined.server = decisions_.Server();
+        joined.socket = std::move(socket_);
+        return joined;
+      }
+      case JoinOutcome::ResolverSilent:
+        return Failure("cannot find the host " + host_ + ": the resolver did not answer within " +
+                       seconds + " seconds");
+      case JoinOutcome::NotAServer:
+        return Failure(where_ + " answered, but not as a DOSBox IPX server");
+      case JoinOutcome::NoServer:
+      case JoinOutcome::Waiting:
+        break;
+    }
+    std::string reason = "no IPX server answered at " + where_ + " within " + seconds + " seconds";
+    if (const auto elsewhere = decisions_.AnsweredElsewhere()) {
+      const std::string other = Dotted(elsewhere->address);
+      reason += " (an answer came from " + other + ", which is not " + host_ +
+                "; if that is the host's other address, join " + other + ")";
+    }
+    return Failure(reason);
+  }
+
+  std::string host_;
+  int port_;
+  std::string where_;
+  milliseconds patience_;
+  std::vector<int> ports_;
+  HostLookup lookup_;
+  IpxJoinDecisions decisions_;
+  std::unique_ptr<IpxJoinSocket> socket_;
+  long long shownSeconds_ = -1;
+  std::array<std::uint8_t, 2048> buffer_{};
+};
 
 }  // namespace
 
 IpxJoinResult WaitForIpxServer(const std::string& host, int port, milliseconds patience,
                                Clock::time_point since, const std::vector<int>& ports) {
-  const std::string where = host + ":" + std::to_string(port);
-  const auto deadline = since + patience;
-  HostLookup lookup(host);
-  std::unique_ptr<IpxJoinSocket> socket;
-  auto nextSend = Clock::now();
-  bool lastSent = false;
-  bool heardAnything = false;  // any datagram at all
-  bool heardServer = false;    // one the server forwarded: it holds a slot for this node
-  long long shownSeconds = -1;
-  std::array<std::uint8_t, 2048> buffer{};
-  for (;;) {
-    const auto now = Clock::now();
-    if (!socket) {
-      const std::optional<Ipv4Lookup> found = lookup.Answer(0);
-      if (found && !found->error.empty()) {
-        return Failure("cannot find the host " + host + ": " + found->error);
-      }
-      if (found) {
-        socket = std::make_unique<IpxJoinSocket>();
-        if (!socket->Open(found->networkOrder, port, ports)) {
-          return Failure("cannot reach " + where + ": " + std::strerror(errno));
-        }
-      }
-    }
-    // The last request goes out at the deadline itself: a server that came
-    // up just before it is asked once more.
-    if (socket && !lastSent && now >= nextSend) {
-      if (!socket->Send(IpxRegistrationRequest(socket->OwnNode()))) {
-        return Failure("cannot send to " + where + ": " + std::strerror(errno));
-      }
-      lastSent = now >= deadline;
-      nextSend = std::min(now + kResendInterval, deadline);
-    }
-    const auto until = lastSent ? deadline + kLateAnswer : nextSend;
-    const auto step = std::clamp(std::chrono::duration_cast<milliseconds>(until - now),
-                                 milliseconds{0}, kLookInterval);
-    if (socket) {
-      const long got = socket->Receive(buffer, static_cast<int>(step.count()));
-      if (got < 0) return Failure("cannot hear from " + where + ": " + std::strerror(errno));
-      const std::span<const std::uint8_t> datagram(buffer.data(), static_cast<std::size_t>(got));
-      if (got > 0) heardAnything = true;
-      if (ParseIpxRegistrationReply(datagram)) {
-        ClearScreen();
-        IpxJoinResult joined;
-        std::copy(datagram.begin(), datagram.end(), joined.answer.begin());
-        joined.socket = std::move(socket);
-        return joined;
-      }
-      // The server forwards the match only to a node it holds a slot for;
-      // an echo of the request is not that.
-      if (IsIpxDatagram(datagram) && !IsIpxRegistrationRequest(datagram)) heardServer = true;
-    } else {
-      lookup.Answer(static_cast<int>(step.count()));
-    }
-    const auto later = Clock::now();
-    if (later - since >= kQuietStart && SecondsLeft(deadline, later) != shownSeconds) {
-      shownSeconds = SecondsLeft(deadline, later);
-      ShowWaitingLine(where, shownSeconds);
-    }
-    if (shownSeconds >= 0 && EscapePressed()) {
-      return Failure("gave up waiting for the host at " + where);
-    }
-    if (later < deadline + kLateAnswer) continue;
-    if (heardServer) {
-      // Every answer lost, but the slot is there: it is this socket's node.
-      ClearScreen();
-      IpxJoinResult joined;
-      joined.answer = IpxRegistrationReply(socket->OwnNode(), {});
-      joined.socket = std::move(socket);
-      return joined;
-    }
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience).count();
-    if (!socket) {
-      return Failure("cannot find the host " + host + ": the resolver did not answer within " +
-                     std::to_string(seconds) + " seconds");
-    }
-    if (heardAnything) return Failure(where + " answered, but not as a DOSBox IPX server");
-    return Failure("no IPX server answered at " + where + " within " + std::to_string(seconds) +
-                   " seconds");
-  }
+  return JoinWait(host, port, patience, since, ports).Run();
 }

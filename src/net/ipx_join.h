@@ -7,13 +7,11 @@
 // never answers holds up nothing (net/host_lookup.h). The registration
 // goes out every 250 ms until it is answered: each one names this socket's
 // own node as its source, which DOSBox's server takes as a reconnect of the
-// slot it gave the first, so resends cost nothing. An answer is taken from
-// any address of the host and judged by what it holds. While none has
+// slot it gave the first, so resends cost nothing. An answer is taken only
+// from the host (net/ipx_join_decisions.h). While none has
 // come, the screen says "Waiting for the host at HOST:PORT, 42 s ... (ESC
 // gives up)"; ESC gives up, the Break key ends the program as anywhere.
-// The patience counts from `since` (F10); an answer within a second after
-// it is still taken, since a server that was sent the last request may
-// answer it late.
+// The patience counts from `since` (F10).
 //
 // Draws: the waiting line at the top of the screen. Reads: ESC, without
 // blocking the wait. Leaves: the screen cleared.
@@ -28,6 +26,7 @@
 
 #include "net/ipx_join_socket.h"
 #include "net/ipx_registration.h"
+#include "net/udp_source.h"
 
 struct IpxJoinResult {
   int dosCode = 0;                        // 0, or 2 when the join failed
@@ -36,6 +35,7 @@ struct IpxJoinResult {
   // The server's registration answer, as DOSBox is to be given it: the
   // node the server gave this player.
   std::array<std::uint8_t, kIpxHeaderBytes> answer{};
+  UdpSource server;  // where the answer came from: the only sender the relay takes
 };
 
 // Joins `host` at `port` from the first free of `ports` (net/join_ports.h).

@@ -70,26 +70,25 @@ bool IpxJoinSocket::Open(std::uint32_t host, int port, const std::vector<int>& p
 }
 
 bool IpxJoinSocket::Send(std::span<const std::uint8_t> datagram) {
-  for (int tries = 0; tries < 2; ++tries) {
+  for (;;) {
     if (sendto(socket_, datagram.data(), datagram.size(), 0,
                reinterpret_cast<const sockaddr*>(&server_), sizeof server_) >= 0) {
       return true;
     }
-    if (errno != ECONNREFUSED && errno != EINTR) return false;
+    if (errno != EINTR) return false;
   }
-  return true;
 }
 
-long IpxJoinSocket::Receive(std::span<std::uint8_t> buffer, int timeoutMs) {
+long IpxJoinSocket::Receive(std::span<std::uint8_t> buffer, int timeoutMs, UdpSource& from) {
   pollfd watched{socket_, POLLIN, 0};
   const int ready = poll(&watched, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? 0 : -1;
   if (ready == 0) return 0;
-  const ssize_t got = recv(socket_, buffer.data(), buffer.size(), 0);
-  if (got < 0) {
-    if (errno == ECONNREFUSED || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-      return 0;
-    return -1;
-  }
+  sockaddr_in sender{};
+  socklen_t length = sizeof sender;
+  const ssize_t got = recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                               reinterpret_cast<sockaddr*>(&sender), &length);
+  if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+  from = {sender.sin_addr.s_addr, ntohs(sender.sin_port)};
   return got;
 }

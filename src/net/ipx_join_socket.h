@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "net/ipx_registration.h"
+#include "net/udp_source.h"
 
 class IpxJoinSocket {
  public:
@@ -34,12 +35,12 @@ class IpxJoinSocket {
   IpxAssignedNode OwnNode() const { return own_; }
 
   // Sends one datagram to the server; false with errno set when it fails.
-  // A refusal left by an earlier send (ICMP port unreachable) is no failure.
+  // (An unconnected socket is never told of an ICMP refusal.)
   bool Send(std::span<const std::uint8_t> datagram);
 
-  // One datagram from anyone, or 0 bytes when none came within
-  // `timeoutMs`; -1 with errno set when the socket failed.
-  long Receive(std::span<std::uint8_t> buffer, int timeoutMs);
+  // One datagram from anyone, its sender in `from`, or 0 bytes when none
+  // came within `timeoutMs`; -1 with errno set when the socket failed.
+  long Receive(std::span<std::uint8_t> buffer, int timeoutMs, UdpSource& from);
 
   int Descriptor() const { return socket_; }
 

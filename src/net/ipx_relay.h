@@ -13,18 +13,23 @@
 // ends with it and never outlives the program. Its own failures never end
 // the match: they are counted and told once at the end, as is a server
 // that stopped sending for 15 seconds (tests shorten that: net/seams.h).
+// Whom it hears and what it sends where is net/ipx_relay_decisions.h.
 #pragma once
 
-#include <netinet/in.h>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "net/ipx_join_socket.h"
 #include "net/ipx_registration.h"
+#include "net/ipx_relay_decisions.h"
+#include "net/udp_source.h"
 
 class IpxRelay {
  public:
@@ -33,15 +38,18 @@ class IpxRelay {
   IpxRelay& operator=(const IpxRelay&) = delete;
   ~IpxRelay();
 
-  // Binds the socket DOSBox connects to, on 127.0.0.1 and a port the system
-  // picks; false with errno set when it cannot.
-  bool OpenLocal();
+  // Binds the socket DOSBox connects to, on 127.0.0.1: the first of `ports`
+  // that is free, else one the system picks; false with errno set when it
+  // cannot.
+  bool OpenLocal(const std::vector<int>& ports = {});
   int LocalPort() const { return localPort_; }
 
   // From now on the relay carries the match through `socket`, whose
-  // registration the server answered with `answer`.
+  // registration the server at `server` answered with `answer`. Called
+  // just before DOSBox starts: what reached the local socket before is
+  // no DOSBox's of ours, and is dropped.
   void Attach(std::unique_ptr<IpxJoinSocket> socket,
-              const std::array<std::uint8_t, kIpxHeaderBytes>& answer);
+              const std::array<std::uint8_t, kIpxHeaderBytes>& answer, UdpSource server);
 
   // Carries what arrives within `slice`, on either side.
   void Relay(std::chrono::milliseconds slice);
@@ -53,15 +61,14 @@ class IpxRelay {
  private:
   void FromDosBox();
   void FromServer();
+  void SendToDosBox(std::span<const std::uint8_t> datagram);
   int local_ = -1;
   int localPort_ = 0;
   std::unique_ptr<IpxJoinSocket> server_;
-  std::array<std::uint8_t, kIpxHeaderBytes> answer_{};
-  sockaddr_in dosBox_{};
-  bool dosBoxKnown_ = false;
-  std::chrono::steady_clock::time_point lastHeard_{};
-  std::time_t lastHeardAt_ = 0;
-  std::time_t quietAt_ = 0;
-  long socketErrors_ = 0;
-  long malformed_ = 0;
+  std::optional<IpxRelayDecisions> decisions_;
+  // When the decisions' clock read `steadyAtAttach_`, the wall clock read
+  // `wallAtAttach_`: for the time of day the report gives.
+  std::chrono::steady_clock::time_point steadyAtAttach_{};
+  std::time_t wallAtAttach_ = 0;
+  std::vector<std::uint8_t> buffer_;
 };

@@ -12,3 +12,10 @@
 // Four ports from 20000 to 29999, from a hash of the three; the caller adds
 // "any" last.
 std::vector<int> JoinPorts(std::string_view gameDirectory, std::string_view host, int port);
+
+// The ports on 127.0.0.1 the relay tries, in order, for the socket its
+// DOSBox connects to: four from 10000 to 19999, from the same three, so the
+// dry run can name the one F10 takes while it is free; the caller adds "any"
+// last. Never one of JoinPorts', which the player's socket to the host binds
+// afterwards on every address.
+std::vector<int> RelayPorts(std::string_view gameDirectory, std::string_view host, int port);

@@ -192,7 +192,7 @@ bool LobbyJoinerService::Serve(std::int64_t nowMs) {
   }
   if (!address_ && lookup_) {
     if (const std::optional<Ipv4Lookup> found = lookup_->Answer(0)) {
-      if (found->error.empty()) address_ = found->networkOrder;
+      if (found->error.empty() && !found->addresses.empty()) address_ = found->addresses.front();
       lookup_.reset();  // a name not found is the join's to say, at F10
     }
   }

@@ -83,7 +83,9 @@ std::string KeepFetchedMap(const std::string& folder, std::string_view name,
   if (bytes.size() > map_limit::kLargestMapBytes) return "larger than the game loads";
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const MapFacts facts = ReadMapBytes(text);
-  if (facts.outcome == MapOutcome::WillNotStart) return VerdictWords(facts);
+  // Judged for the match the menu holds: the host's, put in before the map came.
+  const StartKind kind = MenuStartKind();
+  if (OutcomeOf(facts, kind) == MapOutcome::WillNotStart) return VerdictWords(facts, kind);
   const std::string path = MapFileOf(folder, name);
   if (KindOfEntry(path) != EntryKind::Missing) return "a different map of that name is there";
   try {

@@ -2,4 +2,5 @@
 
 void ResetNetSeams() {
   SetHostQuietLimit(kHostQuietLimit);
+  SetResolver({});
 }

@@ -3,11 +3,20 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 // How long the host's server may send nothing during a match before the
 // relay notes that it went quiet (net/ipx_relay.h); tests shorten it.
 inline constexpr std::chrono::milliseconds kHostQuietLimit{15000};
 void SetHostQuietLimit(std::chrono::milliseconds limit);
 
-// The quiet limit back to kHostQuietLimit.
+// The host's look-up (net/host_lookup.h): set, `resolver` answers every
+// name in place of the system's resolver (in the look-up's child, as
+// getaddrinfo would), so no test asks the machine's resolver.
+struct Ipv4Lookup;
+using Resolver = std::function<Ipv4Lookup(const std::string& host)>;
+void SetResolver(Resolver resolver);
+
+// The quiet limit back to kHostQuietLimit, the system's resolver back.
 void ResetNetSeams();

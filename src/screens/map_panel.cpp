@@ -111,10 +111,10 @@ std::string CountText(const char* label, const std::optional<int>& count) {
 // "7 DM starts" and under it what they allow, coloured when the match counts
 // this kind and they do not suit it: too few for the players chosen, or more
 // than the game takes.
-void WrapStarts(const std::vector<MapStart>& starts, const char* kind, bool cooperativeKind,
-                bool counted, int width, std::vector<Line>& lines) {
+void WrapStarts(const MapFacts& facts, const std::vector<MapStart>& starts, const char* kind,
+                bool cooperativeKind, bool counted, int width, std::vector<Line>& lines) {
   const int players = MatchSettings.OptionValue[kPlayersItem];
-  Wrap({{StartsCounted(starts, kind)}}, 1, width, lines);
+  Wrap({{StartsCounted(starts, kind, facts.headerStart)}}, 1, width, lines);
   const StartsFit fit = counted ? FitOfStarts(starts.size(), players) : StartsFit::Enough;
   std::string note = StartsAllow(starts.size(), cooperativeKind);
   if (fit == StartsFit::TooFew) note += ", not " + std::to_string(players);
@@ -126,10 +126,11 @@ void WrapStarts(const std::vector<MapStart>& starts, const char* kind, bool coop
 
 std::vector<Line> FactLines(const MapFacts& facts, int width) {
   std::vector<Line> lines;
-  const std::uint8_t verdictColour = OutcomeColour(OutcomeOf(facts));
+  const StartKind kind = MenuStartKind();
+  const std::uint8_t verdictColour = OutcomeColour(OutcomeOf(facts, kind));
   // Gone, unreadable, or a board of another version: nothing was counted.
   if (!facts.sectors) {
-    Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
+    Wrap(Words(VerdictWords(facts, kind), verdictColour), 1, width, lines);
     return lines;
   }
   Wrap({{CountText("Sectors", facts.sectors)},
@@ -137,18 +138,14 @@ std::vector<Line> FactLines(const MapFacts& facts, int width) {
         {CountText("Sprites", facts.sprites)}},
        2, width, lines);
   if (facts.sprites) {
-    const bool cooperative = CountsCooperativeStarts();
-    WrapStarts(facts.deathmatchStarts, "DM", false, !cooperative, width, lines);
-    WrapStarts(facts.cooperativeStarts, "Co-op", true, cooperative, width, lines);
+    const bool cooperative = kind == StartKind::Cooperative;
+    WrapStarts(facts, facts.deathmatchStarts, "DM", false, !cooperative, width, lines);
+    WrapStarts(facts, facts.cooperativeStarts, "Co-op", true, cooperative, width, lines);
   }
-  if (facts.farPointsLeftOut == 1) {
-    Wrap(Words("(a far-off point is left out)", kFactColour), 1, width, lines);
-  } else if (facts.farPointsLeftOut > 1) {
-    Wrap(Words("(" + GroupedNumber(facts.farPointsLeftOut) + " far-off points are left out)",
-               kFactColour),
-         1, width, lines);
+  for (const std::string& note : OutlineNotes(facts)) {
+    Wrap(Words(note, kFactColour), 1, width, lines);
   }
-  Wrap(Words(VerdictWords(facts), verdictColour), 1, width, lines);
+  Wrap(Words(VerdictWords(facts, kind), verdictColour), 1, width, lines);
   return lines;
 }
 

@@ -23,6 +23,28 @@ bool IsParameterOrIntermediate(char c) {
   return c >= 0x20 && c <= 0x3F;
 }
 
+// Where the control sequence at the front of `bytes` (ESC [ or ESC O) would
+// end, by its syntax: the index of its final byte, or of the byte that
+// breaks it off; bytes.size() when neither has come. SS3 takes digits before
+// its final byte; CSI parameters and intermediates (and the Linux console's
+// ESC [ [ x).
+std::size_t ControlSequenceEnd(std::string_view bytes) {
+  std::size_t end = 2;
+  if (bytes[1] == 'O') {
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+  } else {
+    if (bytes.size() > 2 && bytes[2] == '[') ++end;
+    while (end < bytes.size() && IsParameterOrIntermediate(bytes[end])) ++end;
+  }
+  return end;
+}
+
+// Whether `bytes` are a control sequence whose final byte has not come.
+bool UnfinishedControlSequence(std::string_view bytes) {
+  return bytes.size() >= 2 && bytes[0] == kEsc && (bytes[1] == '[' || bytes[1] == 'O') &&
+         ControlSequenceEnd(bytes) == bytes.size();
+}
+
 // The CP437 byte of a typed character that is not ASCII. Glyphs CP437 shows
 // for control codes (the smiley is byte 1) are not typed characters.
 std::optional<KeyPress> Cp437Key(char32_t glyph) {
@@ -30,6 +52,36 @@ std::optional<KeyPress> Cp437Key(char32_t glyph) {
   if (!byte || *byte < 0x80) return std::nullopt;
   return KeyPress::Character(*byte);
 }
+
+// An operating system command's string (ESC ] and a number), as terminals
+// answer a colour query; a user's Alt+] is never followed at once by digits.
+bool BeginsStringAnswer(std::string_view bytes) {
+  return bytes.size() >= 3 && bytes[0] == kEsc && bytes[1] == ']' && bytes[2] >= '0' &&
+         bytes[2] <= '9';
+}
+
+struct StringAnswerEnd {
+  std::size_t length;  // of the answer's bytes, its end included
+};
+
+// Where the string answer at the front ends: at its BEL or ESC \, or before a
+// control byte, which no answer holds and which is a key of its own; nothing
+// while neither has come.
+std::optional<StringAnswerEnd> EndOfStringAnswer(std::string_view bytes) {
+  for (std::size_t at = 2; at < bytes.size(); ++at) {
+    const auto c = static_cast<unsigned char>(bytes[at]);
+    if (c == '\a') return StringAnswerEnd{at + 1};
+    if (c == kEsc) {
+      if (at + 1 == bytes.size()) return std::nullopt;
+      return StringAnswerEnd{bytes[at + 1] == '\\' ? at + 2 : at};
+    }
+    if (c < 0x20 || c == 0x7F) return StringAnswerEnd{at};
+  }
+  return std::nullopt;
+}
+
+// No answer is longer; what grows past it is no answer, and is dropped.
+constexpr std::size_t kLongestStringAnswer = 256;
 
 }  // namespace
 
@@ -54,7 +106,6 @@ KeyDecoder::KeyDecoder(const std::vector<KeySequence>& termKeys, bool utf8, int 
 // was busy drawing (a read of held keys can end on an ESC whose "[B" is
 // already in the terminal's buffer). Only a wait that found nothing settles.
 void KeyDecoder::Feed(std::string_view bytes, Milliseconds now) {
-  now_ = now;
   pending_.append(bytes);
   Process(false);
   // The delay counts from the last byte that arrived, as with ncurses: a
@@ -63,13 +114,25 @@ void KeyDecoder::Feed(std::string_view bytes, Milliseconds now) {
 }
 
 void KeyDecoder::Expire(Milliseconds now) {
-  now_ = now;
-  if (!pending_.empty() && now >= pendingSince_ + escapeDelay_) Process(true);
+  if (!pending_.empty() && now >= pendingSince_ + Patience()) Process(true);
 }
 
 std::optional<Milliseconds> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pendingSince_ + escapeDelay_;
+  return pendingSince_ + Patience();
+}
+
+// Whether `bytes` begin a control sequence, alone or after the ESC of Alt,
+// that is no key yet: rxvt ends some keys with an intermediate byte ($).
+bool KeyDecoder::AwaitsFinalByte(std::string_view bytes) const {
+  if (bytes.size() >= 2 && bytes[0] == kEsc && bytes[1] == kEsc) bytes.remove_prefix(1);
+  return UnfinishedControlSequence(bytes) && Lookup(bytes).length < bytes.size();
+}
+
+// Only what waits at the front settles at a deadline: Process stops there.
+int KeyDecoder::Patience() const {
+  return AwaitsFinalByte(pending_) || BeginsStringAnswer(pending_) ? kSequencePatience
+                                                                   : escapeDelay_;
 }
 
 KeyPress KeyDecoder::TakeKey() {
@@ -120,6 +183,7 @@ void KeyDecoder::Emit(std::optional<KeyPress> key, std::size_t consumed) {
 // true, or returns false to wait for more bytes. Told the delay is over, it
 // never waits.
 bool KeyDecoder::DecodeOne(bool timedOut) {
+  if (SwallowContinuation()) return true;
   return pending_[0] == kEsc ? DecodeEscape(timedOut) : DecodePlain(timedOut);
 }
 
@@ -142,10 +206,13 @@ bool KeyDecoder::DecodeEscape(bool timedOut) {
 // ESC ESC: Alt with the key whose sequence follows (rxvt sends Alt+Up so),
 // else the first ESC is a key of its own.
 bool KeyDecoder::DecodeAltEscape(bool timedOut) {
-  const Match match = Lookup(std::string_view(pending_).substr(1));
-  if (match.canGrow && !timedOut) return false;
+  const std::string_view sequence = std::string_view(pending_).substr(1);
+  const Match match = Lookup(sequence);
+  if ((match.canGrow || AwaitsFinalByte(sequence)) && !timedOut) return false;
   if (match.length > 0) {
     Emit(AltVariant(match.key), 1 + match.length);
+  } else if (AwaitsFinalByte(sequence)) {
+    CutOff(pending_.size());
   } else {
     Emit(KeyPress::Character(27), 1);
   }
@@ -155,25 +222,16 @@ bool KeyDecoder::DecodeAltEscape(bool timedOut) {
 // ESC and bytes that are no known sequence: a control sequence's syntax says
 // where it ends, and it is dropped; ESC with a plain key is Alt with that key.
 bool KeyDecoder::DecodeUnknownEscape(bool timedOut) {
+  if (BeginsStringAnswer(pending_)) return DecodeStringAnswer(timedOut);
   const std::string_view bytes = pending_;
   const char second = bytes[1];
   if (second == '[' || second == 'O') {
-    if (bytes.size() == 2) {  // only after the delay: typed as Alt+[ or Alt+O
-      Emit(AltVariant(KeyPress::Character(static_cast<std::uint8_t>(second))), 2);
-      return true;
-    }
-    // SS3 takes digits before its final byte; CSI parameters and
-    // intermediates (and the Linux console's ESC [ [ x).
-    std::size_t end = 2;
-    if (second == 'O') {
-      while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
-    } else {
-      if (bytes[2] == '[') ++end;
-      while (end < bytes.size() && IsParameterOrIntermediate(bytes[end])) ++end;
-    }
+    const std::size_t end = ControlSequenceEnd(bytes);
     if (end == bytes.size()) {
       if (!timedOut) return false;
       CutOff(end);
+      // Only after the sequence's wait: typed as Alt+[ or Alt+O.
+      if (end == 2) Emit(AltVariant(KeyPress::Character(static_cast<std::uint8_t>(second))), 0);
       return true;
     }
     // A final byte ends the sequence; any other byte (an ESC, a control)
@@ -197,6 +255,18 @@ bool KeyDecoder::DecodeUnknownEscape(bool timedOut) {
   return true;
 }
 
+// A string answer is dropped at its end; broken off by a control key, cut
+// short by the wait or grown too long, what there is of it is dropped.
+bool KeyDecoder::DecodeStringAnswer(bool timedOut) {
+  if (const auto end = EndOfStringAnswer(pending_)) {
+    Emit(std::nullopt, end->length);
+    return true;
+  }
+  if (!timedOut && pending_.size() < kLongestStringAnswer) return false;
+  Emit(std::nullopt, std::min(pending_.size(), kLongestStringAnswer));
+  return true;
+}
+
 // How many bytes the UTF-8 character at the front takes (1 for a byte that
 // starts none); nothing while it is incomplete and the delay not over.
 std::optional<std::size_t> KeyDecoder::Utf8Length(std::string_view bytes, bool timedOut) const {
@@ -216,32 +286,31 @@ std::optional<std::size_t> KeyDecoder::Utf8Length(std::string_view bytes, bool t
   return have;  // broken off: drop what there is
 }
 
-// A control sequence broken off by the delay: dropped, and what is left of it
-// (parameters and a final byte) is dropped too when it comes within one more
-// delay, rather than arriving as typed characters (the "D" of Ctrl+Left
-// would launch the game). A key typed later than that is kept.
+// A control sequence whose wait for its final byte ended: dropped, and what
+// is left of it (parameters and a final byte), whenever it comes, is dropped
+// too rather than arriving as typed characters (the "D" of Ctrl+Left would
+// launch the game). Any other byte (an ESC, a control key) ends that.
 void KeyDecoder::CutOff(std::size_t length) {
+  // The Linux console's ESC [ [ A: its second [ is no final byte yet.
+  swallowBracket_ = std::string_view(pending_).substr(0, length).ends_with("\x1b[");
   Emit(std::nullopt, length);
-  if (length > 2) {
-    swallowing_ = true;
-    swallowUntil_ = pendingSince_ + 2 * escapeDelay_;
-  }
+  swallowing_ = true;
 }
 
 bool KeyDecoder::SwallowContinuation() {
   if (!swallowing_) return false;
   const char c = pending_[0];
-  if (now_ > swallowUntil_ || !(IsParameterOrIntermediate(c) || IsFinalByte(c))) {
+  if (!(IsParameterOrIntermediate(c) || IsFinalByte(c))) {
     swallowing_ = false;
     return false;
   }
-  if (IsFinalByte(c)) swallowing_ = false;
+  if (IsFinalByte(c) && !(c == '[' && swallowBracket_)) swallowing_ = false;
+  swallowBracket_ = false;
   Emit(std::nullopt, 1);
   return true;
 }
 
 bool KeyDecoder::DecodePlain(bool timedOut) {
-  if (SwallowContinuation()) return true;
   const auto byte = static_cast<unsigned char>(pending_[0]);
   if (byte < 0x80) {
     switch (byte) {

@@ -5,9 +5,21 @@
 // sequence that could still grow into a longer one waits for more bytes, but
 // not past the escape delay, counted from the last byte that arrived: when a
 // wait for input has timed out with nothing to read, the longest complete
-// match is taken, and a lone ESC is the ESC key. ESC followed at once by a key is Alt with that
-// key. An unknown sequence is dropped whole, so its bytes never arrive as
-// stray characters.
+// match is taken, and a lone ESC is the ESC key. ESC followed at once by a
+// key is Alt with that key. An unknown sequence is dropped whole, so its
+// bytes never arrive as stray characters.
+//
+// A control sequence begun (ESC [ or ESC O, with or without parameters)
+// waits for its final byte longer, kSequencePatience: a link that stalls
+// between its pieces (a lost segment on ssh) still delivers one key, and
+// never Alt+[ and then the sequence's last letter as a typed key (the D of
+// Left launches the game). After that wait ESC [ and ESC O alone are Alt+[
+// and Alt+O, a longer one is dropped, and what is left of it that comes
+// later (parameters up to and including the next final byte) is dropped too.
+//
+// A terminal's string answer (OSC: ESC ] and a number, up to BEL or ESC \,
+// as a colour query's answer comes) waits as long for its end and is dropped
+// whole; it is never Alt+] and a line of typed characters.
 //
 // The decoder never reads a clock: every call is told the time, so a test
 // can play bytes and delays without sleeping.
@@ -35,6 +47,8 @@
 #include "terminal/monotonic_clock.h"
 
 inline constexpr int kDefaultEscapeDelay = 25;
+// How long a control sequence begun waits for its final byte.
+inline constexpr int kSequencePatience = 1000;
 
 class KeyDecoder {
  public:
@@ -78,15 +92,17 @@ class KeyDecoder {
   void Emit(std::optional<KeyPress> key, std::size_t consumed);
   void CutOff(std::size_t length);
   bool SwallowContinuation();
+  bool AwaitsFinalByte(std::string_view bytes) const;
+  bool DecodeStringAnswer(bool timedOut);
+  int Patience() const;
 
   std::vector<KeySequence> table_;  // sorted by bytes
   bool utf8_;
   int escapeDelay_;
   std::string pending_;
   Milliseconds pendingSince_ = 0;
-  Milliseconds now_ = 0;
-  bool swallowing_ = false;  // the rest of a broken-off sequence may follow
-  Milliseconds swallowUntil_ = 0;
+  bool swallowing_ = false;      // the rest of a broken-off sequence may follow
+  bool swallowBracket_ = false;  // and it was broken off right after ESC [
   std::deque<KeyPress> keys_;
 };
 

@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -14,7 +15,6 @@ namespace {
 // The position first: a terminal answers it (ESC [ row ; column R) before
 // the device attributes, so that answer is read and thrown away with the rest.
 constexpr std::string_view kPositionQuestion = "\x1b[6n";
-constexpr std::string_view kAttributesQuestion = "\x1b[c";
 // How far back of a new read a device attributes' answer may have begun.
 constexpr std::size_t kLongestAnswer = 64;
 
@@ -46,11 +46,14 @@ std::size_t EndOfDeviceAttributes(std::string_view seen) {
   return std::string_view::npos;
 }
 
-TerminalReply AskTerminal(int terminal, std::string_view questions, int patienceMs) {
+TerminalReply AskTerminal(int terminal, std::string_view questions, int patienceMs,
+                          int owedEarlier) {
   TerminalReply reply;
   if (!WriteAll(terminal, std::string(questions) + std::string(kAttributesQuestion))) return reply;
   const Milliseconds end = MonotonicNow() + patienceMs;
-  while (!reply.answered) {
+  int owed = owedEarlier + 1;
+  std::size_t counted = 0;  // just past the last answer counted
+  while (owed > 0) {
     const Milliseconds left = end - MonotonicNow();
     if (left <= 0) break;
     const WaitOutcome outcome = WaitForInput(terminal, -1, static_cast<int>(left));
@@ -60,17 +63,25 @@ TerminalReply AskTerminal(int terminal, std::string_view questions, int patience
     const ssize_t got = read(terminal, bytes, sizeof bytes);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    const std::size_t from =
-        reply.bytes.size() > kLongestAnswer ? reply.bytes.size() - kLongestAnswer : 0;
+    const std::size_t before = reply.bytes.size();
     reply.bytes.append(bytes, static_cast<std::size_t>(got));
-    reply.answered =
-        EndOfDeviceAttributes(std::string_view(reply.bytes).substr(from)) != std::string::npos;
+    // An answer cut by a read began at most kLongestAnswer bytes back; keys
+    // typed meanwhile are not answers.
+    counted = std::max(counted, before > kLongestAnswer ? before - kLongestAnswer : 0);
+    while (owed > 0) {
+      const std::size_t at = EndOfDeviceAttributes(std::string_view(reply.bytes).substr(counted));
+      if (at == std::string_view::npos) break;
+      counted += at;
+      --owed;
+    }
   }
+  reply.answered = owed == 0;
   return reply;
 }
 
-bool DrainLateInput(int terminal, int patienceMs) {
-  const bool answered = AskTerminal(terminal, kPositionQuestion, patienceMs).answered;
+bool DrainLateInput(int terminal, LateInputWait wait) {
+  const bool answered =
+      AskTerminal(terminal, kPositionQuestion, wait.patienceMs, wait.owedEarlier).answered;
   tcflush(terminal, TCIFLUSH);
   return answered;
 }

@@ -17,6 +17,22 @@
 #include <string_view>
 
 inline constexpr int kLateInputPatience = 1000;  // milliseconds
+// For a terminal that left the question sent with the first frame
+// unanswered: it will not answer this one either, and the exit should not
+// stand a second on it.
+inline constexpr int kUnansweredPatience = 50;  // milliseconds
+
+// The device attributes' question; every terminal that answers questions
+// answers this one, after everything it sent before.
+inline constexpr std::string_view kAttributesQuestion = "\x1b[c";
+
+// What giving the terminal back waits for: the answers still owed to
+// questions asked earlier (the one sent with the first frame, while it is on
+// its way), besides the answer to the question asked then, and how long.
+struct LateInputWait {
+  int patienceMs = kLateInputPatience;
+  int owedEarlier = 0;
+};
 
 // What a terminal sent after it was asked.
 struct TerminalReply {
@@ -31,12 +47,14 @@ struct TerminalReply {
 // ambiguous glyphs, terminal/ambiguous_width.h) asks this way too, and keys
 // typed meanwhile are the program's. Not answered also when the questions
 // could not be written.
+// `owedEarlier` answers to questions asked before come first, and are waited
+// for too.
 TerminalReply AskTerminal(int terminal, std::string_view questions,
-                          int patienceMs = kLateInputPatience);
+                          int patienceMs = kLateInputPatience, int owedEarlier = 0);
 
 // Asks, waits and throws away on `terminal` (in raw mode). True when the
 // answer arrived in time; false also when the question could not be written.
-bool DrainLateInput(int terminal, int patienceMs = kLateInputPatience);
+bool DrainLateInput(int terminal, LateInputWait wait = {});
 
 // Just past the first device attributes' answer in `seen`; npos while there
 // is none.

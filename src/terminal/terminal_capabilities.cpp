@@ -143,7 +143,9 @@ OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
 
 Palette PaletteFor(const TerminalCapabilities& capabilities) {
   if (capabilities.palette) return *capabilities.palette;
-  return capabilities.colours >= 256 || capabilities.directColour ? Palette::Vga : Palette::Ansi;
+  return capabilities.colours >= 256 || capabilities.directColour || capabilities.answersColourQuery
+             ? Palette::Vga
+             : Palette::Ansi;
 }
 
 std::optional<Palette> PaletteNamed(const char* value) {

@@ -37,6 +37,10 @@ struct TerminalCapabilities {
   // Found out on the terminal at the start (terminal/ambiguous_width.h): it
   // draws the glyphs of East-Asian ambiguous width two columns wide.
   bool ambiguousWide = false;
+  // Found out the same way: the terminal answered the question for colour 19
+  // of the 256-colour palette, so it has that palette whatever its entry
+  // says (xterm's own TERM=xterm entry has 8 colours).
+  bool answersColourQuery = false;
   std::vector<KeySequence> keys;  // the entry's key strings
   int escapeDelay = 25;           // milliseconds
 };

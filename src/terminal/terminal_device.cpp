@@ -7,6 +7,7 @@
 #include "console/key_codes.h"
 #include "dos/failure.h"
 #include "terminal/ambiguous_width.h"
+#include "terminal/late_input.h"
 #include "terminal/terminal_modes.h"
 
 namespace {
@@ -25,7 +26,8 @@ TerminalDevice::TerminalDevice(TerminalPort& port, TerminalCapabilities capabili
       capabilities_(std::move(capabilities)),
       style_(StyleFor(capabilities_)),
       decoder_(capabilities_.keys, capabilities_.utf8, capabilities_.escapeDelay) {
-  out_.reserve(16384);
+  // The frame's buffer grows to what the largest frame takes (about 4 KB at
+  // 80 x 25) and keeps it: room reserved up front was 16 KB of the heap.
 }
 
 bool TerminalDevice::Start() {
@@ -172,7 +174,7 @@ void TerminalDevice::GiveBack(bool held, std::string_view closingText) {
     port_.Write(text);
   }
   if (!held) return;
-  port_.GiveBackSettings();
+  GiveBackSettings();
   port_.RemoveSignals();
   sent_.Invalidate();
 }
@@ -205,7 +207,7 @@ void TerminalDevice::Repaint() {
 // process group stops, as the terminal's own suspend key would do it.
 void TerminalDevice::StopForJobControl() {
   port_.LeaveFullScreen();
-  port_.GiveBackSettings();
+  GiveBackSettings();
   port_.StopProcessGroup();
   // Continued (fg): take the terminal again and draw everything anew.
   port_.TakeSettings();
@@ -221,8 +223,7 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
     noticeFor_.reset();
   }
   const TerminalSize size = port_.Size();
-  // Asked where its answer cannot be a key: on row 2.
-  if (!widthChecked_ && size.rows >= 2) CheckAmbiguousWidth();
+  if (!asked_) AskWithFirstFrame(size);
   if (size.columns < kScreenColumns || size.rows < kScreenRows) {
     if (noticeFor_ != size) AppendTooSmallNotice(size.columns, size.rows, sent_, out_);
     noticeFor_ = size;
@@ -246,22 +247,55 @@ void TerminalDevice::Send(std::string_view bytes) {
   }
 }
 
-// On the full screen, before its first frame, which draws over the glyph the
-// check leaves; keys typed meanwhile go to the decoder, the answers do not.
-void TerminalDevice::CheckAmbiguousWidth() {
-  widthChecked_ = true;
-  if (!capabilities_.utf8) return;
-  // With the bytes that entered the full screen, if they have not gone yet.
-  const WidthAnswer answer = ReadWidthAnswer(port_.Ask(out_ + std::string(kWidthQuestion)).bytes);
-  out_.clear();
-  if (answer.columns == 2) {
-    capabilities_.ambiguousWide = true;
-    style_ = StyleFor(capabilities_);
-    relayOut_ = true;  // the panel, too, in ASCII
+// Sent just before the first frame, which draws over the glyph the width
+// question leaves (on row 2, where its answer cannot be a key), and never
+// waited for: the answers are taken as they come (TakeStartupAnswers).
+void TerminalDevice::AskWithFirstFrame(const TerminalSize& size) {
+  asked_ = true;
+  if (capabilities_.utf8 && size.rows >= 2) out_ += kWidthQuestion;
+  // The 16 colours only for want of knowing better: the terminal is asked.
+  // Not the Linux console, which has no such palette and takes ESC ] for
+  // its own palette commands.
+  if (!capabilities_.noColour && !capabilities_.palette &&
+      PaletteFor(capabilities_) == Palette::Ansi && !capabilities_.name.starts_with("linux")) {
+    out_ += kColourQuestion;
   }
-  if (!answer.rest.empty()) decoder_.Feed(answer.rest, port_.Now());
-  sent_.Invalidate();
-  noticeFor_.reset();
+  out_ += kAttributesQuestion;
+  askedAt_ = port_.Now();
+}
+
+// The answer to the first frame's question may still be on its way: it is
+// waited for with the exit's own, so that neither reaches the shell, but
+// never past the patience counted from the question. A terminal that has
+// left it unanswered that long never answers, and the exit does not stand a
+// second on it.
+void TerminalDevice::GiveBackSettings() {
+  LateInputWait wait;
+  if (asked_ && !answers_.Answered()) {
+    const Milliseconds left = askedAt_ + kLateInputPatience - port_.Now();
+    wait.patienceMs =
+        static_cast<int>(std::clamp<Milliseconds>(left, kUnansweredPatience, kLateInputPatience));
+    wait.owedEarlier = 1;
+  }
+  port_.SetLateInputWait(wait);
+  port_.GiveBackSettings();
+}
+
+// A terminal that draws box drawing two columns wide is drawn anew in plain
+// ASCII, the panel too, once its answer comes; one that tells a colour of the
+// 256-colour palette is drawn anew in the VGA's colours.
+void TerminalDevice::TakeStartupAnswers(std::string_view bytes) {
+  if (!asked_ || answers_.Answered()) return;
+  answers_.Take(bytes);
+  if (!answers_.Answered()) return;
+  const bool wide = answers_.WidthColumns() == 2 && !capabilities_.ambiguousWide;
+  const bool colours = answers_.ToldColour() && !capabilities_.answersColourQuery;
+  if (!wide && !colours) return;
+  capabilities_.ambiguousWide |= wide;
+  capabilities_.answersColourQuery |= colours;
+  style_ = StyleFor(capabilities_);
+  if (wide) relayOut_ = true;  // the panel, too, in ASCII
+  Repaint();
 }
 
 // Whatever the terminal holds already, read without waiting: keys typed
@@ -296,6 +330,7 @@ bool TerminalDevice::ServeBackground() {
 bool TerminalDevice::TakeInput(const PortInput& input) {
   switch (input.kind) {
     case PortInput::Kind::Bytes:
+      TakeStartupAnswers(input.bytes);
       decoder_.Feed(input.bytes, port_.Now());
       return true;
     case PortInput::Kind::TimedOut:

@@ -23,9 +23,10 @@
 // ReadKeyPress would, without waiting for one; a lone ESC becomes a key once
 // its escape delay has passed on a later look.
 //
-// Under a UTF-8 locale, before the first frame, the device finds out whether
-// the terminal draws East-Asian ambiguous glyphs (box drawing) two columns
-// wide, and then draws in plain ASCII (terminal/ambiguous_width.h).
+// Under a UTF-8 locale, with the first frame, the device asks whether the
+// terminal draws East-Asian ambiguous glyphs (box drawing) two columns wide,
+// and draws in plain ASCII once it answers so (terminal/ambiguous_width.h);
+// the first frame never waits for the answer.
 //
 // A terminal wide enough shows the console's side panel to the right of the
 // screen with every frame (terminal_output.h).
@@ -49,6 +50,7 @@
 #include "console/console_device.h"
 #include "console/screen_memory.h"
 #include "terminal/key_decoder.h"
+#include "terminal/startup_answers.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminal_port.h"
@@ -83,7 +85,9 @@ class TerminalDevice final : public ConsoleDevice {
   bool TakeStopKey();
   void StopForJobControl();
   void Present(const ScreenMemoryRecord& screen);
-  void CheckAmbiguousWidth();
+  void AskWithFirstFrame(const TerminalSize& size);
+  void TakeStartupAnswers(std::string_view bytes);
+  void GiveBackSettings();
   void Send(std::string_view bytes);
   bool TakeInput(const PortInput& input);
   bool WaitForInput();
@@ -100,5 +104,7 @@ class TerminalDevice final : public ConsoleDevice {
   bool repaint_ = false;
   bool relayOut_ = false;  // the room beside the screen may have changed
   bool endedBySignal_ = false;
-  bool widthChecked_ = false;  // terminal/ambiguous_width.h, once, before the first frame
+  bool asked_ = false;  // the questions sent with the first frame (startup_answers.h)
+  StartupAnswers answers_;
+  Milliseconds askedAt_ = 0;
 };

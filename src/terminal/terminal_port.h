@@ -81,10 +81,9 @@ class TerminalPort {
   // Writes all of `bytes`; false with errno set when the terminal fails.
   virtual bool Write(std::string_view bytes) = 0;
 
-  // Sends `questions` and the device attributes' question after them, and
-  // returns what the terminal sent until that answer (AskTerminal), waiting
-  // at most kLateInputPatience.
-  virtual TerminalReply Ask(std::string_view questions) = 0;
+  // What giving the settings back waits for (terminal/late_input.h): one
+  // answer for kLateInputPatience until told.
+  virtual void SetLateInputWait(LateInputWait wait) = 0;
 
   // The terminal's size; 80 x 25 when it does not tell.
   virtual TerminalSize Size() = 0;

@@ -27,17 +27,14 @@ void SetAttributes(int fd, int when, const termios& settings) {
 
 }  // namespace
 
-TerminalSession::~TerminalSession() {
-  if (fd_ >= 0) close(fd_);
-}
+TerminalSession::~TerminalSession() = default;
 
 bool TerminalSession::Open() {
-  fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) return false;
-  if (!isatty(fd_) || tcgetattr(fd_, &found_) != 0) {
+  fd_.Reset(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!fd_.IsOpen()) return false;
+  if (!isatty(fd_.Get()) || tcgetattr(fd_.Get(), &found_) != 0) {
     const int err = errno;
-    close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     errno = err;
     return false;
   }
@@ -52,16 +49,16 @@ void TerminalSession::TakeSettings() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  SetAttributes(fd_, TCSANOW, raw);
+  SetAttributes(fd_.Get(), TCSANOW, raw);
   raw_ = true;
-  PrepareCrashRestore(fd_, found_, fullScreen_ ? leaveBytes_ : std::string_view{});
+  PrepareCrashRestore(fd_.Get(), found_, fullScreen_ ? leaveBytes_ : std::string_view{});
 }
 
 void TerminalSession::GiveBackSettings() {
   if (!raw_) return;
-  DrainLateInput(fd_);
+  DrainLateInput(fd_.Get(), lateWait_);
   ForgetCrashRestore();
-  SetAttributes(fd_, TCSAFLUSH, found_);
+  SetAttributes(fd_.Get(), TCSAFLUSH, found_);
   raw_ = false;
 }
 
@@ -85,7 +82,7 @@ std::string TerminalSession::EnterFullScreen(const TerminalCapabilities& capabil
   }
   leaveBytes_ += kRestoreMetaMode;
   fullScreen_ = true;
-  if (raw_) PrepareCrashRestore(fd_, found_, leaveBytes_);
+  if (raw_) PrepareCrashRestore(fd_.Get(), found_, leaveBytes_);
   return bytes;
 }
 
@@ -93,16 +90,16 @@ void TerminalSession::LeaveFullScreen() {
   if (!fullScreen_) return;
   Write(leaveBytes_);
   fullScreen_ = false;
-  if (raw_) PrepareCrashRestore(fd_, found_, {});
+  if (raw_) PrepareCrashRestore(fd_.Get(), found_, {});
 }
 
 bool TerminalSession::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = write(fd_.Get(), bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && errno == EAGAIN) {
-      const WaitOutcome outcome = WaitForOutputRoom(fd_);
+      const WaitOutcome outcome = WaitForOutputRoom(fd_.Get());
       if (outcome.kind == WaitOutcome::Kind::Failed) {
         errno = outcome.error;  // a wait that cannot be made would spin here
         return false;
@@ -116,7 +113,7 @@ bool TerminalSession::Write(std::string_view bytes) {
 
 TerminalSize TerminalSession::Size() const {
   winsize size{};
-  if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+  if (ioctl(fd_.Get(), TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
     return {kScreenColumns, kScreenRows};
   }
   return {size.ws_col, size.ws_row};

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/owned_descriptor.h"
+#include "terminal/late_input.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_port.h"
 
@@ -29,12 +31,14 @@ class TerminalSession {
 
   // Opens /dev/tty, close-on-exec. False with errno set when there is none.
   bool Open();
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.Get(); }
 
   // Raw mode. The settings found the first time are those given back.
   void TakeSettings();
-  // Drains late input, then puts the settings found back.
+  // Drains late input as the last SetLateInputWait said, then puts the
+  // settings found back.
   void GiveBackSettings();
+  void SetLateInputWait(LateInputWait wait) { lateWait_ = wait; }
 
   // The bytes that enter the full screen, to be sent with the first frame.
   std::string EnterFullScreen(const TerminalCapabilities& capabilities);
@@ -50,8 +54,9 @@ class TerminalSession {
   TerminalSize Size() const;
 
  private:
-  int fd_ = -1;
+  OwnedDescriptor fd_;
   bool raw_ = false;
+  LateInputWait lateWait_;
   termios found_{};
   bool fullScreen_ = false;
   bool hasAltScreen_ = false;

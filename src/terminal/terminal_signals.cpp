@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -33,19 +33,37 @@ struct CrashRestore {
 };
 CrashRestore crash;
 
-// One slot per signal number, up to the largest this system has. It is
-// known only at run time: SIGRTMAX is a call on glibc and musl, and NSIG does
-// not count FreeBSD's real-time signals (it is 32 there, and they run from
-// 65 to 126). The slots are made at the first installation, before any
-// handler that reads them, and never move; a number past kMostSignals, which
-// no system has, is left alone.
+// Which signals are the program's, by number up to the largest any system
+// has (SIGRTMAX is known only at run time on glibc and musl, and FreeBSD's
+// real-time signals run from 65 to 126, past its NSIG); a number past
+// kMostSignals is left alone. A signal is taken over only from its default
+// action, and given back it gets that action again; only the crash signals,
+// taken over whatever handled them, keep the action found, whole. A whole
+// action kept for every number (152 bytes each on glibc) was 9,880 bytes of
+// the program's heap, more than the screen's.
 constexpr int kMostSignals = 1024;
-std::vector<struct sigaction> previousActions;
-std::vector<bool> installed;
+std::bitset<kMostSignals> installed;
+struct KeptAction {
+  int signal = 0;
+  struct sigaction action {};
+};
+constexpr std::size_t kMostKept = 16;  // the crash signals of the table, and room
+std::array<KeptAction, kMostKept> kept;
+std::size_t keptCount = 0;
 
 bool Installed(int signal) {
-  return signal > 0 && signal < static_cast<int>(installed.size()) &&
-         installed[static_cast<std::size_t>(signal)];
+  return signal > 0 && signal < kMostSignals && installed[static_cast<std::size_t>(signal)];
+}
+
+// What the signal had before the program took it.
+struct sigaction ActionFound(int signal) {
+  for (std::size_t i = 0; i < keptCount; ++i) {
+    if (kept[i].signal == signal) return kept[i].action;
+  }
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  return byDefault;
 }
 
 bool jobControl = false;
@@ -87,7 +105,8 @@ void OnCrash(int signal) {
   }
   // The signal is blocked until this handler returns; then the handler that
   // was there before (the default: a core dump) gets it.
-  sigaction(signal, &previousActions[static_cast<std::size_t>(signal)], nullptr);
+  const struct sigaction found = ActionFound(signal);  // safe in a handler: no call but sigemptyset
+  sigaction(signal, &found, nullptr);
   raise(signal);
 }
 
@@ -143,10 +162,7 @@ const Handler kHandlers[] = {
 };
 
 void Catch(int signal, void (*action)(int), bool crashes) {
-  if (signal <= 0 || signal >= static_cast<int>(installed.size()) ||
-      installed[static_cast<std::size_t>(signal)]) {
-    return;
-  }
+  if (signal <= 0 || signal >= kMostSignals || Installed(signal)) return;
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
   // A signal ignored at start stays ignored, and one that something in the
@@ -158,8 +174,11 @@ void Catch(int signal, void (*action)(int), bool crashes) {
   mine.sa_handler = action;
   sigfillset(&mine.sa_mask);
   mine.sa_flags = crashes ? 0 : SA_RESTART;
-  const auto slot = static_cast<std::size_t>(signal);
-  if (sigaction(signal, &mine, &previousActions[slot]) == 0) installed[slot] = true;
+  struct sigaction found {};
+  if (crashes && current.sa_handler != SIG_DFL && keptCount == kMostKept) return;
+  if (sigaction(signal, &mine, &found) != 0) return;
+  installed.set(static_cast<std::size_t>(signal));
+  if (crashes && found.sa_handler != SIG_DFL) kept[keptCount++] = {signal, found};
 }
 
 // pipe and fcntl, not pipe2, which macOS lacks. Both ends non-blocking: a
@@ -183,25 +202,10 @@ bool MakeWakePipe() {
   return true;
 }
 
-// The largest signal number of the table and of the real-time range.
-int LargestSignal() {
-  int largest = 0;
-  for (const Handler& handler : kHandlers) largest = std::max(largest, handler.signal);
-#ifdef SIGRTMAX
-  largest = std::max(largest, static_cast<int>(SIGRTMAX));
-#endif
-  return std::min(largest, kMostSignals);
-}
-
 }  // namespace
 
 bool InstallTerminalSignals() {
   if (wakePipe[0] < 0 && !MakeWakePipe()) return false;
-  if (installed.empty()) {
-    const auto slots = static_cast<std::size_t>(LargestSignal()) + 1;
-    previousActions.resize(slots);
-    installed.resize(slots, false);
-  }
   struct sigaction stop {};
   sigaction(SIGTSTP, nullptr, &stop);
   jobControl = stop.sa_handler != SIG_IGN;
@@ -213,12 +217,13 @@ bool InstallTerminalSignals() {
 }
 
 void RemoveTerminalSignals() {
-  for (int signal = 1; signal < static_cast<int>(installed.size()); ++signal) {
+  for (int signal = 1; signal < kMostSignals; ++signal) {
     if (!Installed(signal)) continue;
-    const auto slot = static_cast<std::size_t>(signal);
-    sigaction(signal, &previousActions[slot], nullptr);
-    installed[slot] = false;
+    const struct sigaction found = ActionFound(signal);
+    sigaction(signal, &found, nullptr);
+    installed.reset(static_cast<std::size_t>(signal));
   }
+  keptCount = 0;
 }
 
 bool JobControlAvailable() {

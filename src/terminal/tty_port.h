@@ -19,9 +19,7 @@ class TtyPort final : public TerminalPort {
   PortInput WaitBeside(std::optional<Milliseconds> deadline,
                        std::span<const BackgroundWatch> beside) override;
   bool Write(std::string_view bytes) override { return session_.Write(bytes); }
-  TerminalReply Ask(std::string_view questions) override {
-    return AskTerminal(session_.Descriptor(), questions);
-  }
+  void SetLateInputWait(LateInputWait wait) override { session_.SetLateInputWait(wait); }
   TerminalSize Size() override { return session_.Size(); }
   PendingSignals TakeSignals() override;
 

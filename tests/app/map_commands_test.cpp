@@ -14,6 +14,7 @@
 
 #include "console/text_output.h"
 #include "dos/seams.h"
+#include "support/command_line_run.h"
 #include "support/map_builder.h"
 #include "support/temp_game_dir.h"
 #include "terminal/standard_output_text.h"
@@ -87,17 +88,19 @@ TEST_F(MapCommands, TheReportSaysWhatTheStartsAllow) {
   struct StartsCase {
     int deathmatch;
     int cooperative;
-    std::string verdict;  // in a deathmatch
+    std::string verdict;
     std::string lines;
   };
   const StartsCase cases[] = {
       {0, 3, "plays, 12 extra bytes",
        "0 DM starts: enough for 1 player\n3 co-op starts: enough for 4 players\n"},
+      // Judged for both kinds of match, which differ; player 1 starts within
+      // 256 units of four places of the grid.
       {16, 11,
-       "will not start: too many player sprites (16 deathmatch starts and player 1's; the game "
-       "takes 16)",
-       "16 DM starts: too many for a deathmatch\n"
-       "11 co-op starts: enough for 8 players (12 starts)\n"},
+       "deathmatch: will not start: too many player sprites (16 deathmatch starts and player "
+       "1's; the game takes 16); co-op: plays, 12 extra bytes",
+       "16 DM starts, 13 places for 17: too many for a deathmatch\n"
+       "11 co-op starts, 8 places for 12: enough for 8 players (12 starts)\n"},
   };
   for (const StartsCase& c : cases) {
     MapBuilder map = SquareRoom();
@@ -191,7 +194,9 @@ TEST(MapCommandsWithoutMaps, SayWhyAndTellAnUnreadableFolderApart) {
   }
   // On a terminal the header stands over the empty table all the same.
   TempGameDir dir;
-  EXPECT_TRUE(MapListing(true).starts_with("NAME  VERDICT  SECTORS")) << MapListing(true);
+  EXPECT_TRUE(MapListing(true).starts_with("NAME  VERDICT (DEATHMATCH)  SECTORS"))
+      << MapListing(true);
+  EXPECT_TRUE(MapListing(true, StartKind::Cooperative).starts_with("NAME  VERDICT (CO-OP)  "));
 }
 
 // A map whose name leads round a loop of links is there but cannot be read.
@@ -206,7 +211,9 @@ TEST_F(MapCommands, ALoopOfLinksIsUnreadableNotGone) {
 }
 
 // Counts the file does not hold print as "-"; a board cut in its sprites
-// counts the starts of the sprites it still holds, which the game loads.
+// counts the starts of the sprites it still holds, which the game loads:
+// the last one cut after its sector and status too, its lotag as the
+// engine's zeroed table holds it (0: a deathmatch start).
 TEST_F(MapCommands, CountsTheFileDoesNotHoldAreDashes) {
   MapBuilder map = SquareRoom();
   map.Starts(2, 1);
@@ -217,8 +224,8 @@ TEST_F(MapCommands, CountsTheFileDoesNotHoldAreDashes) {
   EXPECT_NE(tabs.find("WALLS.MAP\twill not start: truncated: ends in the walls\t1\t4\t-\t-\t-\n"),
             std::string::npos)
       << tabs;
-  EXPECT_NE(tabs.find("SPRITES.MAP\tplays with faults: truncated: 2 of 3 sprites missing"
-                      "\t1\t4\t3\t1\t0\n"),
+  EXPECT_NE(tabs.find("SPRITES.MAP\tplays with faults: truncated: 1 of 3 sprites missing"
+                      "\t1\t4\t3\t2\t0\n"),
             std::string::npos)
       << tabs;
 }
@@ -232,16 +239,24 @@ TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
   dir.WriteFile("maps/long_notes.txt", "");
   EXPECT_EQ(ListMaps(), 0);
   EXPECT_EQ(dir.streams.error,
-            "fstarter: 2 maps not shown: names longer than 8.3 (rename them): Another_Long.MAP, "
-            "my_big_level.map\n");
+            "fstarter: 2 maps not shown: names DOS does not take (rename them): Another_Long.MAP "
+            "(too long), my_big_level.map (too long)\n");
+  EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
+  // The long names come from the DOS layer's listing: a folder it cannot
+  // list has none to name, and the catalogue is listed all the same.
+  dir.streams = {};
+  InjectFault(FileOp::ListDirectory, EACCES);
+  EXPECT_EQ(ListMaps(), 0);
+  EXPECT_EQ(ArmedFaultCount(), 0u);
+  EXPECT_EQ(dir.streams.error, "");
   EXPECT_NE(dir.streams.output.find("ROOM.MAP"), std::string::npos);
 
   for (const char* asked : {"my_big_level.map", "my_big_level"}) {
     dir.streams = {};
     EXPECT_EQ(ShowMap(asked, 40), 2) << asked;
     EXPECT_EQ(dir.streams.error, std::string("fstarter: ") + asked +
-                                     " is not an 8.3 name, which the DOS launcher needs: rename "
-                                     "it\n");
+                                     " is not an 8.3 name (too long), which the DOS launcher "
+                                     "needs: rename it\n");
   }
   dir.streams = {};
   EXPECT_EQ(ShowMap("NOSUCH", 40), 2);
@@ -254,7 +269,8 @@ TEST_F(MapCommands, MapsWithLongNamesAreNamedNotHidden) {
   dir.streams = {};
   EXPECT_EQ(ListMaps(), 0);
   EXPECT_TRUE(dir.streams.error.starts_with("fstarter: 14 maps not shown: ")) << dir.streams.error;
-  EXPECT_TRUE(dir.streams.error.ends_with("long_name_18.map \u2026\n")) << dir.streams.error;
+  EXPECT_TRUE(dir.streams.error.ends_with("long_name_18.map (too long) \u2026\n"))
+      << dir.streams.error;
 }
 
 // A stray far point is left out of the drawing, and the report says so.
@@ -269,4 +285,79 @@ TEST_F(MapCommands, TheReportSaysAFarOffPointIsLeftOut) {
   EXPECT_EQ(MapReport("ROOM", 40, false)->find("far-off"), std::string::npos);
 }
 
+// --type judges the maps for its match type: the listing's column, named
+// in its header, and --show-map's one verdict; without it --show-map
+// judges for both.
+TEST_F(MapCommands, TheTypeGivenDecidesTheVerdict) {
+  setenv("LC_ALL", "C", 1);
+  MapBuilder map = SquareRoom();
+  map.Starts(16, 2);
+  dir.WriteFile("maps/MANY.MAP", map.Bytes());
+  const std::string tooMany =
+      "will not start: too many player sprites (16 deathmatch starts and player 1's; the game "
+      "takes 16)";
+  EXPECT_NE(MapListing(false).find("MANY.MAP\t" + tooMany + "\t"), std::string::npos);
+  const std::string coop = MapListing(true, StartKind::Cooperative);
+  EXPECT_EQ(coop.rfind("NAME      VERDICT (CO-OP)", 0), 0u) << coop;
+  EXPECT_NE(coop.find("MANY.MAP  plays  "), std::string::npos) << coop;
+  EXPECT_NE(MapReport("MANY", 40, false, StartKind::Cooperative)->find("\nMANY.MAP: plays\n"),
+            std::string::npos);
+  EXPECT_NE(
+      MapReport("MANY", 40, false)->find("\nMANY.MAP: deathmatch: " + tooMany + "; co-op: plays\n"),
+      std::string::npos);
+
+  // From the command line, for both commands.
+  EXPECT_EQ(RunCommandLine({"--list-maps", "--type=coop"}), 0);
+  EXPECT_NE(dir.streams.output.find("MANY.MAP\tplays\t"), std::string::npos) << dir.streams.output;
+  dir.streams = {};
+  EXPECT_EQ(RunCommandLine({"--show-map=MANY", "--type=olddm", "--width=20"}), 0);
+  EXPECT_NE(dir.streams.output.find("\nMANY.MAP: " + tooMany + "\n"), std::string::npos)
+      << dir.streams.output;
+  EXPECT_EQ(dir.streams.error, "");
+}
+
+// A map whose walls all stand on one spot is one mark, and says so.
+TEST_F(MapCommands, AMapOnOneSpotIsOneMark) {
+  MapBuilder map;
+  map.walls = {{700, 700, 1}, {700, 700, 2}, {700, 700, 0}};
+  map.sectors = {{0, 3}};
+  map.startX = map.startY = 700;
+  dir.WriteFile("maps/SPOT.MAP", map.Bytes());
+  const auto report = MapReport("SPOT", 9, false);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_NE(report->find("(every wall stands on one spot: drawn as one mark)\n"), std::string::npos)
+      << *report;
+  std::size_t marks = 0;
+  for (const char c : report->substr(0, report->find("SPOT.MAP"))) marks += c != ' ' && c != '\n';
+  EXPECT_EQ(marks, 1u) << *report;
+}
+
 }  // namespace
+
+// On a terminal narrower than the table the verdicts are cut to fit it, the
+// cut marked as the terminal can show it; the tab-separated listing for a
+// script keeps every verdict whole whatever the width.
+TEST_F(MapCommands, TheTableFitsTheTerminalAndTheTabsStayWhole) {
+  for (const bool utf8 : {true, false}) {
+    TextOutput.utf8 = utf8;
+    TextOutput.columns = 1000;
+    const std::string whole = MapListing(false);
+    TextOutput.columns = 60;
+    const std::string table = MapListing(true);
+    const std::string mark = utf8 ? "\u2026" : "...";
+    std::size_t start = 0;
+    for (std::size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = table.substr(start, end - start);
+      std::size_t columns = 0;
+      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 60u) << line;
+      if (line.starts_with("CUT.MAP")) {
+        EXPECT_TRUE(line.find("will not") != std::string::npos) << line;
+        EXPECT_NE(line.find(mark + " "), std::string::npos) << line;
+      }
+    }
+    TextOutput.columns = 1000;
+    EXPECT_EQ(MapListing(true).find(mark), std::string::npos) << MapListing(true);
+    EXPECT_EQ(MapListing(false), whole);
+  }
+}

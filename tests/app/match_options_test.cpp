@@ -181,6 +181,20 @@ TEST(MatchOptions, DryRunShowsWhereTheStartCameFrom) {
             "menu: respawn all (start value)\n"
             "menu: type dm (start value)\n"
             "menu: map none (start value)\n");
+
+  // --again with no record for this directory (a damaged one, none at all):
+  // the warning, and still the menu's lines, all start values.
+  for (const std::string record : {"", "[damaged\n"}) {
+    ResetProgramState();
+    game.dir.streams = {};
+    std::ofstream(game.dir.StateHome() + "/fstarter/last-match", std::ios::binary) << record;
+    ScriptedKeys again{keys::F(10)};
+    AttachConsoleDevice(&again);
+    ASSERT_EQ(RunCommandLine({"--again", "--dry-run"}), 0);
+    EXPECT_TRUE(output.starts_with("menu: players 2 (start value)\n")) << output;
+    EXPECT_NE(output.find("menu: map none (start value)\ncommit.dat"), std::string::npos) << output;
+    EXPECT_NE(game.dir.streams.error.find("--again"), std::string::npos) << record;
+  }
 }
 
 }  // namespace

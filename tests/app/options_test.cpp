@@ -85,7 +85,7 @@ TEST(ParseCommandLine, TheFirstThingWrongIsTheOneReported) {
       {{"--help", "--bogus"}, "fstarter: unknown option '--bogus'\n" + tryHelp},
       {{"--help", "stray"}, "fstarter: unexpected argument 'stray'\n" + tryHelp},
       // A rule of the table before any text is read.
-      {{"--port=x"}, "fstarter: --port goes with --host or --join\n"},
+      {{"--port=x"}, "fstarter: --port goes with --host, --join or --again\n"},
       {{"--show-map=R", "--width=x", "--dry-run"},
        "fstarter: --dry-run and --show-map cannot be used together\n"},
       {{"--join=h", "--port=x"}, "fstarter: port 'x' is not a number from 1 to 65535\n"},
@@ -97,3 +97,17 @@ TEST(ParseCommandLine, TheFirstThingWrongIsTheOneReported) {
 }
 
 }  // namespace
+
+// --help on an 80-column terminal: no line wraps, whatever rows the option
+// table gains, and every option still has its line.
+TEST(UsageText, EveryLineFitsEightyColumnsAndEveryOptionIsThere) {
+  const std::string usage = UsageText();
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+  }
+  EXPECT_EQ(start, usage.size()) << "the usage ends without a newline";
+  for (const OptionDescription& option : OptionTable()) {
+    EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
+  }
+}

@@ -17,10 +17,22 @@ trap 'rm -rf "$scratch"' EXIT
 # The program as the user runs it, by name, beside a command to complete;
 # a game directory with the test maps and a folder, and one without maps.
 mkdir -p "$scratch/bin" "$scratch/game/sub" "$scratch/empty"
-ln -s "$program" "$scratch/bin/fstarter"
+# It notes the words of each run but the completions' own --list-maps.
+cat > "$scratch/bin/fstarter" <<WRAPPER
+#!/bin/sh
+case " \$* " in *" --list-maps "*) ;; *) printf '%s\\n' "\$@" > "$scratch/ran" ;; esac
+exec '$program' "\$@"
+WRAPPER
+chmod +x "$scratch/bin/fstarter"
+# What a name taken for a command would run.
+printf '#!/bin/sh\ntouch "%s/pwned"\n' "$scratch" > "$scratch/bin/PWN" && chmod +x "$scratch/bin/PWN"
 printf '#!/bin/sh\n' > "$scratch/bin/fs-dosbox" && chmod +x "$scratch/bin/fs-dosbox"
 "$make_maps" demo "$scratch/game" || exit 1
 : > "$scratch/game/notes.txt"
+# Folders whose names a -C value must be quoted for.
+for folder in "my game" "it's"; do
+  mkdir -p "$scratch/$folder" && cp "$scratch/game/CASTLE.MAP" "$scratch/$folder/"
+done
 printf '192.0.2.7 lan-server\n' > "$scratch/hosts"
 export PATH="$scratch/bin:$PATH" HOSTFILE="$scratch/hosts" HOME="$scratch"
 failures=0
@@ -79,6 +91,15 @@ expect . "CASTLE.MAP" fstarter --directory = game --show-map = C
 expect . "CASTLE.MAP" fstarter -Cgame --show-map = C
 expect . "CASTLE.MAP" fstarter -C "'game'" --show-map = C
 expect . "CASTLE.MAP" fstarter -C "~/game" --show-map = C
+# The -C value as bash reads it: quotes, backslashes, $'...' and variables.
+expect . "CASTLE.MAP" fstarter -C 'my\ game' --show-map = C
+expect . "CASTLE.MAP" fstarter -C '"my game"' --show-map = C
+expect . "CASTLE.MAP" fstarter -C "\"it's\"" --show-map = C
+expect . "CASTLE.MAP" fstarter -C "it\\'s" --show-map = C
+expect . "CASTLE.MAP" fstarter -C "\$'it\\'s'" --show-map = C
+expect . "CASTLE.MAP" fstarter -C "\$'my\\x20game'" --show-map = C
+expect . "CASTLE.MAP" fstarter -C '"$HOME"/game' --show-map = C
+expect . "" fstarter -C '$(PWN)' --show-map = C
 # Without "=" in COMP_WORDBREAKS the word stays whole, and so does the reply.
 expect . "--show-map=CASTLE.MAP" fstarter --directory=game --show-map=C
 expect . "" fstarter --show-map =
@@ -163,6 +184,28 @@ CASES
     fail "fish offers $offered"
 }
 
+# Map names that are shell syntax, each the one map of a game directory:
+# a Tab completes it, Enter runs the line, and fstarter is all that runs,
+# given the name as it stands.
+check_names_as_typed() {
+  local name i=0 ran
+  [[ -e $scratch/pwned ]] && fail "$shell: a completion ran PWN"
+  [[ $shell == fish ]] || command -v python3 >/dev/null || { fail "python3 is missing"; return; }
+  for name in '$(PWN).map' '`PWN`.map' "'.map" '!!.map' '&.map' '$HOME.map'; do
+    i=$((i + 1))
+    mkdir -p "$scratch/typed$i"
+    cp "$scratch/game/ARENA.MAP" "$scratch/typed$i/$name"
+    rm -f "$scratch/ran" "$scratch/pwned"
+    (cd "$scratch/typed$i" && timeout 60 python3 "$here/type_in_shell.py" "$shell" "$completions" \
+      "fstarter --show-map ") || fail "$shell: the line with $name did not run"
+    [[ -e $scratch/pwned ]] && fail "$shell: completing $name ran PWN"
+    ran=$(cat "$scratch/ran" 2>/dev/null)
+    [[ $ran == "--show-map"$'\n'"$name" ]] || fail "$shell: completing $name ran fstarter $ran"
+  done
+}
+
 export COMPLETIONS="$completions" SCRATCH="$scratch"
+here=$(cd "$(dirname "$0")" && pwd)
 "check_$shell"
+check_names_as_typed
 [[ $failures -eq 0 ]]

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "config/last_match_file.h"
 #include "dos/seams.h"
 #include "match/match_settings.h"
+#include "record_runs.h"
 #include "support/command_line_run.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
@@ -27,41 +30,6 @@
 #include "support/temp_game_dir.h"
 
 namespace {
-
-void LayOutGame(const TempGameDir& dir) {
-  dir.WriteFile("duke3d.cfg", SampleGameConfig("Tester"));
-  dir.WriteFile("commit.dat", SampleLauncherConfig());
-  dir.WriteFile("FSTARTER.INF", "MapPath = \"maps/\"\r\n");
-  dir.MakeDirectory("maps");
-  dir.WriteFile("maps/CTF.MAP", MapForEveryMatch());
-  WriteStandInLauncher(dir);
-}
-
-// `fstarter WORDS` in `dir` with F10 pressed at once: the status, and the
-// match the first frame showed.
-struct RunSeen {
-  int status;
-  std::string drawn;
-};
-RunSeen RunIn(const std::string& dir, const std::vector<std::string>& words,
-              std::vector<KeyPress> keys = {keys::F(10)}) {
-  std::filesystem::current_path(dir);
-  ResetProgramState();
-  ScriptedKeys device;
-  for (const KeyPress& key : keys) device.Add(key);
-  device.KeepScreens();
-  AttachConsoleDevice(&device);
-  const int status = RunCommandLine(words);
-  AttachConsoleDevice(nullptr);
-  return {status, device.ScreensAtEachRead().empty() ? "no frame"
-                                                     : DrawnMatch(device.ScreensAtEachRead()[0])};
-}
-
-constexpr std::string_view kStartValues = "2 1 1 1 On ___X X__ Not Selected";
-
-std::string RecordPath(const TempGameDir& dir) {
-  return dir.StateHome() + "/fstarter/last-match";
-}
 
 // Two game directories launched alternately: each --again is its own
 // directory's last match, the keys pressed in the menu included, and the
@@ -140,7 +108,7 @@ TEST(Again, ARecordThatCannotServeIsOneLineAndTheStartValues) {
        [](const std::string& path, const std::string& game) {
          WriteWhole(path, Section(game, "9"));
        },
-       "PATH is damaged"},
+       "the match recorded for this directory in PATH is damaged"},
       {"1 GiB",
        [](const std::string& path, const std::string&) {
          WriteWhole(path, "");
@@ -150,6 +118,16 @@ TEST(Again, ARecordThatCannotServeIsOneLineAndTheStartValues) {
       {"a folder",
        [](const std::string& path, const std::string&) { std::filesystem::create_directory(path); },
        "cannot read PATH: Is a directory"},
+      {"a FIFO",
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       "PATH: not a regular file"},
+      {"a device",
+       [](const std::string& path, const std::string&) {
+         std::filesystem::create_symlink("/dev/zero", path);
+       },
+       "PATH: not a regular file"},
       {"another directory's only",
        [](const std::string& path, const std::string&) {
          WriteWhole(path, Section("/elsewhere", "1"));
@@ -174,6 +152,46 @@ TEST(Again, ARecordThatCannotServeIsOneLineAndTheStartValues) {
     dir.streams.error.clear();
     EXPECT_EQ(RunIn(dir.Path(), {"--again"}).drawn, "2 1 1 3 On ___X X__ Not Selected") << c.what;
     EXPECT_EQ(dir.streams.error, "") << c.what;
+  }
+}
+
+// The writers' lock is never followed where it is a symlink (its target is
+// not made), nor waited on where it is a FIFO: the match is not recorded,
+// one warning says why, and the launch goes on.
+TEST(Again, ALockThatIsNoFileOfItsOwnIsNotUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& lock, const std::string& target)> make;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a symlink",
+       [](const std::string& lock, const std::string& target) {
+         std::filesystem::create_symlink(target, lock);
+       },
+       std::string("cannot open ") + "%s" + ": " + std::strerror(ELOOP)},
+      {"a FIFO",
+       [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+       },
+       "%s: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    TempGameDir dir;
+    LayOutGame(dir);
+    const std::string folder = dir.StateHome() + "/fstarter/";
+    std::filesystem::create_directories(folder);
+    c.make(folder + "last-match.lock", dir.Path() + "/made");
+    const RunSeen run = RunIn(dir.Path(), {});
+    EXPECT_EQ(run.status, 0) << c.what;
+    std::string why = c.why;
+    why.replace(why.find("%s"), 2, folder + "last-match.lock");
+    EXPECT_EQ(dir.streams.error,
+              "fstarter: warning: the match is not recorded for --again: " + why + "\n")
+        << c.what;
+    EXPECT_FALSE(dir.Exists("made")) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(folder + "last-match")) << c.what;
+    EXPECT_EQ(LauncherRecord(dir).size(), 6u) << c.what;
   }
 }
 
@@ -205,8 +223,9 @@ TEST(Again, TheRecordFollowsXdgStateHome) {
   dir.WriteFile("plain", "");
   setenv("XDG_STATE_HOME", (dir.Path() + "/plain").c_str(), 1);
   EXPECT_EQ(RunIn(dir.Path(), {"--players=8"}).status, 0);
-  EXPECT_EQ(dir.streams.error, "fstarter: warning: the match is not recorded for --again: " +
-                                   dir.Path() + "/plain/fstarter/: Not a directory\n");
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: warning: the match is not recorded for --again: cannot make the folder " +
+                dir.Path() + "/plain/fstarter: Not a directory\n");
   EXPECT_EQ(LauncherRecord(dir).size(), 6u);
 
   dir.streams.error.clear();

@@ -51,6 +51,10 @@ mode_t ModeOf(const std::string& name) {
 class RewriteAttributes : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!kLinuxTests) {
+      return NotHere("access lists and user attributes",
+                     "the rewrite carries them on Linux only; FSTARTER_LINUX_TESTS is off");
+    }
     for (const char* tool : {"setfacl", "getfacl", "setfattr", "getfattr"}) {
       if (!OnPath(tool)) {
         return MissingTool(tool, "scripts/install-deps, Debian packages acl and attr");

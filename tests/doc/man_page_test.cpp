@@ -31,18 +31,30 @@ std::string Section(const std::string& page, const std::string& name) {
   return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// groff, as man-db renders it, and mandoc, as the BSDs and macOS render it
+// (its lint: warnings and errors, a date it cannot read among them).
 TEST(ManPage, RendersWithoutWarnings) {
-  if (!OnPath("groff"))
-    return MissingTool("groff", "scripts/install-deps, Debian package groff-base");
-  const std::string command = std::string("groff -man -ww -z ") + FSTARTER_MAN_PAGE + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string warnings;
-  char buffer[512];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    warnings.append(buffer, got);
-  EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(warnings, "");
+  struct Renderer {
+    const char* tool;
+    const char* command;
+    const char* package;
+  };
+  for (const Renderer& renderer : {Renderer{"groff", "groff -man -ww -z ", "groff-base"},
+                                   Renderer{"mandoc", "mandoc -T lint -W warning ", "mandoc"}}) {
+    if (!OnPath(renderer.tool)) {
+      return MissingTool(renderer.tool,
+                         "scripts/install-deps, Debian package " + std::string(renderer.package));
+    }
+    const std::string command = renderer.command + std::string(FSTARTER_MAN_PAGE) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string warnings;
+    char buffer[512];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      warnings.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << renderer.tool;
+    EXPECT_EQ(warnings, "") << renderer.tool;
+  }
 }
 
 TEST(ManPage, HasTheSectionsInTheirOrderAndTheVersion) {
@@ -55,7 +67,11 @@ TEST(ManPage, HasTheSectionsInTheirOrderAndTheVersion) {
     EXPECT_GT(at, previous) << name;
     previous = at;
   }
-  EXPECT_TRUE(page.starts_with(".TH FSTARTER 1 2026 \"fstarter 1.12\"")) << page.substr(0, 60);
+  // The date of the version's changelog entry, in the one form every
+  // renderer reads.
+  EXPECT_TRUE(std::regex_search(
+      page, std::regex("^\\.TH FSTARTER 1 [0-9]{4}-[0-9]{2}-[0-9]{2} \"fstarter 1\\.12\"")))
+      << page.substr(0, 60);
 }
 
 // Every long option --help lists is described under OPTIONS.

@@ -1,4 +1,4 @@
-// The README's table of failure places is the code's table, row for row:
+// The table of failure places in doc/reliability.md is the code's table, row for row:
 // a place added, moved or reworded in one and not the other fails here.
 #include "dos/failure_places.h"
 
@@ -25,9 +25,9 @@ std::string MarkdownRow(const FailurePlaceRow& row) {
   return "| " + place + " | " + std::string(row.operation) + " |";
 }
 
-// The rows of the README's table under the header "| Place | Operation |".
-std::vector<std::string> ReadmeRows() {
-  std::ifstream readme(FSTARTER_README);
+// The rows of the document's table under the header "| Place | Operation |".
+std::vector<std::string> DocumentRows() {
+  std::ifstream readme(FSTARTER_RELIABILITY);
   std::vector<std::string> rows;
   std::string line;
   bool inTable = false;
@@ -45,12 +45,12 @@ std::vector<std::string> ReadmeRows() {
   return rows;
 }
 
-TEST(FailurePlaces, TheReadmeTableIsTheCodesTable) {
+TEST(FailurePlaces, TheDocumentedTableIsTheCodesTable) {
   std::vector<std::string> expected;
   for (const FailurePlaceRow& row : kFailurePlaceTable) expected.push_back(MarkdownRow(row));
-  const std::vector<std::string> readme = ReadmeRows();
-  ASSERT_FALSE(readme.empty()) << "no table of places in " << FSTARTER_README;
-  EXPECT_EQ(readme, expected);
+  const std::vector<std::string> documented = DocumentRows();
+  ASSERT_FALSE(documented.empty()) << "no table of places in " << FSTARTER_RELIABILITY;
+  EXPECT_EQ(documented, expected);
 }
 
 // Every place is named once, and the run of the game configuration's steps

@@ -30,10 +30,10 @@ TEST(DosFile, ClosesItselfAndMovesWithoutClosing) {
   int fd = -1;
   {
     DosFile first = OpenForReading("a.txt", {9, 9});
-    fd = first.fd;
+    fd = first.fd.Get();
     DosFile second = std::move(first);
     EXPECT_FALSE(first.IsOpen());
-    EXPECT_EQ(second.fd, fd);
+    EXPECT_EQ(second.fd.Get(), fd);
     DosFile third;
     third = std::move(second);
     EXPECT_TRUE(IsOpenDescriptor(fd));
@@ -44,7 +44,7 @@ TEST(DosFile, ClosesItselfAndMovesWithoutClosing) {
   EXPECT_FALSE(IsOpenDescriptor(fd));
 
   DosFile closed = OpenForReading("a.txt", {9, 9});
-  fd = closed.fd;
+  fd = closed.fd.Get();
   CloseFile(closed, {9, 9});
   EXPECT_FALSE(closed.IsOpen());
   EXPECT_FALSE(IsOpenDescriptor(fd));
@@ -60,7 +60,7 @@ TEST(DosFile, FailuresLeaveNoDescriptorOpen) {
     try {
       DosFile file =
           op == FileOp::Read ? OpenForReading("a.txt", {9, 9}) : CreateForWriting("b.txt", {9, 9});
-      fd = file.fd;
+      fd = file.fd.Get();
       char byte = 0;
       if (op == FileOp::Read) {
         ReadBytes(file, &byte, 1, {9, 9});
@@ -151,6 +151,53 @@ TEST(DosFile, AMissingFolderIsPathNotFound) {
       EXPECT_EQ(error.code, code) << path;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The one whole-file reader: a file of any size up to the limit, however it
+// compares with the room it starts with, and never more than the limit.
+TEST(ReadUpTo, TheWholeFileOrTheLimit) {
+  TempGameDir dir;
+  std::string large(100'000, 'x');
+  large[99'999] = 'y';
+  dir.WriteFile("large", large);
+  dir.WriteFile("empty", "");
+  DosFile file = OpenForReading("large", {9, 9});
+  EXPECT_EQ(ReadUpTo(file, 1'000'000, {9, 9}), large);
+  DosFile again = OpenForReading("large", {9, 9});
+  EXPECT_EQ(ReadUpTo(again, 10, {9, 9}), std::string(10, 'x'));
+  DosFile empty = OpenForReading("empty", {9, 9});
+  EXPECT_EQ(ReadUpTo(empty, 10, {9, 9}), "");
+}
+
+// Folders are made for the owner alone when asked so, whatever the umask
+// allows; one in the way, or a fault, raises the error at the place given.
+TEST(MakeFolders, MakesEachMissingOneWithThePermissionsAsked) {
+  TempGameDir dir;
+  const mode_t previous = umask(022);
+  MakeFolders(dir.Path() + "/a/b/c/", {9, 9}, 0700);
+  umask(previous);
+  for (const char* folder : {"a", "a/b", "a/b/c"}) {
+    struct stat info {};
+    ASSERT_EQ(stat(folder, &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+  MakeFolders(dir.Path() + "/a/b", {9, 9}, 0700);  // there already: no failure
+  dir.WriteFile("file", "");
+  try {
+    MakeFolders(dir.Path() + "/file/d", {9, 9}, 0700);
+    FAIL() << "a folder under a file";
+  } catch (const RuntimeError& failure) {
+    EXPECT_EQ(failure.place, (FailurePlace{9, 9}));
+    EXPECT_EQ(failure.words, "cannot make the folder " + dir.Path() + "/file/d: Not a directory");
+  }
+  InjectFault(FileOp::MakeFolder, EROFS, 1);
+  EXPECT_THROW(MakeFolders("e/f", {9, 9}, 0700), RuntimeError);
+  EXPECT_TRUE(dir.Exists("e"));
+  EXPECT_FALSE(dir.Exists("e/f"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -49,7 +50,9 @@ TEST_F(HeapArena, RequestsAreAlignedAndDoNotOverlap) {
   std::vector<std::pair<std::uintptr_t, std::size_t>> blocks;
   const std::size_t sizes[] = {1, 3, 8, 13, 40000, 5, 16 * 1024, 2};
   for (std::size_t size : sizes) {
-    for (std::size_t alignment : {1u, 2u, 8u, 16u}) {
+    // Up to the arena's promise, max_align_t's: 16 on x86-64 and arm64, 8 on
+    // armhf, where malloc gives no more and 16 cannot be asked.
+    for (std::size_t alignment = 1; alignment <= alignof(std::max_align_t); alignment *= 2) {
       auto address = reinterpret_cast<std::uintptr_t>(AllocateFromHeap(size, alignment, kPlace));
       EXPECT_EQ(address % alignment, 0u) << size << " at " << alignment;
       blocks.emplace_back(address, size);

@@ -48,3 +48,25 @@ TEST_F(PathSearch, FirstExecutableInAnAbsoluteDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one reader of a child's output: both streams together, nothing on its
+// standard input, cut at the limit, and a child that does not end is killed
+// at the deadline rather than waited for.
+TEST(ProgramOutput, BothStreamsUpToTheLimitAndNoLongerThanThePatience) {
+  TempGameDir dir;
+  const std::string shell = "/bin/sh";
+  EXPECT_EQ(ProgramOutput(shell, {shell, "-c", "echo out; echo err >&2; cat"},
+                          std::chrono::seconds(20), 100),
+            "out\nerr\n");
+  EXPECT_EQ(ProgramOutput(shell, {shell, "-c", "printf 0123456789"}, std::chrono::seconds(20), 4),
+            "0123");
+  // Still running at the deadline, with its output open: what came is kept.
+  EXPECT_EQ(ProgramOutput(shell, {shell, "-c", "echo early; exec sleep 60"},
+                          std::chrono::milliseconds(300), 100),
+            "early\n");
+  EXPECT_EQ(ProgramOutput("/nonexistent/program", {"program"}, std::chrono::seconds(1), 100), "");
+}
+
+}  // namespace

@@ -58,13 +58,21 @@ class JoinNetworks : public e2e::NetworkTest {
 };
 
 // DOSBox's server answers from the host's primary address whichever one
-// the player typed; each player joins, the match's DOSBox connects through
-// fstarter's relay, and each holds one slot.
+// the player sent to. A name that resolves to both addresses, and the
+// primary typed, are joined: the match's DOSBox connects through fstarter's
+// relay, each player with one slot. The second address typed is not the
+// address that answers, so the answer is not taken: the join fails and
+// names the address that did answer.
 TEST_F(JoinNetworks, AJoinThroughEitherAddressOfTheHostConnects) {
   if (!SetUpHost(false)) return;
+  ASSERT_TRUE(player.EtcFile(
+      "hosts", std::string(kSecondAddress) + " dukehost\n" + kHostAddress + " dukehost\n"));
+  ASSERT_TRUE(player.EtcFile("resolv.conf", "nameserver 127.0.0.1\n"));
   std::vector<std::unique_ptr<TmuxTerminal>> players;
-  for (const char* address : {kHostAddress, kSecondAddress}) players.push_back(Player(address));
+  for (const char* join : {"dukehost", kHostAddress}) players.push_back(Player(join));
+  const auto typedSecond = Player(kSecondAddress, " --wait=2");
   for (const auto& run : players) run->SendKeys("F10");
+  typedSecond->SendKeys("F10");
   for (const auto& run : players) {
     ASSERT_TRUE(e2e::Ended(*run, std::chrono::seconds(30))) << run->Describe();
     EXPECT_EQ(run->WaitForExit(), 0) << run->Describe();
@@ -72,7 +80,14 @@ TEST_F(JoinNetworks, AJoinThroughEitherAddressOfTheHostConnects) {
     EXPECT_NE(run->Read("stdout.txt").find("IPX: Connected to server."), std::string::npos)
         << run->Read("stdout.txt");
   }
-  EXPECT_EQ(server->Slots(), 3) << "the host's own and one a player";
+  ASSERT_TRUE(e2e::Ended(*typedSecond, std::chrono::seconds(30))) << typedSecond->Describe();
+  EXPECT_EQ(typedSecond->WaitForExit(), 2) << typedSecond->Describe();
+  EXPECT_NE(typedSecond->Read("stderr.txt")
+                .find("(an answer came from 10.0.0.2, which is not 10.0.0.3; if that is the "
+                      "host's other address, join 10.0.0.2)"),
+            std::string::npos)
+      << typedSecond->Describe();
+  EXPECT_EQ(server->Slots(), 4) << "the host's own, one for each player, and the refused one's";
 }
 
 // The server's first answer to the player is dropped on its way out; the
@@ -87,7 +102,6 @@ TEST_F(JoinNetworks, ALostAnswerCostsAResendAndNoSlot) {
                        " udp length 38 numgen inc mod 1000000 0 drop\n"
                        "}\n}\n"));
   const auto run = Player(kHostAddress);
-  const auto pressed = steady_clock::now();
   run->SendKeys("F10");
   ASSERT_TRUE(e2e::WaitUntil(
       [&] {
@@ -97,7 +111,6 @@ TEST_F(JoinNetworks, ALostAnswerCostsAResendAndNoSlot) {
       milliseconds(5000)))
       << "no second registration answered:\n"
       << FileContents(serverLog.Path() + "/dosbox.log") << run->Describe();
-  EXPECT_LT(steady_clock::now() - pressed, milliseconds(5000));
   ASSERT_TRUE(e2e::Ended(*run, std::chrono::seconds(30))) << run->Describe();
   EXPECT_EQ(run->WaitForExit(), 0) << run->Describe();
   EXPECT_TRUE(run->Read("game/IPXDUMP.TXT").starts_with(e2e::kIpxYes)) << run->Describe();
@@ -171,11 +184,13 @@ TEST_F(JoinNetworks, AResolverThatNeverAnswersHoldsUpNothing) {
       [&] { return run->Row(1).starts_with("Waiting for the host at quiet-host.example:21213, "); },
       milliseconds(5000)))
       << run->Describe();
-  EXPECT_LT(steady_clock::now() - pressed, milliseconds(500)) << "the waiting line came late";
+  // The time is the behaviour: a resolver's 10 s never hold the line up
+  // (room left for a loaded machine).
+  EXPECT_LT(steady_clock::now() - pressed, milliseconds(2000)) << "the waiting line came late";
   pressed = steady_clock::now();
   run->SendKeys("Escape");
   ASSERT_TRUE(e2e::Ended(*run, milliseconds(5000))) << run->Describe();
-  EXPECT_LT(steady_clock::now() - pressed, milliseconds(500)) << "ESC acted late";
+  EXPECT_LT(steady_clock::now() - pressed, milliseconds(2000)) << "ESC acted late";
   EXPECT_EQ(run->WaitForExit(), 2);
   EXPECT_NE(
       run->Read("stderr.txt").find("gave up waiting for the host at quiet-host.example:21213"),

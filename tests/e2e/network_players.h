@@ -55,9 +55,15 @@ class NetworkTest : public EndToEndTest {
   // failed, when they cannot be made (or nftables is needed and missing).
   static bool HaveNamespaces(bool withNft) {
     std::string why;
-    if (!CanMakeNetworkNamespaces(&why)) {
-      MissingTool(why, "the network tests make namespaces of their own");
-      return false;
+    switch (CanMakeNetworkNamespaces(&why)) {
+      case NamespaceSupport::kReady:
+        break;
+      case NamespaceSupport::kMissing:
+        MissingTool(why, "the network tests make namespaces of their own");
+        return false;
+      case NamespaceSupport::kNotHere:
+        NotHere("networks of a test's own", why);
+        return false;
     }
     if (withNft && !OnPath("nft")) {
       MissingTool("nft", "scripts/install-deps, Debian package nftables");

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,7 @@ TEST_F(Launch, GameDirectoryDosBoxCannotMountIsReported) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(dir.streams.error, "fstarter: cannot start " + CanonicalPath(dir) + "/" + game +
                                    "/COMMIT.EXE: DOSBox cannot mount a directory whose path "
-                                   "holds a double quote\n");
+                                   "holds a double quote (byte 0x22)\n");
   EXPECT_FALSE(dir.Exists("bin/dosbox.ran"));
   EXPECT_NE(dir.ReadFile(game + "/commit.dat").find("VECTOR = ~\r\n"), std::string::npos);
 }
@@ -199,6 +200,13 @@ TEST_F(Launch, GameDirectoryDosBoxCannotMountIsReported) {
 // the match (DOSBox 0.74 aborts on a path it cannot mount): the status is a
 // shell's for it, 128 + the signal, and a line names the program and the
 // signal. One that exits, whatever its code, is not judged.
+// The signal's number and its name as this system's C library words it
+// (strsignal): "Aborted" on glibc, "Abort trap" on macOS and the BSDs.
+std::string KilledLine(const std::string& program, int signal) {
+  return "fstarter: " + program + " was killed by signal " + std::to_string(signal) + " (" +
+         strsignal(signal) + ")\n";
+}
+
 TEST_F(Launch, AProgramEndedByASignalEndsTheRunWithItsStatus) {
   struct Case {
     const char* what;
@@ -208,12 +216,9 @@ TEST_F(Launch, AProgramEndedByASignalEndsTheRunWithItsStatus) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"launcher aborts", false, "kill -ABRT $$", 128 + SIGABRT,
-       "fstarter: COMMIT.EXE was killed by signal 6 (Aborted)\n"},
-      {"DOSBox aborts", true, "kill -ABRT $$", 128 + SIGABRT,
-       "fstarter: dosbox was killed by signal 6 (Aborted)\n"},
-      {"DOSBox killed", true, "kill -KILL $$", 128 + SIGKILL,
-       "fstarter: dosbox was killed by signal 9 (Killed)\n"},
+      {"launcher aborts", false, "kill -ABRT $$", 128 + SIGABRT, KilledLine("COMMIT.EXE", SIGABRT)},
+      {"DOSBox aborts", true, "kill -ABRT $$", 128 + SIGABRT, KilledLine("dosbox", SIGABRT)},
+      {"DOSBox killed", true, "kill -KILL $$", 128 + SIGKILL, KilledLine("dosbox", SIGKILL)},
       {"launcher fails", false, "exit 3", 0, ""},
   };
   dir.MakeDirectory("bin");

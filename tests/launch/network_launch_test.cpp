@@ -3,10 +3,14 @@
 #include "launch/network_launch.h"
 
 #include "net/host_advice.h"
+#include "net/host_lookup.h"
+#include "net/seams.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -115,30 +119,34 @@ TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
 TEST_F(NetworkLaunch, JoinToAHostThatIsNotFoundEndsWithStatusTwo) {
   WriteDosBox("DOSBox version 0.74-3");
   options.network = {NetworkSettingsRecord::Join, "nowhere.invalid", 21213};
+  SetResolver([](const std::string&) { return Ipv4Lookup{{}, "Name or service not known"}; });
   device.Add({keys::F(10)});
 
   EXPECT_EQ(RunFstarter(options), 2);
 
   EXPECT_TRUE(dir.streams.error.starts_with("fstarter: ")) << dir.streams.error;
-  EXPECT_NE(dir.streams.error.find("nowhere.invalid"), std::string::npos) << dir.streams.error;
-  EXPECT_EQ(dir.streams.error.find('\n'), dir.streams.error.size() - 1) << dir.streams.error;
+  EXPECT_EQ(dir.streams.error,
+            "fstarter: cannot find the host nowhere.invalid: Name or service not known\n");
   EXPECT_NE(dir.ReadFile("commit.dat").find("COMMTYPE = 3\r\n"), std::string::npos);
   EXPECT_FALSE(dir.Exists("dosbox.log"));
   EXPECT_TRUE(device.events.empty());  // the terminal was never handed over
 }
 
 // The dry run neither waits for the host nor prints the notice; it shows
-// the words DOSBox would get, the host as it was given.
+// the words DOSBox would get: a join's DOSBox connects to the relay on the
+// port F10 tries first, and a line says where the relay connects.
 TEST_F(NetworkLaunch, DryRunShowsTheNetworkWordsOfTheDosBoxThatWouldRun) {
   struct Case {
     NetworkSettingsRecord settings;
     std::string versionLine;
     std::string words;
   };
+  const NetworkSettingsRecord join{NetworkSettingsRecord::Join, "duke-box.lan", 21213};
+  const std::string relayPort = std::to_string(PlannedRelayPorts(join).front());
   const std::vector<Case> cases = {
-      {{NetworkSettingsRecord::Join, "duke-box.lan", 21213},
-       "DOSBox version 0.74-3, copyright 2002-2019 DOSBox Team.",
-       " -c 'config -set \"ipx ipx=true\"' -c 'ipxnet connect duke-box.lan 21213' -c 'mount c"},
+      {join, "DOSBox version 0.74-3, copyright 2002-2019 DOSBox Team.",
+       " -c 'config -set \"ipx ipx=true\"' -c 'ipxnet connect 127.0.0.1 " + relayPort +
+           "' -c 'mount c"},
       {{NetworkSettingsRecord::Host, "", 21213},
        "DOSBox-X version 2024.03.01",
        " -set 'ipx ipx=true' -c 'ipxnet startserver 21213' -c 'mount c"},
@@ -155,6 +163,46 @@ TEST_F(NetworkLaunch, DryRunShowsTheNetworkWordsOfTheDosBoxThatWouldRun) {
     EXPECT_EQ(dir.streams.output.find("hosting"), std::string::npos);
     EXPECT_FALSE(dir.Exists("dosbox.log"));
   }
+  const std::string joined = [&] {
+    options.network = join;
+    dir.streams = {};
+    device.Add({keys::F(10)});
+    EXPECT_EQ(RunFstarter(options), 0);
+    return dir.streams.output;
+  }();
+  EXPECT_NE(
+      joined.find("join: DOSBox connects to fstarter's relay on 127.0.0.1:" + relayPort +
+                  " (F10 takes the next free port if that one is held)\n"
+                  "join: the relay connects to the host's IPX server at duke-box.lan:21213\n"),
+      std::string::npos)
+      << joined;
+}
+
+// The relay takes the port the dry run names, and the next when another
+// program holds that one; nothing is sent before the wait.
+TEST_F(NetworkLaunch, TheRelayTakesTheDryRunsPortOrTheNextWhenItIsHeld) {
+  const NetworkSettingsRecord join{NetworkSettingsRecord::Join, "10.0.0.5", 30000};
+  const std::vector<int> ports = PlannedRelayPorts(join);
+  ASSERT_GE(ports.size(), 2u);
+  EXPECT_EQ(PlannedTunnel(ProgramKind::Dos, join).port, ports[0]);
+  EXPECT_EQ(PlannedTunnel(ProgramKind::Dos, join).address, "127.0.0.1");
+  {
+    const ::NetworkLaunch launch(ProgramKind::Dos, join);
+    EXPECT_EQ(launch.Tunnel().port, ports[0]);
+    EXPECT_EQ(launch.Tunnel().address, "127.0.0.1");
+  }
+  // Another program on the first port, on loopback as the relay binds.
+  const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(ports[0]));
+  ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  {
+    const ::NetworkLaunch launch(ProgramKind::Dos, join);
+    EXPECT_EQ(launch.Tunnel().port, ports[1]);
+  }
+  close(holder);
 }
 
 }  // namespace

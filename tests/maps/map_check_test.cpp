@@ -72,7 +72,9 @@ TEST(ChosenMapCheck, SaysWhenTheStartsDoNotSuitTheMatch) {
   const FitCase cases[] = {
       {0, 5, false, 2, kRoom + "0 deathmatch starts: enough for 1 player, not 2\n"},
       {1, 5, false, 4, kRoom + "1 deathmatch start: enough for 2 players, not 4\n"},
-      {5, 2, true, 4, kRoom + "2 co-operative starts: enough for 3 players, not 4\n"},
+      // Both co-operative starts are within 256 units of player 1's.
+      {5, 2, true, 4,
+       kRoom + "2 co-operative starts, 1 place for 3: enough for 3 players, not 4\n"},
       {16, 0, false, 2,
        "fstarter: warning: ROOM.MAP: will not start: too many player sprites (16 deathmatch "
        "starts and player 1's; the game takes 16)\n"},

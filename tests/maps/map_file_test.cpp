@@ -96,7 +96,10 @@ TEST(MapFile, EveryPrefixOfAMapIsTruncated) {
     EXPECT_EQ(facts.outcome, inTheSprites ? MapOutcome::PlaysWithFaults : MapOutcome::WillNotStart)
         << size;
     if (inTheSprites) {
-      EXPECT_EQ(facts.missingSprites, 3 - static_cast<int>((size - firstSprite) / 44)) << size;
+      // A sprite whose sector and status are there is loaded.
+      const std::size_t held = size - firstSprite;
+      const int loaded = static_cast<int>(held / 44 + (held % 44 >= 28 ? 1 : 0));
+      EXPECT_EQ(facts.missingSprites, 3 - loaded) << size;
     }
   }
   EXPECT_TRUE(ReadMapBytes(whole).Plays());

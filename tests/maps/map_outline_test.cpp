@@ -115,14 +115,15 @@ TEST(MapOutline, ARoomBehindStaleOtherSidesIsDrawn) {
   EXPECT_EQ(joined.outline.size(), 7u);
 }
 
-// Points far off the bulk of the walls are left out of the frame, and
-// counted, so the map keeps its size in the drawing; a map whose far parts
-// are real (a large arena around a detailed middle) keeps them.
+// Rooms nobody reaches and stray points far off the bulk of the walls are
+// left out of the frame, and counted, so the map keeps its size in the
+// drawing; a map whose far parts are real (a large arena around a detailed
+// middle) keeps them.
 TEST(MapOutline, AFarOffPointDoesNotShrinkTheDrawing) {
   struct Case {
     const char* what;
     MapBuilder map;
-    int leftOut;
+    int leftOut;         // far-off points and unreachable rooms
     std::int32_t width;  // of the frame
   };
   MapBuilder stray = SquareRoom();
@@ -136,19 +137,39 @@ TEST(MapOutline, AFarOffPointDoesNotShrinkTheDrawing) {
   for (int i = 0; i < 400; ++i) arena.Room(32000 + 64 * (i % 20), 32000 + 64 * (i / 20), 32);
   const std::vector<Case> cases = {
       {"a stray point", stray, 1, 1024},
-      {"a far leftover room", strayRoom, 4, 1024},
+      {"a far leftover room", strayRoom, 1, 1024},
       {"an arena around a detailed middle", arena, 0, 65536},
       {"the largest map", LargestMap(), 0, 32 * 512},
   };
   for (const Case& c : cases) {
     const MapFacts facts = ReadMapBytes(c.map.Bytes());
-    EXPECT_EQ(facts.farPointsLeftOut, c.leftOut) << c.what;
+    EXPECT_EQ(facts.farPointsLeftOut + facts.unreachableRoomsLeftOut, c.leftOut) << c.what;
     EXPECT_EQ(facts.highest.x - facts.lowest.x, c.width) << c.what;
     const int rows = OutlineRows(facts, 30, 20, OutlineGlyphs::Braille);
     const MapOutline outline = DrawOutline(facts, 30, rows, OutlineGlyphs::Braille);
     const auto [first, last] = DrawnSpan(outline, true);
     EXPECT_GE(last - first + 1, 15) << c.what << ": drawn in columns " << first << ".." << last;
   }
+}
+
+// A room far off that a teleporter leads to is part of the drawing, and so
+// is player 1's start in it: both rooms at the ends of the frame, the
+// start marked, however far apart they are.
+TEST(MapOutline, ATeleportersFarRoomIsDrawnWithTheStartInIt) {
+  MapBuilder map = SquareRoom();
+  map.Room(24000000, 0, 1024);
+  map.Effector(0, 7, 4);
+  map.Effector(1, 7, 4);
+  map.startX = 24000512;
+  const MapFacts facts = ReadMapBytes(map.Bytes());
+  EXPECT_EQ(facts.farPointsLeftOut + facts.unreachableRoomsLeftOut, 0);
+  const MapOutline outline = DrawOutline(facts, 40, 4, OutlineGlyphs::Ascii);
+  const auto [first, last] = DrawnSpan(outline, true);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 39);
+  int marked = 0;
+  for (const OutlineCell& cell : outline.cells) marked += cell.start == 'P';
+  EXPECT_EQ(marked, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The record's text: what F10 writes reads back the same, the newest
-// directory first and no more than 100; anything else is refused whole.
+// directory first and no more than 100; a section it did not write is
+// left out alone, and only a text that is no record is refused whole.
 #include "match/match_record.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,17 @@ TEST(MatchRecord, TheLatestFirstAndAtMostAHundred) {
   EXPECT_EQ(matches[0].directory, "/game/new");
   EXPECT_EQ(matches[99].directory, "/game/98");  // the oldest dropped
   EXPECT_EQ(ParseMatchRecord(FormatMatchRecord(matches)), matches);
-  matches.push_back(Sample("/one/too/many"));
-  EXPECT_EQ(ParseMatchRecord(FormatMatchRecord(matches)), std::nullopt);
+  // Beyond a hundred sections, the rest is left out.
+  std::vector<RecordedMatch> more = matches;
+  more.push_back(Sample("/one/too/many"));
+  std::vector<std::string> damaged;
+  EXPECT_EQ(ParseMatchRecord(FormatMatchRecord(more), false, &damaged), matches);
+  EXPECT_EQ(damaged, std::vector<std::string>{"/one/too/many"});
 }
 
-TEST(MatchRecord, AnythingButWhatF10WritesIsRefused) {
+// Each section is read on its own: one F10 never wrote is left out and
+// named, the others are kept; a text that is no record at all is refused.
+TEST(MatchRecord, ASectionF10DidNotWriteIsLeftOut) {
   const std::string good = FormatMatchRecord({Sample("/g")});
   const auto with = [&](const std::string& from, const std::string& to) {
     std::string text = good;
@@ -80,8 +87,6 @@ TEST(MatchRecord, AnythingButWhatF10WritesIsRefused) {
       with("skill = 4\n", "skill = 4\nskill = 3\n"),     // twice
       with("type = olddm", "type = olddm\ncolour = 5"),  // a key no option has
       with("type = olddm", "type = olddm\nwait = 5"),    // a wait without a join
-      with("[/g]", "[]"),
-      with("[/g]\n", ""),  // settings before any directory
       with("players = 8", "players"),
       good + "network = join\nport = 21213\n",            // a join without its host
       good + "network = host\nhost = h\nport = 21213\n",  // a host with one
@@ -90,11 +95,21 @@ TEST(MatchRecord, AnythingButWhatF10WritesIsRefused) {
       good + "network = host\nport = 21213\nwait = 5\n",            // a host does not wait
       good + "network = join\nhost = h\nport = 21213\nwait = 0\n",  // out of range
       good + "host = h\n",                                          // a host without a role
-      good + FormatMatchRecord({Sample("/g")}),                     // the directory twice
   };
+  const RecordedMatch other = Sample("/other");
+  const std::string before = FormatMatchRecord({other});
   for (const std::string& text : refused) {
-    EXPECT_EQ(ParseMatchRecord(text), std::nullopt) << text;
+    std::vector<std::string> damaged;
+    EXPECT_EQ(ParseMatchRecord(before + text + before.substr(before.find('[')), false, &damaged),
+              (std::vector<RecordedMatch>{other}))
+        << text;
+    EXPECT_EQ(damaged, (std::vector<std::string>{"/g", "/other"})) << text;
   }
+  std::vector<std::string> damaged;
+  EXPECT_EQ(ParseMatchRecord(with("[/g]", "[]"), false, &damaged), std::vector<RecordedMatch>{});
+  EXPECT_EQ(damaged, std::vector<std::string>{""});
+  EXPECT_EQ(ParseMatchRecord(good + good)->size(), 1u);           // the directory twice: the first
+  EXPECT_EQ(ParseMatchRecord(with("[/g]\n", "")), std::nullopt);  // no directory at all
   // Blank lines, comments and blanks around the words are no harm; nor is
   // an empty record.
   EXPECT_TRUE(ParseMatchRecord("\n# notes\n  [/g]  \r\n players=8 \nepisode = 1\nlevel = 1\n"

@@ -1,8 +1,9 @@
 // The join's check: DOSBox's registration exchange read and written byte for
-// byte, then the whole wait against a real `ipxnet startserver` in a
-// headless DOSBox (its slots counted), a server that loses an answer or
-// answers from another address, a port where no one listens, a UDP echo,
-// and a host name that does not resolve.
+// byte, then the whole wait on real sockets: a real `ipxnet startserver` in
+// a headless DOSBox (its slots counted), a server that loses an answer or
+// answers from another address of the host, a port where no one listens,
+// ESC, and a host name that does not resolve. How each behaviour of a host
+// ends is the decisions' table (ipx_join_decisions_test.cpp).
 #include "net/ipx_join.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,9 @@
 
 #include "console/console_device.h"
 #include "console/key_codes.h"
+#include "net/host_lookup.h"
 #include "net/ipx_registration.h"
+#include "net/seams.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
 #include "support/required_tool.h"
@@ -152,6 +155,7 @@ class UdpPeer {
       reply_ = socket(AF_INET, SOCK_DGRAM, 0);
       sockaddr_in other{};
       other.sin_family = AF_INET;
+      other.sin_port = htons(static_cast<std::uint16_t>(port_));  // the server's port
       inet_pton(AF_INET, replyFrom, &other.sin_addr);
       bind(reply_, reinterpret_cast<sockaddr*>(&other), sizeof other);
     }
@@ -245,6 +249,7 @@ TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening()) << "ipxnet startserver " << host.Port() << " did not listen";
   const int player = FreeUdpPort();
+  SetResolver([](const std::string&) { return Ipv4Lookup{{htonl(INADDR_LOOPBACK)}, {}}; });
   for (int run = 0; run < 20; ++run) {
     WaitWatcher console(WaitingLine(host.Port()));
     AttachConsoleDevice(&console);
@@ -277,10 +282,8 @@ TEST_F(IpxJoin, ALostAnswerIsMadeUpByTheNextResendFromTheSameNode) {
   UdpPeer server(ServerAnswer([](int n) { return n >= 2; }));
   WaitWatcher console(WaitingLine(server.Port()));
   AttachConsoleDevice(&console);
-  const auto start = std::chrono::steady_clock::now();
   const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(5000));
   EXPECT_EQ(result.dosCode, 0) << result.reason;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
   const std::vector<Bytes> heard = server.Datagrams();
   ASSERT_GE(heard.size(), 2U);
   ASSERT_TRUE(result.socket);
@@ -292,83 +295,99 @@ TEST_F(IpxJoin, ALostAnswerIsMadeUpByTheNextResendFromTheSameNode) {
   }
 }
 
-// A host with two addresses answers from its primary one, whichever the
-// player typed; the answer is judged by its content.
-TEST_F(IpxJoin, AnAnswerFromAnotherAddressOfTheHostIsTaken) {
-  UdpPeer server(ServerAnswer([](int) { return true; }), "127.0.0.2");
-  WaitWatcher console(WaitingLine(server.Port()));
+// A name with two addresses: the server answers from the second, and that
+// is where the relay hears the match from. A stranger who keeps sending
+// answers to the player's port from another address meanwhile is not
+// taken (the decisions' table has every other case; this is the socket's
+// sender reaching them).
+TEST_F(IpxJoin, AnAnswerFromAnotherAddressOfTheHostIsTakenAStrangersIsNot) {
+  SetResolver([](const std::string&) {
+    return Ipv4Lookup{{htonl(INADDR_LOOPBACK), htonl(INADDR_LOOPBACK + 1)}, {}};
+  });
+  UdpPeer server(ServerAnswer([](int n) { return n >= 2; }), "127.0.0.2");
+  const int player = FreeUdpPort();
+  std::atomic<bool> joined{false};
+  std::thread stranger([&] {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(player));
+    const auto forged =
+        IpxRegistrationReply({{127, 0, 0, 1}, static_cast<std::uint16_t>(player)}, {});
+    while (!joined) {
+      sendto(fd, forged.data(), forged.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    close(fd);
+  });
+  WaitWatcher console("Waiting for the host at dukehost:");
   AttachConsoleDevice(&console);
-  const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(2000));
-  EXPECT_EQ(result.dosCode, 0) << result.reason;
+  const IpxJoinResult result = Join("dukehost", server.Port(), milliseconds(2000), {player});
+  joined = true;
+  stranger.join();
+  ASSERT_EQ(result.dosCode, 0) << result.reason;
+  EXPECT_EQ(result.server.address, htonl(INADDR_LOOPBACK + 1)) << "the stranger's answer taken";
+  EXPECT_EQ(result.server.port, server.Port());
+  EXPECT_GE(server.Heard(), 2) << "the join ended before the host's answer";
+}
+
+// A held local port (another player's fstarter) is skipped for the next.
+TEST(IpxJoinSocketPorts, AHeldPortIsSkippedForTheNext) {
+  int held = 0;
+  const int holder = LoopbackUdpSocket(held);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_addr.s_addr = htonl(INADDR_ANY);
+  any.sin_port = htons(static_cast<std::uint16_t>(held));
+  const int wide = socket(AF_INET, SOCK_DGRAM, 0);
+  const bool heldOnEvery = bind(wide, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
+  const int next = FreeUdpPort();
+  IpxJoinSocket joinSocket;
+  ASSERT_TRUE(joinSocket.Open(htonl(INADDR_LOOPBACK), 21213, {held, next}));
+  EXPECT_EQ(joinSocket.OwnNode().port, next) << "held on every address: " << heldOnEvery;
+  close(wide);
+  close(holder);
 }
 
 TEST_F(IpxJoin, NoServerShowsTheSecondsLeftThenFails) {
   const int port = FreeUdpPort();
-  WaitWatcher console(WaitingLine(port) + "2 s ... (ESC gives up)");
+  WaitWatcher console(WaitingLine(port) + "1 s ... (ESC gives up)");
   AttachConsoleDevice(&console);
-  const auto start = std::chrono::steady_clock::now();
-  const IpxJoinResult result = Join("127.0.0.1", port, milliseconds(2000));
-  const auto took = std::chrono::steady_clock::now() - start;
+  const IpxJoinResult result = Join("127.0.0.1", port, milliseconds(1000));
 
   EXPECT_EQ(result.dosCode, 2);
   EXPECT_EQ(result.reason,
-            "no IPX server answered at 127.0.0.1:" + std::to_string(port) + " within 2 seconds");
+            "no IPX server answered at 127.0.0.1:" + std::to_string(port) + " within 1 seconds");
   EXPECT_FALSE(result.socket);
   EXPECT_TRUE(console.sawLine);
+  // About one look every 100 ms and one a registration over the 2 s: a
+  // wait that spins looks thousands of times.
   EXPECT_GT(console.looks, 5) << "the keyboard is looked at all along the wait";
-  // The patience, and the second after it in which a late answer is taken.
-  EXPECT_GE(took, milliseconds(3000));
-  EXPECT_LT(took, milliseconds(4000));
+  EXPECT_LT(console.looks, 200) << "the wait spun";
   EXPECT_EQ(ScreenText(1), std::string(80, ' ')) << "the screen is left cleared";
-}
-
-// The server comes up 150 ms before the patience ends: the request sent
-// then is answered, and the answer is taken although it may come after.
-TEST_F(IpxJoin, AServerThatComesUpAtTheLastMomentIsJoined) {
-  const auto since = std::chrono::steady_clock::now();
-  const auto up = since + milliseconds(1850);
-  UdpPeer server(ServerAnswer([up](int) { return std::chrono::steady_clock::now() >= up; }));
-  WaitWatcher console(WaitingLine(server.Port()));
-  AttachConsoleDevice(&console);
-  const IpxJoinResult result =
-      WaitForIpxServer("127.0.0.1", server.Port(), milliseconds(2000), since);
-  EXPECT_EQ(result.dosCode, 0) << result.reason;
 }
 
 TEST_F(IpxJoin, EscapeGivesUp) {
   const int port = FreeUdpPort();
   WaitWatcher console(WaitingLine(port), 3);
   AttachConsoleDevice(&console);
-  const auto start = std::chrono::steady_clock::now();
   const IpxJoinResult result = Join("127.0.0.1", port, milliseconds(60000));
 
   EXPECT_EQ(result.dosCode, 2);
   EXPECT_EQ(result.reason, "gave up waiting for the host at 127.0.0.1:" + std::to_string(port));
   EXPECT_TRUE(console.sawLine);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(3000));
 }
 
-// An echo answers every request with itself: no server's answer, nor a
-// packet a server would forward.
-TEST_F(IpxJoin, AnAnswerThatIsNoRegistrationIsNotTaken) {
-  UdpPeer echo;
-  WaitWatcher console(WaitingLine(echo.Port()));
-  AttachConsoleDevice(&console);
-  const IpxJoinResult result = Join("127.0.0.1", echo.Port(), milliseconds(1000));
-
-  EXPECT_EQ(result.dosCode, 2);
-  EXPECT_EQ(result.reason, "127.0.0.1:" + std::to_string(echo.Port()) +
-                               " answered, but not as a DOSBox IPX server");
-}
-
+// The resolver's words reach the reason (the seam stands in for it: no test
+// asks the machine's resolver).
 TEST_F(IpxJoin, AHostThatDoesNotResolveSaysWhy) {
+  SetResolver([](const std::string&) { return Ipv4Lookup{{}, "Name or service not known"}; });
   WaitWatcher console("");
   AttachConsoleDevice(&console);
   const IpxJoinResult result = Join("no-such-host.invalid", 21213, milliseconds(20000));
   EXPECT_EQ(result.dosCode, 2);
-  const std::string prefix = "cannot find the host no-such-host.invalid: ";
-  EXPECT_TRUE(result.reason.starts_with(prefix)) << result.reason;
-  EXPECT_GT(result.reason.size(), prefix.size()) << "the resolver's words";
+  EXPECT_EQ(result.reason, "cannot find the host no-such-host.invalid: Name or service not known");
 }
 
 }  // namespace

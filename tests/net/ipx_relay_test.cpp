@@ -83,7 +83,8 @@ class IpxRelayTest : public ::testing::Test {
     node = socket->OwnNode();
     answer = IpxRegistrationReply(node, {{0, 0, 0, 0}, static_cast<std::uint16_t>(server.Port())});
     ASSERT_TRUE(relay.OpenLocal());
-    relay.Attach(std::move(socket), answer);
+    relay.Attach(std::move(socket), answer,
+                 {htonl(INADDR_LOOPBACK), static_cast<std::uint16_t>(server.Port())});
   }
   void TearDown() override { ResetProgramState(); }
   // Runs the relay for a few turns, as the wait for DOSBox does.
@@ -153,11 +154,17 @@ TEST_F(IpxRelayTest, OnlyTheDosBoxThatRegisteredIsCarried) {
   EXPECT_EQ(relay.Report(), "");
 }
 
-TEST_F(IpxRelayTest, AServerThatSendsNothingForTheLimitIsToldOfOnce) {
+TEST(IpxRelayQuiet, AServerThatSendsNothingForTheLimitIsToldOfOnce) {
+  ResetProgramState();
   SetHostQuietLimit(milliseconds(150));
-  Turns(3);
-  EXPECT_EQ(relay.Report(), "");
-  Turns(6);
+  const Peer server;
+  IpxRelay relay;
+  auto socket = std::make_unique<IpxJoinSocket>();
+  ASSERT_TRUE(socket->Open(htonl(INADDR_LOOPBACK), server.Port(), {}));
+  ASSERT_TRUE(relay.OpenLocal());
+  relay.Attach(std::move(socket), IpxRegistrationReply({{127, 0, 0, 1}, 40000}, {}),
+               {htonl(INADDR_LOOPBACK), static_cast<std::uint16_t>(server.Port())});
+  for (int turn = 0; turn < 8; ++turn) relay.Relay(milliseconds(25));
   const std::string told = relay.Report();
   EXPECT_TRUE(told.starts_with("fstarter: the host's network went quiet at ")) << told;
   EXPECT_EQ(told.size(),
@@ -165,17 +172,112 @@ TEST_F(IpxRelayTest, AServerThatSendsNothingForTheLimitIsToldOfOnce) {
       << told;
 }
 
+// Whole, however long: DOSBox's own packets are up to 576 bytes, and a
+// longer datagram is no reason to cut one.
+TEST_F(IpxRelayTest, LongPacketsPassWholeBothWays) {
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  Turns();
+  ASSERT_TRUE(dosBox.Hear().has_value());
+  for (const std::size_t size : {513U, 576U, 1500U}) {
+    const Bytes out = Packet(0x55, size);
+    dosBox.SendTo(relay.LocalPort(), out);
+    Turns();
+    const auto atServer = server.Hear();
+    ASSERT_TRUE(atServer.has_value()) << size;
+    EXPECT_EQ(atServer->first, out) << size;
+    const Bytes in = Packet(0x66, size);
+    server.SendTo(node.port, in);
+    Turns();
+    const auto atDosBox = dosBox.Hear();
+    ASSERT_TRUE(atDosBox.has_value()) << size;
+    EXPECT_EQ(atDosBox->first, in) << size;
+  }
+  EXPECT_EQ(relay.Report(), "");
+}
+
+// Another program that sends from 127.0.0.1 to the server's port, or from
+// another port of the server's address, is not the server.
+TEST_F(IpxRelayTest, OnlyTheServersAddressAndPortReachDosBox) {
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  Turns();
+  ASSERT_TRUE(dosBox.Hear().has_value());
+  const Peer stranger;
+  stranger.SendTo(node.port, Packet(0x77));
+  Turns();
+  EXPECT_FALSE(dosBox.Hear(milliseconds(50)).has_value()) << "a stranger's packet reached DOSBox";
+  server.SendTo(node.port, Packet(0x78));
+  Turns();
+  EXPECT_TRUE(dosBox.Hear().has_value());
+}
+
+// A send that fails (here: to the broadcast address, which the socket may
+// not send to) is counted and told at the end; the match goes on.
+TEST(IpxRelaySocketErrors, AreCountedAndTold) {
+  ResetProgramState();
+  IpxRelay relay;
+  auto socket = std::make_unique<IpxJoinSocket>();
+  ASSERT_TRUE(socket->Open(htonl(INADDR_BROADCAST), 21213, {}));
+  ASSERT_TRUE(relay.OpenLocal());
+  relay.Attach(std::move(socket), IpxRegistrationReply({{127, 0, 0, 1}, 40000}, {}),
+               {htonl(INADDR_BROADCAST), 21213});
+  const Peer dosBox;
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  for (int turn = 0; turn < 4; ++turn) relay.Relay(milliseconds(20));
+  ASSERT_TRUE(dosBox.Hear().has_value());
+  dosBox.SendTo(relay.LocalPort(), Packet(1));
+  dosBox.SendTo(relay.LocalPort(), Packet(2));
+  for (int turn = 0; turn < 4; ++turn) relay.Relay(milliseconds(20));
+  EXPECT_EQ(relay.Report(),
+            "fstarter: the relay to the host met 2 socket errors and 0 datagrams that were no IPX "
+            "packets; the match went on\n");
+}
+
+// What reached the relay's port before DOSBox started is no DOSBox's of
+// ours: a registration sent then does not take the player's place.
+TEST(IpxRelayStart, WhatCameBeforeTheStartIsDropped) {
+  ResetProgramState();
+  const Peer server;
+  IpxRelay relay;
+  ASSERT_TRUE(relay.OpenLocal());
+  const Peer early;
+  early.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  usleep(20000);
+  auto socket = std::make_unique<IpxJoinSocket>();
+  ASSERT_TRUE(socket->Open(htonl(INADDR_LOOPBACK), server.Port(), {}));
+  const IpxAssignedNode node = socket->OwnNode();
+  relay.Attach(std::move(socket), IpxRegistrationReply(node, {}),
+               {htonl(INADDR_LOOPBACK), static_cast<std::uint16_t>(server.Port())});
+  const Peer dosBox;
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  for (int turn = 0; turn < 4; ++turn) relay.Relay(milliseconds(20));
+  EXPECT_TRUE(dosBox.Hear().has_value()) << "the DOSBox started was not registered";
+  EXPECT_FALSE(early.Hear(milliseconds(50)).has_value()) << "the early sender was answered";
+  dosBox.SendTo(relay.LocalPort(), Packet(9));
+  for (int turn = 0; turn < 4; ++turn) relay.Relay(milliseconds(20));
+  EXPECT_TRUE(server.Hear().has_value());
+}
+
 TEST(IpxRelayRules, WhatGoesWhere) {
   EXPECT_EQ(RouteFromDosBox(Of(IpxRegistrationRequest())), RelayRoute::AnswerRegistration);
   EXPECT_EQ(RouteFromDosBox(Of(IpxRegistrationRequest({{10, 0, 0, 2}, 9}))),
             RelayRoute::AnswerRegistration);
   EXPECT_EQ(RouteFromDosBox(Packet(1)), RelayRoute::Forward);
+  // A game's packet to another player's echo socket is no registration:
+  // only the null node's is.
+  Bytes toAPlayersEcho = Packet(1);
+  toAPlayersEcho[16] = 0x00;
+  toAPlayersEcho[17] = 0x02;
+  toAPlayersEcho[10] = 10;
+  EXPECT_EQ(RouteFromDosBox(toAPlayersEcho), RelayRoute::Forward);
   const auto reply = IpxRegistrationReply({{10, 0, 0, 2}, 9}, {});
   EXPECT_EQ(RouteFromServer(Of(reply)), RelayRoute::Drop);
   EXPECT_EQ(RouteFromServer(Packet(1)), RelayRoute::Forward);
   Bytes wrongLength = Packet(1);
   wrongLength[3] = 41;
   EXPECT_EQ(RouteFromServer(wrongLength), RelayRoute::Malformed);
+  Bytes wrongChecksum = Packet(1);
+  wrongChecksum[1] = 0xFE;
+  EXPECT_EQ(RouteFromServer(wrongChecksum), RelayRoute::Malformed);
   EXPECT_EQ(RouteFromServer(Bytes(29, 0xFF)), RelayRoute::Malformed);
 }
 

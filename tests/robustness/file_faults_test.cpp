@@ -40,6 +40,8 @@ const std::vector<OpErrors> kRealErrors = {
     {FileOp::Spawn, {ENOENT, EACCES, ENOEXEC, ENOMEM}},
     {FileOp::Access, {EACCES, EIO}},
     {FileOp::Attributes, {EIO, ENOSPC}},
+    {FileOp::MakeFolder, {EACCES, ENOSPC, EROFS}},
+    {FileOp::Lock, {EACCES, ENOLCK, EMFILE}},
 };
 
 struct GameFiles {

@@ -105,9 +105,11 @@ TEST_F(MapPanel, AMapsNameOutlineStartsAndFactsInEitherGlyphs) {
     EXPECT_EQ(playerOne, 1) << label;
     EXPECT_GT(deathmatch, 0) << label;  // starts close together may share a cell
     EXPECT_GT(cooperative, 0) << label;
-    const std::vector<std::string> expected = {"Sectors 1  Walls 4  Sprites 10", "7 DM starts",
-                                               "enough for 8 players",           "3 Co-op starts",
-                                               "enough for 4 players",           "plays"};
+    // Player 1 starts within 256 units of two deathmatch starts and one
+    // co-operative start.
+    const std::vector<std::string> expected = {
+        "Sectors 1  Walls 4  Sprites 10", "7 DM starts, 6 places for 8", "enough for 8 players",
+        "3 Co-op starts, 3 places for 4", "enough for 4 players",        "plays"};
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(PanelRow(SidePanel, facts + static_cast<int>(i)), expected[i]) << label;
     }

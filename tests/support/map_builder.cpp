@@ -54,6 +54,18 @@ void MapBuilder::Starts(int deathmatch, int cooperative) {
   }
 }
 
+void MapBuilder::Effector(int sector, std::int16_t lotag, std::int16_t hitag) {
+  const BuilderWall& corner = walls[static_cast<std::size_t>(sectors[sector].firstWall)];
+  BuilderSprite effector;
+  effector.x = corner.x + 64;
+  effector.y = corner.y + 64;
+  effector.picnum = 1;
+  effector.sector = static_cast<std::int16_t>(sector);
+  effector.lotag = lotag;
+  effector.hitag = hitag;
+  sprites.push_back(effector);
+}
+
 std::string MapBuilder::Bytes() const {
   std::string out;
   Put32(out, version);
@@ -92,7 +104,8 @@ std::string MapBuilder::Bytes() const {
     Put16(out, sprite.angle);
     out.append(8, '\0');  // owner, xvel, yvel, zvel
     Put16(out, sprite.lotag);
-    out.append(4, '\0');  // hitag, extra
+    Put16(out, sprite.hitag);
+    out.append(2, '\0');  // extra
   }
   return out;
 }
@@ -114,6 +127,30 @@ MapBuilder TwoRooms() {
   map.Room(0, 0, 1024);
   map.Room(1024, 0, 1024);
   map.Join(1, 7);  // the first room's east wall, the second's west wall
+  return map;
+}
+
+MapBuilder RightTriangle(std::int32_t side) {
+  MapBuilder map;
+  map.walls = {{0, 0, 1}, {side, 0, 2}, {0, side, 0}};
+  map.sectors = {{0, 3}};
+  map.startX = map.startY = side / 8;
+  return map;
+}
+
+MapBuilder RoomWithStrayPoints() {
+  MapBuilder map;
+  map.walls = {{0, 0, 1},       {1024, 0, 2}, {1500000000, 512, 3},
+               {1024, 1024, 4}, {0, 1024, 5}, {-1500000000, 512, 0}};
+  map.sectors = {{0, 6}};
+  return map;
+}
+
+MapBuilder ShiftedRooms() {
+  MapBuilder map;
+  map.Room(0, 0, 1024);
+  map.Room(1024, 256, 1024);
+  map.Join(1, 7);
   return map;
 }
 

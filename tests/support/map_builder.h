@@ -23,6 +23,7 @@ struct BuilderSprite {
   std::int16_t sector = 0;
   std::int16_t angle = 0;
   std::int16_t lotag = 0;
+  std::int16_t hitag = 0;
 };
 
 struct BuilderSector {
@@ -51,6 +52,10 @@ struct MapBuilder {
   // of the first 16 share a place; the 17th goes back to the first place.
   void Starts(int deathmatch, int cooperative);
 
+  // A sector effector of `lotag` and `hitag` in the middle of `sector`'s
+  // first wall's room (a room made by Room).
+  void Effector(int sector, std::int16_t lotag, std::int16_t hitag);
+
   std::string Bytes() const;
 };
 
@@ -61,6 +66,17 @@ MapBuilder TwoRooms();
 // A square room with starts for 16 players of every game type: a chosen map
 // the check before the launch has nothing to say about.
 std::string MapForEveryMatch();
+// A right triangle of side `side` from (0, 0), with player 1 at an eighth
+// of it: inside by plain geometry at every size, but at 65,536 the engine's
+// 32-bit products wrap and it finds the start outside.
+MapBuilder RightTriangle(std::int32_t side);
+// The square room with a stray point in its loop far off on each side: a
+// wall from the west side out to -1.5 billion and back, and one from the
+// east side to +1.5 billion.
+MapBuilder RoomWithStrayPoints();
+// Two rooms joined by a two-sided wall whose sides do not meet end to end:
+// the second room stands 256 lower.
+MapBuilder ShiftedRooms();
 // The largest board the engine loads: 1,024 sectors, 8,192 walls, 4,096
 // sprites, a grid of rooms 32 wide with a pillar each, neighbours joined.
 MapBuilder LargestMap();

@@ -87,11 +87,6 @@ PendingSignals MemoryTerminal::TakeSignals() {
   return std::exchange(pending_, PendingSignals{});
 }
 
-TerminalReply MemoryTerminal::Ask(std::string_view questions) {
-  questions_.emplace_back(questions);
-  return std::exchange(reply_, {});
-}
-
 std::string MemoryTerminal::EnterFullScreen(const TerminalCapabilities& capabilities) {
   leaveBytes_ = capabilities.leaveAltScreen;
   fullScreen_ = true;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/late_input.h"
 #include "terminal/terminal_port.h"
 
 class MemoryTerminal final : public TerminalPort {
@@ -41,13 +42,8 @@ class MemoryTerminal final : public TerminalPort {
   // whose buffer is full: what is typed meanwhile waits to be read.
   void SlowWrites(Milliseconds time) { writeTime_ = time; }
 
-  // What the terminal sends back when it is next asked (Ask): the bytes, and
-  // whether the device attributes' answer is among them. Not answered until set.
-  void AnswerWith(std::string bytes, bool answered = true) {
-    reply_ = {answered, std::move(bytes)};
-  }
-  // The questions asked, one entry per Ask.
-  const std::vector<std::string>& Questions() const { return questions_; }
+  // What giving the settings back waited for, the last time.
+  LateInputWait LateWait() const { return lateWait_; }
 
   // Every write the device made, one entry per write.
   const std::vector<std::string>& Writes() const { return writes_; }
@@ -62,7 +58,7 @@ class MemoryTerminal final : public TerminalPort {
   Milliseconds Now() override { return now_; }
   PortInput Wait(std::optional<Milliseconds> deadline) override;
   bool Write(std::string_view bytes) override;
-  TerminalReply Ask(std::string_view questions) override;
+  void SetLateInputWait(LateInputWait wait) override { lateWait_ = wait; }
   TerminalSize Size() override { return size_; }
   PendingSignals TakeSignals() override;
   void TakeSettings() override { raw_ = true; }
@@ -92,8 +88,7 @@ class MemoryTerminal final : public TerminalPort {
   std::string read_;
   PendingSignals pending_;
   std::vector<std::string> writes_;
-  std::vector<std::string> questions_;
-  TerminalReply reply_;
+  LateInputWait lateWait_;
   int writeError_ = 0;
   Milliseconds writeTime_ = 0;
   int looks_ = 0;

@@ -1,7 +1,6 @@
 #include "support/network_namespace.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,11 @@
 #include <thread>
 
 #include "support/required_tool.h"
+
+// Linux's own: elsewhere nothing enters a namespace, and none is made.
+#ifdef FSTARTER_LINUX_TESTS
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -53,16 +57,25 @@ void RemoveLeftOvers() {
 
 }  // namespace
 
-bool CanMakeNetworkNamespaces(std::string* why) {
+NamespaceSupport CanMakeNetworkNamespaces(std::string* why) {
+  if (!kLinuxTests) {
+    *why = "network namespaces are Linux's; this build has FSTARTER_LINUX_TESTS off";
+    return NamespaceSupport::kNotHere;
+  }
+  const char* unwanted = std::getenv("FSTARTER_NO_NAMESPACES");
+  if (unwanted != nullptr && *unwanted != '\0') {
+    *why = "FSTARTER_NO_NAMESPACES is set, as a package build sets it";
+    return NamespaceSupport::kNotHere;
+  }
   if (!OnPath("ip")) {
     *why = "ip (scripts/install-deps, Debian package iproute2)";
-    return false;
+    return NamespaceSupport::kMissing;
   }
   if (geteuid() != 0) {
     *why = "root (network namespaces need CAP_NET_ADMIN: run the tests as root)";
-    return false;
+    return NamespaceSupport::kMissing;
   }
-  return true;
+  return NamespaceSupport::kReady;
 }
 
 NetworkNamespace::NetworkNamespace() {
@@ -70,12 +83,13 @@ NetworkNamespace::NetworkNamespace() {
   std::call_once(tidied, RemoveLeftOvers);
   static std::atomic<int> serial{0};
   name_ = kPrefix + std::to_string(getpid()) + "-" + std::to_string(++serial);
+  if (!kLinuxTests) return;
   made_ = Shell("ip netns add " + name_) == 0;
   if (made_) made_ = Shell("ip -n " + name_ + " link set lo up") == 0;
 }
 
 NetworkNamespace::~NetworkNamespace() {
-  Remove(name_);
+  if (kLinuxTests) Remove(name_);
 }
 
 std::string NetworkNamespace::Inside() const {
@@ -105,6 +119,7 @@ bool NetworkNamespace::EtcFile(const std::string& file, const std::string& conte
 
 bool NetworkNamespace::Enter(const std::function<void()>& body) const {
   bool entered = false;
+#ifdef FSTARTER_LINUX_TESTS
   // A thread's network namespace is its own (setns affects the caller
   // only), so the test's other threads stay where they are.
   std::thread inside([&] {
@@ -115,6 +130,9 @@ bool NetworkNamespace::Enter(const std::function<void()>& body) const {
     if (entered) body();
   });
   inside.join();
+#else
+  (void)body;
+#endif
   return entered;
 }
 

@@ -3,7 +3,7 @@
 // answers. Nothing a test does there reaches this machine's own interfaces.
 //
 //   NetworkNamespace host, player;          // each with its loopback up
-//   if (!host.Made() || !player.Made()) ... // not root, or no `ip`
+//   if (!host.Made() || !player.Made()) ... // not root, no `ip`, not Linux
 //   Link(host, {"10.0.0.2/24", "10.0.0.3/24"}, player, {"10.0.0.1/24"});
 //   host.Nft("table inet loss { ... }");
 //   host.Enter([&] { server = std::make_unique<HeadlessIpxServer>(); });
@@ -19,8 +19,16 @@
 #include <vector>
 
 // Whether this process may make namespaces (root, `ip` on PATH); when it may
-// not, `why` says what is missing, for MissingTool.
-bool CanMakeNetworkNamespaces(std::string* why);
+// not, `why` says what is missing.
+enum class NamespaceSupport {
+  kReady,
+  kMissing,  // an install step or root brings them: MissingTool
+  // Not on this system (built without FSTARTER_LINUX_TESTS), or not wanted:
+  // FSTARTER_NO_NAMESPACES set, as a package build sets it to run the tests
+  // as any user runs them, root or not. NotHere.
+  kNotHere,
+};
+NamespaceSupport CanMakeNetworkNamespaces(std::string* why);
 
 class NetworkNamespace {
  public:

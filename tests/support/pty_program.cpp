@@ -76,6 +76,11 @@ PtyRun RunOnPty(int (*program)(), const PtyTerminal& terminal) {
       (void)!write(master, due.front().second.data(), due.front().second.size());
       due.pop_front();
     }
+    if (!keySent && terminal.typedAfterAnswers && due.empty() &&
+        run.terminal.find("\x1b[?25h") != std::string::npos) {
+      keySent = write(master, terminal.typed.data(), terminal.typed.size()) ==
+                static_cast<ssize_t>(terminal.typed.size());
+    }
     int timeout = 100;
     if (!due.empty()) {
       const auto left =
@@ -89,7 +94,8 @@ PtyRun RunOnPty(int (*program)(), const PtyTerminal& terminal) {
     if (got <= 0) break;  // the child has closed the terminal
     const std::string_view chunk(bytes, static_cast<std::size_t>(got));
     run.terminal.append(chunk);
-    if (!keySent && run.terminal.find("\x1b[?25h") != std::string::npos) {
+    if (!keySent && !terminal.typedAfterAnswers &&
+        run.terminal.find("\x1b[?25h") != std::string::npos) {
       keySent = write(master, terminal.typed.data(), terminal.typed.size()) ==
                 static_cast<ssize_t>(terminal.typed.size());
     }

@@ -30,6 +30,10 @@ struct PtyTerminal {
   // the terminal says the cursor went.
   bool ambiguousWide = false;
   bool answers = true;  // false: the terminal answers no question
+  // The key typed once the first frame is in and the answers are out, as a
+  // person types: after the terminal's answers, which take microseconds.
+  // false: at once after the first frame, before its answers.
+  bool typedAfterAnswers = false;
 };
 
 // Runs `program` through RunOnTerminal; its status is the run's. Without a

@@ -23,3 +23,7 @@ void MissingTool(std::string_view tool, std::string_view installStep) {
   if (RunningUnderCi()) GTEST_FAIL() << message << "; CI runs every test, none may skip";
   GTEST_SKIP() << message;
 }
+
+void NotHere(std::string_view what, std::string_view why) {
+  GTEST_SKIP() << "not here: " << what << " (" << why << ")";
+}

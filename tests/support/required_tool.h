@@ -19,3 +19,17 @@ bool OnPath(std::string_view name);
 // Fails the current test under CI, else skips it, with a message that names
 // `tool` and `installStep`.
 void MissingTool(std::string_view tool, std::string_view installStep);
+
+// Whether the test support's Linux-only parts (network namespaces, the
+// extended attributes' tools) are built: CMake's FSTARTER_LINUX_TESTS, on
+// where the system is Linux and off elsewhere (macOS, the BSDs).
+#ifdef FSTARTER_LINUX_TESTS
+inline constexpr bool kLinuxTests = true;
+#else
+inline constexpr bool kLinuxTests = false;
+#endif
+
+// Skips the current test, under CI too, saying why: what it needs is not
+// there on this kind of system or in this build, and no install step
+// brings it. Use like MissingTool.
+void NotHere(std::string_view what, std::string_view why);

@@ -95,6 +95,13 @@ void VtScreen::Play(std::string_view bytes) {
         reverse_ = saved_.reverse, g0_ = saved_.g0, g1_ = saved_.g1, shifted_ = saved_.shifted;
       }
       i += 2;
+    } else if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == ']') {
+      // An operating system command (a colour query): nothing drawn, up to
+      // its BEL or ESC \.
+      std::size_t end = i + 2;
+      while (end < bytes.size() && bytes[end] != '\a' && bytes[end] != '\x1b') ++end;
+      if (end >= bytes.size()) return;
+      i = bytes[end] == '\a' ? end + 1 : end + 2;
     } else if (c == '\x1b') {
       if (i + 1 >= bytes.size()) {
         unknown_.push_back("ESC at the end");

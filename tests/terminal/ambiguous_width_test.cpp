@@ -86,24 +86,28 @@ TEST(AmbiguousWidth, ATerminalThatDrawsBoxDrawingWideGetsPlainAscii) {
     PtyTerminal terminal;
     terminal.ambiguousWide = kind == Terminal::Wide;
     terminal.answers = kind != Terminal::Silent;
+    terminal.typedAfterAnswers = true;
     const PtyRun run = RunOnPty(DrawAndTellTheKey, terminal);
     // The answers never reached the program as keys: the first is the one typed.
     EXPECT_EQ(run.status, 'x') << what << ": " << run.error;
     const std::size_t asked = run.terminal.find(kWidthQuestion);
     ASSERT_NE(asked, std::string::npos) << what;
+    // The first frame goes out with the question, never after its answer;
+    // the answer that box drawing is wide draws it all again in plain ASCII.
     const std::string afterwards = run.terminal.substr(asked + kWidthQuestion.size());
-    const auto frameEnd = afterwards.find("\x1b[?25h");
-    ASSERT_NE(frameEnd, std::string::npos) << what;
+    const auto firstFrameEnd = afterwards.find("\x1b[?25h");
+    const auto left = afterwards.rfind("\x1b[H\x1b[2J");  // the clear before leaving
+    ASSERT_NE(firstFrameEnd, std::string::npos) << what;
+    ASSERT_NE(left, std::string::npos) << what;
+    const std::string firstFrame = afterwards.substr(0, firstFrameEnd);
+    EXPECT_TRUE(firstFrame.find("\xe2\x95\x94") != std::string::npos) << what;
     VtScreen shown(kScreenColumns, kScreenRows, kind == Terminal::Wide);
-    shown.Play(run.terminal.substr(0, asked + kWidthQuestion.size() + frameEnd + 6));
+    shown.Play(run.terminal.substr(0, asked + kWidthQuestion.size() + left));
     // The check's own glyph drawn over too.
     EXPECT_EQ(FirstDifference(shown, FramedScreen(),
                               kind == Terminal::Wide ? FallbackGlyphs("") : Utf8Glyphs()),
               "")
         << what;
-    const bool above127 = std::any_of(afterwards.begin(), afterwards.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    EXPECT_EQ(above127, kind != Terminal::Wide) << what;
   }
 }
 

@@ -215,6 +215,28 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   });
 }
 
+// A terminal's string answer (a colour query's) is no key, nor Alt+] and a
+// line of typed characters, whichever way it ends and however it arrives.
+TEST(KeyDecoder, StringAnswersAreDroppedWhole) {
+  struct TimedCase {
+    const char* what;
+    std::vector<Arrival> arrivals;
+    std::vector<KeyPress> keys;
+  };
+  const std::vector<TimedCase> cases = {
+      {"ended by BEL", {{"\x1b]4;19;rgb:0000/0000/afaf\x07x", 0}}, {Chr('x')}},
+      {"ended by ESC \\", {{"\x1b]4;19;rgb:0000/0000/afaf\x1b\\x", 0}}, {Chr('x')}},
+      {"in two pieces 600 ms apart",
+       {{"\x1b]4;19;rgb:00", 0}, {"00/0000/afaf\x07x", 600}},
+       {Chr('x')}},
+      {"never ended: dropped after the wait", {{"\x1b]4;19;rgb:00", 0}, {"x", 1500}}, {Chr('x')}},
+      {"Alt+] stays a key", {{"\x1b]", 0}, {"x", 100}}, {Ext(27), Chr('x')}},
+      {"broken off by a control key", {{"\x1b]4;19;rgb:00\rx", 0}}, {Chr(13), Chr('x')}},
+      {"as long as the longest answer", {{"\x1b]1" + std::string(253, 'a'), 0}}, {}},
+  };
+  for (const TimedCase& c : cases) EXPECT_EQ(Names(Decode(c.arrivals)), Names(c.keys)) << c.what;
+}
+
 TEST(KeyDecoder, EscapeAndTime) {
   struct TimedCase {
     const char* what;
@@ -234,11 +256,19 @@ TEST(KeyDecoder, EscapeAndTime) {
        {{"\x1b[", 0}, {"1;5", 20}, {"D", 40}},
        100,
        {Ext(115)}},
-      // The rest of a sequence broken off by the delay is dropped with it,
-      // never typed: its D would launch the game.
-      {"a sequence cut off by the delay", {{"\x1b[1;", 0}, {"5D", 40}}, 100, {}},
-      {"typing after a cut-off sequence's rest", {{"\x1b[1;", 0}, {"5Dx", 40}}, 100, {Chr('x')}},
-      {"typing after one more delay", {{"\x1b[1;", 0}, {"D", 60}}, 100, {Chr('D')}},
+      // A control sequence begun waits a second for its final byte; the
+      // rest of one broken off then is dropped with it, whenever it comes,
+      // never typed: its D would launch the game. A byte that is no part of
+      // one (a control key, an ESC) ends that.
+      {"a sequence stalled past the delay", {{"\x1b[1;", 0}, {"5D", 600}}, 2000, {Ext(115)}},
+      {"not cut off before a second", {{"\x1b[1;", 0}}, 999, {}},
+      {"a sequence cut off after a second", {{"\x1b[1;", 0}, {"5D", 1500}}, 5000, {}},
+      {"typing after a cut-off sequence's rest", {{"\x1b[1;", 0}, {"5Dx", 1500}}, 5000, {Chr('x')}},
+      {"a 3-byte sequence cut off leaves no ~", {{"\x1b[2", 0}, {"~", 1500}}, 5000, {}},
+      {"a key after a cut-off sequence",
+       {{"\x1b[1;", 0}, {"\r5", 9000}},
+       10000,
+       {Chr(13), Chr('5')}},
       {"an unknown ESC O breaks off before an ESC", {{"\x1bO\x1b[A", 0}}, 100, {Ext(72)}},
       {"Ctrl-C drops the keys typed before it",
        {{"ab\x1b[A\x03"
@@ -246,8 +276,11 @@ TEST(KeyDecoder, EscapeAndTime) {
          0}},
        100,
        {KeyPress::Break(), Chr('c')}},
-      {"ESC O alone is Alt+O", {{"\x1bO", 0}}, 100, {Ext(24)}},
-      {"ESC [ alone is Alt+[", {{"\x1b[", 0}}, 100, {Ext(26)}},
+      {"ESC O alone is Alt+O, after a second", {{"\x1bO", 0}}, 1000, {Ext(24)}},
+      {"ESC [ alone is Alt+[, after a second", {{"\x1b[", 0}}, 1000, {Ext(26)}},
+      {"ESC [ alone not before", {{"\x1b[", 0}}, 999, {}},
+      {"and its D later is dropped", {{"\x1b[", 0}, {"D", 1500}}, 5000, {Ext(26)}},
+      {"ESC Tab is Alt+Tab", {{"\x1b\t", 0}}, 100, {Ext(165)}},
       {"UTF-8 split across reads", {{"\xc3", 0}, {"\xa9", 5}}, 100, {Chr(0x82)}},
       {"a key after a complete one starts its own delay",
        {{"\x1b[A\x1b", 0}, {"[B", 10}},
@@ -278,6 +311,7 @@ TEST(KeyDecoder, EscapeAndTime) {
 // whether the rest comes in time or is read long after the delay because
 // the reader was busy; and so it is byte by byte with short gaps.
 TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
+  int splits = 0;  // the figure doc/reliability.md gives
   for (const KeySequence& sequence : StandardKeySequences()) {
     const std::string plain(sequence.view());
     for (const std::string& bytes : {plain, "\x1b" + plain}) {
@@ -291,12 +325,48 @@ TEST(KeyDecoder, EverySplitOfEverySequenceIsOneKey) {
         EXPECT_EQ(Names(Decode({{head, 0}, {rest, 10}})), whole) << Shown(bytes) << " " << split;
         EXPECT_EQ(Names(Decode({{head, 0}, {rest, 1, 200}})), whole)
             << Shown(bytes) << " read late at " << split;
+        ++splits;
       }
       std::vector<Arrival> byteByByte;
       for (std::size_t i = 0; i < bytes.size(); ++i) {
         byteByByte.push_back({bytes.substr(i, 1), static_cast<Milliseconds>(20 * i)});
       }
       EXPECT_EQ(Names(Decode(byteByByte)), whole) << Shown(bytes) << " byte by byte";
+    }
+  }
+  RecordProperty("splits", splits);
+}
+
+// A link that stalls right after a sequence's ESC [ or ESC O (a segment
+// lost on ssh): whatever the escape delay, within a second the rest still
+// makes the one key; after it the rest is dropped, and at most Alt+[ or
+// Alt+O comes. Never a typed letter (the D of Left launches the game) nor
+// ESC (which quits).
+TEST(KeyDecoder, ASequenceStalledAfterItsBracketIsOneKeyOrNone) {
+  for (const int delay : {kDefaultEscapeDelay, 100}) {
+    for (const KeySequence& sequence : StandardKeySequences()) {
+      const std::string plain(sequence.view());
+      if (plain[1] != '[' && plain[1] != 'O') continue;
+      for (const std::string& bytes : {plain, "\x1b" + plain}) {
+        const std::size_t headLength = bytes.size() - plain.size() + 2;
+        if (bytes.size() == headLength) continue;
+        KeyDecoder whole({}, true, delay);
+        const std::string key = Names(Decode(whole, {{bytes, 0}}, 1000));
+        for (const Milliseconds stall : {30, 120, 600, 1500}) {
+          KeyDecoder decoder({}, true, delay);
+          const std::vector<KeyPress> keys =
+              Decode(decoder, {{bytes.substr(0, headLength), 0}, {bytes.substr(headLength), stall}},
+                     stall + 5000);
+          const std::string what = Shown(bytes) + " after " + std::to_string(stall) + " ms";
+          if (stall < kSequencePatience) {
+            EXPECT_EQ(Names(keys), key) << what;
+            continue;
+          }
+          for (const KeyPress& got : keys) {
+            EXPECT_TRUE(got == Ext(26) || got == Ext(24)) << what << ": " << Names({got});
+          }
+        }
+      }
     }
   }
 }
@@ -308,6 +378,9 @@ TEST(KeyDecoder, DeadlineAndOtherDelays) {
   EXPECT_EQ(decoder.Deadline(), 125);
   decoder.Feed("[A", 110);
   EXPECT_FALSE(decoder.Deadline());
+  // A control sequence begun waits a second for its final byte.
+  decoder.Feed("\x1b[1;", 200);
+  EXPECT_EQ(decoder.Deadline(), 200 + kSequencePatience);
 
   KeyDecoder slow({}, true, 100);
   EXPECT_EQ(Names(Decode(slow, {{"\x1b", 0}, {"x", 60}}, 1000)), Names({Ext(45)}));
@@ -337,9 +410,9 @@ TEST(KeyDecoder, CtrlCAfterTypedAheadKeys) {
 }
 
 TEST(TerminalSettings, FromTheEnvironment) {
-  const std::vector<std::pair<const char*, int>> delays = {{nullptr, 25}, {"10", 10},  {"0", 0},
-                                                           {"", 25},      {"abc", 25}, {"-5", 25},
-                                                           {"20000", 25}, {"12ms", 25}};
+  const std::vector<std::pair<const char*, int>> delays = {
+      {nullptr, 25}, {"10", 10},   {"0", 0},       {"", 25},         {"abc", 25},  {"-5", 25},
+      {"20000", 25}, {"12ms", 25}, {"1001", 1001}, {"10000", 10000}, {"10001", 25}};
   for (const auto& [text, delay] : delays) {
     EXPECT_EQ(EscapeDelayFrom(text), delay) << (text ? text : "unset");
   }

@@ -82,6 +82,7 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
     bool answered;
     int leastMs, mostMs;  // how long the drain is to take (the clock counts whole ms)
     int patienceMs = kLateInputPatience;
+    int owedEarlier = 0;  // answers to a question asked before
   };
   const Case cases[] = {
       {"at once", {{0, "\x1b[30;1R\x1b[?1;2c"}}, true, 0, 300},
@@ -90,6 +91,16 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
       {"the answer cut in two", {{50, "\x1b[30;1R\x1b[?1;"}, {100, "2c"}}, true, 150, 600},
       {"a position without the attributes", {{50, "\x1b[30;1R"}}, false, 290, 800, 300},
       {"no answer", {}, false, 990, 1600},
+      // The first frame's question still on its way: its answer and the
+      // exit's own both waited for, the first not taken for the end.
+      {"an earlier answer first",
+       {{50, "\x1b[2;2R\x1b[?1;2c"}, {300, "\x1b[30;1R\x1b[?1;2c"}},
+       true,
+       350,
+       850,
+       kLateInputPatience,
+       1},
+      {"the earlier answer only", {{50, "\x1b[2;2R\x1b[?1;2c"}}, false, 290, 800, 300, 1},
   };
   for (const Case& c : cases) {
     Pty pty;
@@ -97,7 +108,7 @@ TEST(LateInput, TheWaitEndsWithTheDeviceAttributesAnswerAndLeavesNothing) {
     std::string asked;
     std::thread farEnd([&] { asked = Answer(pty.master, c.pieces); });
     const auto start = Clock::now();
-    const bool answered = DrainLateInput(pty.slave, c.patienceMs);
+    const bool answered = DrainLateInput(pty.slave, {c.patienceMs, c.owedEarlier});
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     farEnd.join();

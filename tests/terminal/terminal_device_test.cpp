@@ -16,6 +16,9 @@
 #include "dos/failure.h"
 #include "support/memory_terminal.h"
 #include "support/vt_screen.h"
+#include "terminal/ambiguous_width.h"
+#include "terminal/late_input.h"
+#include "terminal/startup_answers.h"
 
 namespace {
 
@@ -308,27 +311,111 @@ TEST(TerminalDevice, AResizeLaysThePanelOutAgainInsideTheWait) {
   ResetSidePanel();
 }
 
-// Box drawing two columns wide: asked once, before the first frame; then the
-// frames and the panel in plain ASCII, and the keys typed during the check kept.
-TEST(TerminalDevice, ATerminalWithWideBoxDrawingIsDrawnInAscii) {
-  Rig rig({120, 30});
-  rig.screen.At(1, 1) = {0xC9, 0x1A};  // a frame's corner
-  rig.port.AnswerWith("a\x1b[2;3R\x1b[?1;2c");
-  rig.port.Type("b");
-  rig.port.Resize(120, 30, 10);
-  rig.port.Type("c", 10);
-  EXPECT_EQ(rig.Read(), Char('a'));
-  EXPECT_EQ(rig.Read(), Char('b'));
-  EXPECT_EQ(rig.Read(), Char('c'));
-  EXPECT_EQ(rig.port.Questions().size(), 1u) << "asked again after a repaint";
-  EXPECT_FALSE(rig.device.SidePanelRoom().unicode);
+std::string AllWritten(const MemoryTerminal& port) {
   std::string written;
-  for (const std::string& write : rig.port.Writes()) written += write;
-  VtScreen shown(120, 30);
-  shown.Play(written);
-  EXPECT_EQ(shown.At(1, 1).glyph, U'+');
-  EXPECT_FALSE(std::any_of(written.begin(), written.end(),
-                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+  for (const std::string& write : port.Writes()) written += write;
+  return written;
+}
+
+bool AnyNonAscii(const std::string& bytes) {
+  return std::any_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The questions go out with the first frame, in its write, and nothing waits
+// for their answer: keys typed before, among and after the answers are kept;
+// the answer that box drawing takes two columns redraws everything in plain
+// ASCII whenever it comes; a terminal that never answers is given back
+// without the second's wait.
+TEST(TerminalDevice, TheFirstFrameAsksAndNeverWaitsForTheAnswer) {
+  struct Row {
+    const char* what;
+    std::string answer;  // typed after "a"; empty: never answers
+    Milliseconds after;
+    bool ascii;
+    Milliseconds closedAfter;  // after the last key
+    LateInputWait exitWait;
+  };
+  const Row rows[] = {
+      {"wide, at once", "\x1b[2;3R\x1b[?1;2c", 0, true, 0, {kLateInputPatience, 0}},
+      {"wide, late", "\x1b[2;3R\x1b[?1;2c", 3000, true, 0, {kLateInputPatience, 0}},
+      {"wide, split", "\x1b[2;3R\x1b[?6", 0, true, 0, {kLateInputPatience, 0}},
+      {"narrow", "\x1b[2;2R\x1b[?62;22c", 0, false, 0, {kLateInputPatience, 0}},
+      // Still on its way at the exit: waited for with the exit's own answer.
+      {"not yet", "", 0, false, 0, {kLateInputPatience - 15, 1}},
+      {"never", "", 0, false, 1000, {kUnansweredPatience, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Rig rig({120, 30});
+    rig.screen.At(1, 1) = {0xC9, 0x1A};  // a frame's corner
+    rig.port.Type("a", 5);
+    if (!row.answer.empty()) rig.port.Type(row.answer, row.after);
+    if (row.answer.ends_with("?6")) rig.port.Type("2c", 1);
+    rig.port.Type("b", 10);
+    EXPECT_EQ(rig.Read(), Char('a'));
+    ASSERT_FALSE(rig.port.Writes().empty());
+    const std::string first = rig.port.Writes().front();
+    EXPECT_TRUE(Contains(first, kWidthQuestion)) << "the width asked before the first frame";
+    EXPECT_TRUE(Contains(first, "\xe2\x95\x94")) << "the first frame drawn with the question";
+    EXPECT_EQ(rig.Read(), Char('b')) << "an answer read as keys";
+    EXPECT_EQ(rig.device.SidePanelRoom().unicode, !row.ascii);
+    rig.port.Type("c");
+    EXPECT_EQ(rig.Read(), Char('c'));
+    VtScreen shown(120, 30);
+    shown.Play(AllWritten(rig.port));
+    EXPECT_EQ(shown.At(1, 1).glyph, row.ascii ? U'+' : U'\u2554');
+    if (row.ascii) {
+      EXPECT_FALSE(AnyNonAscii(rig.port.Writes().back()));
+    }
+    rig.port.Type("d", row.closedAfter);
+    EXPECT_EQ(rig.Read(), Char('d'));
+    rig.device.Close("");
+    EXPECT_EQ(rig.port.LateWait().patienceMs, row.exitWait.patienceMs);
+    EXPECT_EQ(rig.port.LateWait().owedEarlier, row.exitWait.owedEarlier);
+  }
+}
+
+// A terminal whose entry gives it 16 colours is asked for a colour of the
+// 256-colour palette with the first frame; one that tells it is drawn anew in
+// the VGA's colours. A palette chosen or known is not asked about.
+TEST(TerminalDevice, ATerminalThatTellsAPaletteColourGetsTheVgaColours) {
+  struct Row {
+    const char* what;
+    TerminalCapabilities capabilities;
+    std::string answer;
+    bool asked;
+    bool vga;
+  };
+  TerminalCapabilities sixteen;
+  sixteen.colours = 16;
+  TerminalCapabilities chosen = sixteen;
+  chosen.palette = Palette::Ansi;
+  TerminalCapabilities known;
+  known.colours = 256;
+  TerminalCapabilities plain = sixteen;
+  plain.noColour = true;
+  const std::string told = "\x1b]4;19;rgb:0000/0000/afaf\x1b\\\x1b[?1;2c";
+  const Row rows[] = {
+      {"told", sixteen, told, true, true},
+      {"not told", sixteen, "\x1b[?1;2c", true, false},
+      {"FSTARTER_PALETTE=ansi", chosen, told, false, false},
+      {"256 colours", known, "\x1b[?1;2c", false, true},
+      {"NO_COLOR", plain, told, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MemoryTerminal port({80, 25});
+    TerminalDevice device(port, row.capabilities);
+    device.Start();
+    const ScreenMemoryRecord screen = LetteredScreen();
+    port.Type(row.answer);
+    port.Type("a");
+    EXPECT_EQ(device.ReadKeyPress(screen), Char('a')) << "the answer read as a key";
+    EXPECT_EQ(Contains(port.Writes().front(), kColourQuestion), row.asked);
+    EXPECT_EQ(Contains(port.Writes().back(), "48;5;"), row.vga);
+    device.Close("");
+  }
 }
 
 }  // namespace
