@@ -1,5 +1,7 @@
 #include "net/lobby_host.h"
 
+#include "dos/trace_log.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -26,9 +28,11 @@ std::string PlayersInLine(const std::vector<std::string>& names) {
 
 bool LobbyHost::Accept(std::int64_t now, LobbyPeer peer, std::string address) {
   if (connections_.size() >= kLobbyConnectionLimit) {
+    TraceLog("lobby: refused %s: %zu connections already", address.c_str(), connections_.size());
     ++refused_;
     return false;
   }
+  TraceLog("lobby: accepted %s", address.c_str());
   Connection& connection = connections_[peer];
   connection.address = std::move(address);
   connection.lastHeard = now;
@@ -40,6 +44,11 @@ bool LobbyHost::Accept(std::int64_t now, LobbyPeer peer, std::string address) {
 }
 
 void LobbyHost::Queue(Connection& connection, const LobbyMessage& message) {
+  // Chunks and keep-alives would bury the rest.
+  if (TraceOn() && !std::holds_alternative<LobbyMapChunk>(message) &&
+      !std::holds_alternative<LobbyKeepAlive>(message)) {
+    TraceLog("lobby: to %s: %s", connection.address.c_str(), DescribeLobbyMessage(message).c_str());
+  }
   const std::vector<std::uint8_t> frame = EncodeLobbyMessage(message);
   connection.out.insert(connection.out.end(), frame.begin(), frame.end());
 }
@@ -58,6 +67,10 @@ void LobbyHost::Received(std::int64_t now, LobbyPeer peer, std::span<const std::
     if (++connection.floodCount > kLobbyFloodMessages) {
       Drop(peer, "more than " + std::to_string(kLobbyFloodMessages) + " messages in a second");
       return;
+    }
+    if (TraceOn() && !std::holds_alternative<LobbyKeepAlive>(*message)) {
+      TraceLog("lobby: from %s: %s", connection.address.c_str(),
+               DescribeLobbyMessage(*message).c_str());
     }
     Take(now, peer, connection, *message);
     if (!connections_.contains(peer)) return;
@@ -118,6 +131,7 @@ void LobbyHost::Drop(LobbyPeer peer, const std::string& why) {
   std::string who = found->second.address;
   if (found->second.hello) who += " (" + found->second.hello->name + ")";
   // A peer that comes back again and again fills no screen with its lines.
+  TraceLog("lobby: dropped %s: %s", who.c_str(), why.c_str());
   if (report_.size() < kReportLines) {
     report_.push_back("lobby: dropped " + who + ": " + why);
   } else {
@@ -135,6 +149,7 @@ void LobbyHost::Drop(LobbyPeer peer, const std::string& why) {
 void LobbyHost::Closed(LobbyPeer peer) {
   const auto found = connections_.find(peer);
   if (found == connections_.end()) return;
+  TraceLog("lobby: %s closed its connection", found->second.address.c_str());
   const bool onRoster = found->second.hello.has_value();
   connections_.erase(found);
   if (onRoster) {

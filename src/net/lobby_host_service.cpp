@@ -6,6 +6,7 @@
 #include "dos/failure.h"
 #include "dos/failure_places.h"
 #include "dos/files.h"
+#include "dos/trace_log.h"
 #include "maps/map_facts.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
@@ -44,7 +45,10 @@ LobbyHostService::~LobbyHostService() {
 
 std::string LobbyHostService::Listen(int port) {
   listener_ = ListenOnLobbyPort(port);
-  if (listener_ >= 0) return {};
+  if (listener_ >= 0) {
+    TraceLog("lobby: listening on TCP port %d", port);
+    return {};
+  }
   const std::string named = "TCP port " + std::to_string(port);
   if (errno == EADDRINUSE) {
     return "fstarter: " + named + " is in use on this machine: another host may be running\n";

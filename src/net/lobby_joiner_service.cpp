@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "dos/trace_log.h"
 #include "match/map_path.h"
 #include "match/match_settings.h"
 #include "net/lobby_menu.h"
@@ -58,6 +59,10 @@ void LobbyJoinerService::Connect(std::int64_t now) {
 }
 
 void LobbyJoinerService::Drop(std::int64_t now) {
+  if (connected_) {
+    TraceLog("lobby: lost the host at %s: %s", Where().c_str(),
+             joiner_ && !joiner_->Lost().empty() ? joiner_->Lost().c_str() : "connection ended");
+  }
   CloseLobbySocket(socket_);
   socket_ = -1;
   if (connected_) changed_ = true;
@@ -113,6 +118,7 @@ bool LobbyJoinerService::TakeSettings() {
   if (!joiner_->TakeChanged()) return false;
   const std::optional<LobbySettings>& settings = joiner_->Settings();
   if (!settings) return true;  // the roster alone
+  TraceLog("lobby: from %s: %s", Where().c_str(), DescribeLobbyMessage(*settings).c_str());
   if (settings->map.empty()) {
     mapJudged_.reset();
     mapName_.clear();
@@ -131,6 +137,8 @@ void LobbyJoinerService::TakeArrival() {
   if (std::optional<LobbyMapArrival> arrived = joiner_->TakeMap()) {
     const std::string folder = MapFolderOf(fetchMapPath_);
     const std::string why = KeepFetchedMap(folder, arrived->name, arrived->bytes);
+    TraceLog("lobby: the host's map %s, %zu bytes, to %s: %s", arrived->name.c_str(),
+             arrived->bytes.size(), folder.c_str(), why.empty() ? "kept" : why.c_str());
     if (why.empty()) {
       MatchSettings.MapPath = fetchMapPath_;
       mapName_ = LocalMapName(folder, arrived->name);
@@ -206,6 +214,7 @@ bool LobbyJoinerService::Serve(std::int64_t nowMs) {
       connected_ = true;
       everConnected_ = true;
       changed_ = true;
+      TraceLog("lobby: connected to %s", Where().c_str());
       joiner_ = std::make_unique<LobbyJoiner>();
       joiner_->Connected(nowMs, {LobbyName(MatchSettings.PlayerName.view()), false});
     }

@@ -212,7 +212,41 @@ std::uint32_t LengthAt(const std::vector<std::uint8_t>& bytes) {
          (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
+struct Describer {
+  std::string operator()(const LobbyHello& m) const {
+    return "hello " + m.name + (m.hasMap ? ", has the map" : ", lacks the map");
+  }
+  std::string operator()(const LobbyMapRequest& m) const {
+    return "map request " + HexOf(m.sha).substr(0, 16);
+  }
+  std::string operator()(const LobbyKeepAlive&) const { return "keep-alive"; }
+  std::string operator()(const LobbySettings& m) const {
+    return "settings: " + std::to_string(m.players) + " players, episode " +
+           std::to_string(m.episode) + " level " + std::to_string(m.level) + ", skill " +
+           std::to_string(m.skill) + ", monsters " + (m.monstersOff ? "off" : "on") + ", respawn " +
+           std::to_string(m.respawn) + ", type " + std::to_string(m.gameType) + ", host " +
+           m.hostName + ", map " + (m.map.empty() ? "none" : m.map) + " " +
+           std::to_string(m.mapBytes) + " bytes " + HexOf(m.mapSha).substr(0, 16);
+  }
+  std::string operator()(const LobbyRoster& m) const {
+    std::string text = "roster of " + std::to_string(m.players.size());
+    for (const auto& entry : m.players) text += ", " + entry.name + " at " + entry.address;
+    return text;
+  }
+  std::string operator()(const LobbyMapChunk& m) const {
+    return "map chunk " + std::to_string(m.bytes.size()) + " at " + std::to_string(m.offset) +
+           " of " + std::to_string(m.total);
+  }
+  std::string operator()(const LobbyMapUnavailable& m) const {
+    return "map unavailable " + HexOf(m.sha).substr(0, 16);
+  }
+};
+
 }  // namespace
+
+std::string DescribeLobbyMessage(const LobbyMessage& message) {
+  return std::visit(Describer{}, message);
+}
 
 std::vector<std::uint8_t> EncodeLobbyMessage(const LobbyMessage& message) {
   Writer out;

@@ -105,6 +105,10 @@ struct LobbyMapUnavailable {
 using LobbyMessage = std::variant<LobbyHello, LobbyMapRequest, LobbyKeepAlive, LobbySettings,
                                   LobbyRoster, LobbyMapChunk, LobbyMapUnavailable>;
 
+// The message in words, for the trace: "hello Bob, has the map",
+// "settings: 4 players, episode 2 level 4, ...", "map chunk 16384 at 0 of 300000".
+std::string DescribeLobbyMessage(const LobbyMessage& message);
+
 // The frame of `message`, ready to send.
 std::vector<std::uint8_t> EncodeLobbyMessage(const LobbyMessage& message);
 
