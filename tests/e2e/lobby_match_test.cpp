@@ -72,6 +72,32 @@ int ConnectTo(int port) {
   return socket;
 }
 
+// The host's DOSBox, given as --dosbox: the real one, kept running (its
+// server with it) until every joiner's run has ended, as a match would keep
+// it; only the last "-c exit" is left out.
+std::string LingeringDosBox(const std::vector<std::string>& joinerDirectories) {
+  std::string waits;
+  for (const std::string& directory : joinerDirectories) {
+    waits += "for ((i = 0; i < 3000; ++i)); do\n  [ -e " + e2e::Quoted(directory + "/status.txt") +
+             " ] && break\n  sleep 0.01\ndone\n";
+  }
+  return "#!/bin/bash\n"
+         "[ \"$1\" = --version ] && exec dosbox --version\n"
+         "[ \"${*: -2}\" = \"-c exit\" ] && set -- \"${@:1:$#-2}\"\n"
+         "dosbox \"$@\" &\n" +
+         waits +
+         "kill -KILL $!\n"
+         "wait $!\n"
+         "exit 0\n";
+}
+
+// The line of `file` that begins with `key`.
+std::string LineOf(const std::string& file, const std::string& key) {
+  const std::size_t at = file.find("\n" + key);
+  if (at == std::string::npos) return {};
+  return file.substr(at + 1, file.find('\n', at + 1) - at - 1);
+}
+
 using LobbyMatch = e2e::NetworkTest;
 
 TEST_F(LobbyMatch, JoinersFollowTheHostsSettingsAndGetItsMap) {
@@ -138,6 +164,61 @@ TEST_F(LobbyMatch, JoinersFollowTheHostsSettingsAndGetItsMap) {
     run->SendKeys("Escape");
     EXPECT_EQ(run->WaitForExit(), 0) << run->Describe();
   }
+}
+
+// Every player presses F10 on the host's match: each launcher, run by the
+// real DOSBox on the host's IPX network, gets the host's switches, the map
+// named where that player has it; each launcher's file has the host's
+// player count and the player's own name.
+TEST_F(LobbyMatch, EveryLauncherGetsTheHostsMatch) {
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const std::string where = "127.0.0.1:" + std::to_string(port);
+  auto bobFiles = PlayerFiles(launcher, "Bob");
+  auto aliceFiles = PlayerFiles(launcher, "Alice");
+  aliceFiles["maps/ARENA.MAP"] = SquareRoom().Bytes();
+  bobFiles.erase("box");
+  aliceFiles.erase("box");
+  const TmuxTerminal bob(120, 25, bobFiles, e2e::JobControl::Off, "--join " + where);
+  const TmuxTerminal alice(120, 25, aliceFiles, e2e::JobControl::Off, "--join " + where);
+  auto hostFiles = PlayerFiles(launcher, "Duke");
+  hostFiles["maps/ARENA.MAP"] = LargeMap();
+  hostFiles["box"] = LingeringDosBox({bob.Directory(), alice.Directory()});
+  const TmuxTerminal host(120, 25, hostFiles, e2e::JobControl::Off,
+                          "--host --port " + std::to_string(port) + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("3 players in: Duke, ")) << host.Describe();
+  // Players, episode, level, skill, monsters off, a game type, the map.
+  host.SendKeys(
+      "Right Down Right Down Right Right Down Right Down Right "
+      "Down Down Down Down Down Down Down Space F2");
+  ASSERT_TRUE(host.WaitForText("ARENA.MAP")) << host.Describe();
+  host.SendKeys("Enter");
+  for (const TmuxTerminal* joiner : {&bob, &alice}) {
+    ASSERT_TRUE(e2e::WaitUntil([&] { return MenuOf(*joiner) == MenuOf(host); }, seconds(10)))
+        << MenuOf(*joiner) << MenuOf(host);
+  }
+  host.SendKeys("F10");
+  ASSERT_TRUE(host.WaitForText("3 players in: Duke, ")) << host.Describe();
+  bob.SendKeys("F10");
+  alice.SendKeys("F10");
+  for (const TmuxTerminal* run : {&bob, &alice, &host}) {
+    ASSERT_TRUE(e2e::Ended(*run, seconds(40))) << run->Describe();
+    EXPECT_EQ(run->WaitForExit(), 0) << run->Describe();
+  }
+  const std::string hostTail = host.Read("game/IPXDUMP.TXT");
+  ASSERT_TRUE(hostTail.starts_with(e2e::kIpxYes)) << hostTail << host.Describe();
+  EXPECT_NE(hostTail.find("/map maps\\ARENA.MAP"), std::string::npos) << hostTail;
+  std::string aliceTail = hostTail;
+  aliceTail.replace(aliceTail.find("maps\\ARENA.MAP"), 14, "maps\\NET\\ARENA.MAP");
+  EXPECT_EQ(bob.Read("game/IPXDUMP.TXT"), hostTail);
+  EXPECT_EQ(alice.Read("game/IPXDUMP.TXT"), aliceTail);
+  for (const auto& [run, name] :
+       {std::pair{&host, "Duke"}, std::pair{&bob, "Bob"}, std::pair{&alice, "Alice"}}) {
+    EXPECT_EQ(LineOf(run->Read("game/commit.dat"), "NUMPLAYERS"), "NUMPLAYERS = 3\r") << name;
+    EXPECT_NE(run->Read("game/duke3d.cfg").find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(host.Read("stdout.txt").find("3 players in: Duke, "), std::string::npos);
+  EXPECT_NE(bob.Read("stdout.txt").find("Settings from Duke at " + where), std::string::npos);
 }
 
 TEST_F(LobbyMatch, AHostilePeerChangesNothingForThePlayers) {
