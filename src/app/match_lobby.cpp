@@ -1,14 +1,79 @@
 #include "app/match_lobby.h"
 
+#include <algorithm>
+
 #include "console/background_work.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/pc_colours.h"
+#include "console/screen_memory.h"
 #include "match/match_settings.h"
 #include "net/lobby_host.h"
 
+namespace {
+
+constexpr int kWaitingLineRow = 3;
+
+// The lobby's line, as wide as the screen.
+std::string WaitingLineOf(const LobbyJoinerService& joiner) {
+  std::string line;
+  for (const std::string& part : joiner.StatusLines()) line += (line.empty() ? "" : "; ") + part;
+  line.resize(kScreenColumns, ' ');
+  return line;
+}
+
+// Whether `row` begins with `text`.
+bool RowShows(int row, const std::string& text) {
+  const int columns = std::min(kScreenColumns, static_cast<int>(text.size()));
+  for (int column = 1; column <= columns; ++column) {
+    if (ScreenMemory.At(column, row).character !=
+        static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Asks for a redraw whenever the waiting screen lost the lobby's line (the
+// waiting line clears the screen each second) or the line changed.
+class WaitingLine final : public BackgroundWork {
+ public:
+  explicit WaitingLine(const LobbyJoinerService& joiner) : joiner_(joiner) {}
+  void Watch(std::vector<BackgroundWatch>&) override {}
+  std::optional<std::int64_t> Deadline() override { return std::nullopt; }
+  // Only under the waiting line: the screen before it is the menu's.
+  bool Serve(std::int64_t) override {
+    return RowShows(1, "Waiting for the host") &&
+           !RowShows(kWaitingLineRow, WaitingLineOf(joiner_));
+  }
+
+ private:
+  const LobbyJoinerService& joiner_;
+};
+
+}  // namespace
+
 MatchLobby::~MatchLobby() {
+  EndWaitingLine();
   RemoveBackgroundWork(host_.get());
   RemoveBackgroundWork(joiner_.get());
+}
+
+void MatchLobby::BeginWaitingLine() {
+  if (!joiner_ || !joiner_->EverConnected()) return;
+  waitingLine_ = std::make_unique<WaitingLine>(*joiner_);
+  AddBackgroundWork(waitingLine_.get());
+  SetBackgroundRedraw([this] {
+    WriteGlyphsAt(1, kWaitingLineRow, pc_colour::kBlack, pc_colour::kLightGrey,
+                  WaitingLineOf(*joiner_));
+  });
+}
+
+void MatchLobby::EndWaitingLine() {
+  if (!waitingLine_) return;
+  SetBackgroundRedraw(nullptr);
+  RemoveBackgroundWork(waitingLine_.get());
+  waitingLine_.reset();
 }
 
 std::string MatchLobby::Start(const NetworkSettingsRecord& network) {

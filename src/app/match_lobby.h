@@ -36,6 +36,12 @@ class MatchLobby {
   // A joiner whose host's map is on its way waits for it at F10, with the
   // waiting line, until it came, failed, or ESC.
   void WaitForMap();
+  // While a joiner waits at F10 for the host's server, the waiting screen
+  // has the lobby's line (where the settings come from, who is in) on its
+  // third row, put back within a look whenever the screen lost it; ended
+  // before the launcher starts.
+  void BeginWaitingLine();
+  void EndWaitingLine();
   // What is said as the launcher starts, once the network is ready: who is
   // in; a joiner's settings' source, or that no lobby answered and the
   // settings were this machine's own; what kept the host's map away.
@@ -46,4 +52,5 @@ class MatchLobby {
  private:
   std::unique_ptr<LobbyHostService> host_;
   std::unique_ptr<LobbyJoinerService> joiner_;
+  std::unique_ptr<BackgroundWork> waitingLine_;
 };

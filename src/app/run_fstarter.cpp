@@ -89,7 +89,11 @@ int RunFstarter(const LaunchOptions& options) {
     if (MatchSettings.LastKey == key_code::kEscape) Quit();
     if (options.dryRun) ShowLaunch(options);
     lobby.WaitForMap();
-    LaunchGame(options, [&] { return lobbyProblem + lobby.LaunchLines(); });
+    lobby.BeginWaitingLine();
+    LaunchGame(options, [&] {
+      lobby.EndWaitingLine();
+      return lobbyProblem + lobby.LaunchLines();
+    });
   } catch (const ProgramEnd& end) {
     CloseConsole(true);
     if (!end.standardOutputText.empty()) WriteStandardOutput(end.standardOutputText);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "network_players.h"
@@ -253,6 +254,30 @@ TEST_F(LobbyMatch, AHostilePeerChangesNothingForThePlayers) {
   const std::string report = host.Read("stderr.txt");
   EXPECT_NE(report.find("over the length limit"), std::string::npos) << report;
   EXPECT_NE(report.find("silent for 3 s"), std::string::npos) << report;
+}
+
+// A joiner at F10 before the host: under its waiting line, where its
+// settings come from and who is in, kept as the line counts down.
+TEST_F(LobbyMatch, TheWaitingLineSaysWhoIsIn) {
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const std::string where = "127.0.0.1:" + std::to_string(port);
+  const TmuxTerminal host(120, 25, PlayerFiles(launcher, "Duke"), e2e::JobControl::Off,
+                          "--host --port " + std::to_string(port) + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("[F10 GO!]")) << host.Describe();
+  const TmuxTerminal bob(80, 25, PlayerFiles(launcher, "Bob"), e2e::JobControl::Off,
+                         "--join " + where + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("2 players in: Duke, Bob")) << host.Describe();
+  bob.SendKeys("F10");
+  ASSERT_TRUE(bob.WaitForText("Waiting for the host at " + where)) << bob.Describe();
+  const std::string line = "Settings from Duke at " + where + "; 2 players in: Duke, Bob";
+  ASSERT_TRUE(bob.WaitForText(line)) << bob.Describe();
+  std::this_thread::sleep_for(seconds(2));  // two redraws of the waiting line
+  EXPECT_EQ(bob.Row(3).substr(0, line.size()), line) << bob.Describe();
+  bob.SendKeys("Escape");
+  EXPECT_EQ(bob.WaitForExit(), 2) << bob.Describe();
+  host.SendKeys("Escape");
+  EXPECT_EQ(host.WaitForExit(), 0) << host.Describe();
 }
 
 TEST_F(LobbyMatch, ARawIpxServerHasNoLobbyAndTheJoinGoesOn) {
