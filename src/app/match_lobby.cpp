@@ -104,6 +104,12 @@ std::string MatchLobby::Heading(std::string_view role) const {
   if (host_) {
     const std::vector<std::string> names = host_->Names();
     lines.push_back(PlayersInLine(names));
+    // Each joiner with its address, and whether it has the match's map yet.
+    const bool map = !MatchSettings.SelectedMap.empty();
+    for (const LobbyRosterEntry& entry : host_->Decisions().Roster().players) {
+      lines.push_back(" " + entry.name + " " + entry.address +
+                      (map ? (entry.hasMap ? ", has the map" : ", no map yet") : ""));
+    }
     const int wanted = MatchSettings.OptionValue[kPlayersItem];
     if (static_cast<int>(names.size()) >= wanted) {
       lines.push_back("No. of Players (" + std::to_string(wanted) + ") reached");

@@ -98,7 +98,12 @@ void LobbyHost::Take(std::int64_t now, LobbyPeer peer, Connection& connection,
       SendRosterToAll();
     }
   } else if (const auto* request = std::get_if<LobbyMapRequest>(&message)) {
-    if (!connection.sendingMap) QueueMap(connection, request->sha);
+    if (connection.sendingMap) return;
+    if (++connection.mapsSent > kLobbyMapsPerConnection) {
+      Drop(peer, "asked for the map over " + std::to_string(kLobbyMapsPerConnection) + " times");
+      return;
+    }
+    QueueMap(connection, request->sha);
   } else if (!std::holds_alternative<LobbyKeepAlive>(message)) {
     Drop(peer, "a message only the host sends");
   }

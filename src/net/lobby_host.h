@@ -28,6 +28,10 @@ inline constexpr std::int64_t kLobbySlowFrameMs = 10000;  // one frame begun and
 inline constexpr int kLobbyFloodMessages = 50;            // in one second
 inline constexpr std::size_t kLobbyUnreadLimit = 2 * 1024 * 1024;
 inline constexpr std::size_t kLobbyConnectionLimit = 32;
+// Maps one connection may be sent: a joiner needs one for each map the host
+// picks; a peer that asks again and again would have the host send its map
+// for ever.
+inline constexpr int kLobbyMapsPerConnection = 8;
 
 // The match as the host serves it: the settings and the map's bytes (none
 // when there is no map, or it cannot be read).
@@ -83,6 +87,7 @@ class LobbyHost {
     std::int64_t floodWindow = 0;
     int floodCount = 0;
     bool sendingMap = false;
+    int mapsSent = 0;
     std::size_t mapQueuedTo = 0;  // the end of the map's bytes in `out`, while it is sent
   };
   void Queue(Connection& connection, const LobbyMessage& message);

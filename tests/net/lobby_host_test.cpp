@@ -121,6 +121,13 @@ TEST(LobbyHost, AHostilePeerIsDroppedWithOneLineAndThePlayersGoOn) {
        },
        500, "messages in a second"},
       {"silence", [](Lobby&) {}, 3000, "silent for 3 s"},
+      {"the map asked for again and again",
+       [](Lobby& l) {
+         if (l.now % 500 == 0) l.host.Received(l.now, kHostile, Frame(LobbyMapRequest{}));
+         if (l.now % 1000 == 0) l.host.Received(l.now, kHostile, Frame(LobbyKeepAlive{}));
+         l.host.Sent(l.now, kHostile, l.host.Pending(kHostile).size());  // it reads it all
+       },
+       4500, "asked for the map over 8 times"},
       {"a host's message",
        [](Lobby& l) {
          if (l.now == 500) l.host.Received(l.now, kHostile, Frame(LobbySettings{}));
