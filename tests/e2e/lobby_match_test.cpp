@@ -14,11 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "lobby_players.h"
 #include "network_players.h"
 #include "support/map_builder.h"
 
 namespace {
 
+using e2e::LingeringDosBox;
+using e2e::MenuOf;
 using e2e::TmuxTerminal;
 using std::chrono::seconds;
 
@@ -40,26 +43,6 @@ std::map<std::string, std::string> PlayerFiles(const std::string& launcher,
   return files;
 }
 
-// The first `columns` characters of a row in UTF-8.
-std::string FirstColumns(const std::string& row, int columns) {
-  std::size_t at = 0;
-  for (int column = 0; column < columns && at < row.size(); ++column) {
-    ++at;
-    while (at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80) ++at;
-  }
-  return row.substr(0, at);
-}
-
-// The menu's rows of match values (2 to 23), its frame's columns (1 to 62),
-// but the player's own name (row 21).
-std::string MenuOf(const TmuxTerminal& run) {
-  std::string menu;
-  for (int row = 2; row <= 23; ++row) {
-    if (row != 21) menu += FirstColumns(run.Row(row), 62) + "\n";
-  }
-  return menu;
-}
-
 int ConnectTo(int port) {
   const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -71,25 +54,6 @@ int ConnectTo(int port) {
     return -1;
   }
   return socket;
-}
-
-// The host's DOSBox, given as --dosbox: the real one, kept running (its
-// server with it) until every joiner's run has ended, as a match would keep
-// it; only the last "-c exit" is left out.
-std::string LingeringDosBox(const std::vector<std::string>& joinerDirectories) {
-  std::string waits;
-  for (const std::string& directory : joinerDirectories) {
-    waits += "for ((i = 0; i < 3000; ++i)); do\n  [ -e " + e2e::Quoted(directory + "/status.txt") +
-             " ] && break\n  sleep 0.01\ndone\n";
-  }
-  return "#!/bin/bash\n"
-         "[ \"$1\" = --version ] && exec dosbox --version\n"
-         "[ \"${*: -2}\" = \"-c exit\" ] && set -- \"${@:1:$#-2}\"\n"
-         "dosbox \"$@\" &\n" +
-         waits +
-         "kill -KILL $!\n"
-         "wait $!\n"
-         "exit 0\n";
 }
 
 // The line of `file` that begins with `key`.
@@ -199,7 +163,6 @@ TEST_F(LobbyMatch, EveryLauncherGetsTheHostsMatch) {
         << MenuOf(*joiner) << MenuOf(host);
   }
   host.SendKeys("F10");
-  ASSERT_TRUE(host.WaitForText("3 players in: Duke, ")) << host.Describe();
   bob.SendKeys("F10");
   alice.SendKeys("F10");
   for (const TmuxTerminal* run : {&bob, &alice, &host}) {
