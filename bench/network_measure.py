@@ -228,7 +228,7 @@ def measure_heard(runs):
     figures = []
     for _ in range(runs):
         result = subprocess.run(
-            [E2E, "--gtest_filter=FullMatch.EightPlayersEachHearEveryOther"],
+            [E2E, "--gtest_filter=FullMatchSlow.EightPlayersEachHearEveryOther"],
             env=dict(os.environ, FSTARTER_BINARY=FSTARTER), capture_output=True, text=True)
         found = re.search(r"everyone heard: (\d+) ms", result.stdout)
         figures.append(int(found.group(1)) if found else None)

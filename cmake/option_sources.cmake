@@ -1,5 +1,6 @@
-# The sources of the option table and of the completions made from it: a
-# library with no dependency (no terminfo, no network, nothing else of the
+# The sources of the option table and of the completions made from it (and
+# the one splitter of blank-separated words they share): a library with no
+# dependency (no terminfo, no network, nothing else of the
 # program), read by the main build and by the build machine's own
 # (tools/CMakeLists.txt) alike. FSTARTER_SOURCE_DIR is the project's root.
 set(FSTARTER_OPTION_SOURCES

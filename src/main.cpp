@@ -6,6 +6,7 @@
 #include "app/exit_status.h"
 #include "app/options.h"
 #include "app/run_fstarter.h"
+#include "console/shown_name.h"
 #include "console/text_output.h"
 #include "dos/standard_streams.h"
 #include "terminal/run_on_terminal.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   GuardStandardStreams();
   // What --list-maps and --show-map print for: only here is the terminal known.
   TextOutput = StandardOutputText();
+  FilterTextForTerminals([](std::string_view text) { return ShownLines(text, TextOutput.utf8); });
   // The command line first: --help, --version and a wrong option need no
   // terminal, and leave the directory as it is.
   const CommandLineOutcome outcome = ApplyCommandLine(

@@ -1,8 +1,5 @@
 #include "app/apply_command_line.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -11,6 +8,7 @@
 #include "config/last_match_file.h"
 #include "dos/files.h"
 #include "dos/program_execution.h"
+#include "dos/shell_words.h"
 #include "dos/standard_streams.h"
 #include "dos/trace_log.h"
 #include "launch/command_line.h"
@@ -36,7 +34,7 @@ std::string StartTrace(const ParsedCommandLine& parsed) {
   }
   const std::optional<std::string> here = CurrentDirectory();
   TraceLog("fstarter %s started in %s: %s", std::string(VersionText).c_str(),
-           here ? here->c_str() : "(unknown)", TracedWords(parsed.words).c_str());
+           here ? here->c_str() : "(unknown)", ShellLine(parsed.words).c_str());
   return {};
 }
 
@@ -60,35 +58,77 @@ std::optional<StartKind> TypeKind(const ProgramOptions& options) {
   return *type == "coop" ? StartKind::Cooperative : StartKind::Deathmatch;
 }
 
-}  // namespace
-
-CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
+// What ends the program before anything else is done, as the status it
+// ends with: a wrong command line, --help, --version, a trace or a
+// directory it cannot have.
+std::optional<int> EndBeforeStart(const ParsedCommandLine& parsed) {
   if (!parsed.usageError.empty()) {
     WriteStandardError(parsed.usageError);
-    return Ended(kUsageStatus);
+    return kUsageStatus;
   }
   const ProgramOptions& options = parsed.options;
   if (options.help) {
     WriteStandardOutput(UsageText());
-    return Ended(0);
+    return 0;
   }
   if (options.version) {
     WriteStandardOutput("fstarter " + std::string(VersionText) + "\n");
-    return Ended(0);
+    return 0;
   }
   if (const std::string problem = StartTrace(parsed); !problem.empty()) {
     WriteStandardError(problem);
-    return Ended(kUsageStatus);
+    return kUsageStatus;
   }
   // Each from where the one before led, as make -C and git -C go.
   for (const std::string& directory : options.directories) {
     TraceLog("changing to the directory %s", directory.c_str());
-    if (chdir(directory.c_str()) != 0) {
+    if (const int err = ChangeDirectory(directory); err != 0) {
       WriteStandardError("fstarter: cannot change to directory '" + directory +
-                         "': " + std::strerror(errno) + "\n");
-      return Ended(kUsageStatus);
+                         "': " + std::strerror(err) + "\n");
+      return kUsageStatus;
     }
   }
+  return std::nullopt;
+}
+
+// Refused before the menu: a network match set up in vain would only fail
+// at F10. A launcher that is not there yet is left to F10, which reports
+// it. The status to end with, or none with the DOSBox's flavour asked.
+std::optional<int> CheckNetworkLaunch(LaunchOptions& launch) {
+  if (launch.network.role == NetworkSettingsRecord::None) return std::nullopt;
+  const std::string launcher(ExpandLauncherPath());
+  if (KindOfProgram(launcher) == ProgramKind::Native) {
+    WriteStandardError(
+        "fstarter: --host and --join apply to the DOS launcher run through DOSBox, "
+        "and " +
+        launcher + " is not a DOS program\n");
+    return kUsageStatus;
+  }
+  // Neither side waits for the other, nor tells the others to join, with
+  // no DOSBox to play in or a port it cannot host on.
+  const ProgramStart dosBox = FindDosBoxFor(launcher, launch.dosBoxCommand, true);
+  if (dosBox.refusal.dosCode != 0) {
+    WriteStandardError("fstarter: " + dosBox.refusal.reason + "\n");
+    return dosBox.refusal.dosCode;
+  }
+  if (launch.network.role == NetworkSettingsRecord::Host && !launch.dryRun) {
+    // The lobby listens on TCP at the same number, from before the menu.
+    for (const std::string& problem :
+         {HostPortProblem(launch.network.port), LobbyPortProblem(launch.network.port)}) {
+      if (problem.empty()) continue;
+      WriteStandardError(problem);
+      return kUsageStatus;
+    }
+  }
+  launch.dosBoxFlavour = AskDosBoxFlavour(dosBox.program);
+  return std::nullopt;
+}
+
+}  // namespace
+
+CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
+  if (const std::optional<int> status = EndBeforeStart(parsed)) return Ended(*status);
+  const ProgramOptions& options = parsed.options;
   if (options.listMaps) return Ended(ListMaps(TypeKind(options)));
   if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, TypeKind(options)));
   std::optional<RecordedMatch> recorded;
@@ -109,34 +149,6 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   LaunchOptions launch = options.launch;
   launch.network = start.network;
   launch.start = std::move(start.start);
-  // Refused before the menu: a match set up in vain would only fail at F10.
-  // A launcher that is not there yet is left to F10, which reports it.
-  if (launch.network.role != NetworkSettingsRecord::None) {
-    const std::string launcher(ExpandLauncherPath());
-    if (KindOfProgram(launcher) == ProgramKind::Native) {
-      WriteStandardError(
-          "fstarter: --host and --join apply to the DOS launcher run through DOSBox, "
-          "and " +
-          launcher + " is not a DOS program\n");
-      return Ended(kUsageStatus);
-    }
-    // Neither side waits for the other, nor tells the others to join, with
-    // no DOSBox to play in or a port it cannot host on.
-    const ProgramStart dosBox = FindDosBoxFor(launcher, launch.dosBoxCommand, true);
-    if (dosBox.refusal.dosCode != 0) {
-      WriteStandardError("fstarter: " + dosBox.refusal.reason + "\n");
-      return Ended(dosBox.refusal.dosCode);
-    }
-    if (launch.network.role == NetworkSettingsRecord::Host && !launch.dryRun) {
-      // The lobby listens on TCP at the same number, from before the menu.
-      for (const std::string& problem :
-           {HostPortProblem(launch.network.port), LobbyPortProblem(launch.network.port)}) {
-        if (problem.empty()) continue;
-        WriteStandardError(problem);
-        return Ended(kUsageStatus);
-      }
-    }
-    launch.dosBoxFlavour = AskDosBoxFlavour(dosBox.program);
-  }
+  if (const std::optional<int> status = CheckNetworkLaunch(launch)) return Ended(*status);
   return {std::nullopt, launch};
 }

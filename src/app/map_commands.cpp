@@ -161,9 +161,12 @@ std::string ListingOf(const std::vector<std::string>& names, bool aligned, Start
           "SECTORS", "WALLS", "SPRITES", "DM", "CO-OP"}});
   }
   const bool utf8 = TextOutput.utf8;
+  // The folder looked up once, not for every map: four system calls a map
+  // (open, fstat, read, close) are all the listing makes.
+  const std::string folder = UserMapFolder();
   for (const std::string& name : names) {
     // The listing prints no outline: only the verdict is read.
-    const MapFacts facts = ReadMapFile(UserMapFile(name), MapReading::Verdict);
+    const MapFacts facts = ReadMapFile(folder + name, MapReading::Verdict);
     rows.push_back(
         {{ShownNameUtf8(name, utf8), VerdictWords(facts, kind), Count(facts.sectors),
           Count(facts.walls), Count(facts.sprites), Starts(facts, facts.deathmatchStarts),

@@ -9,6 +9,7 @@ ArgumentCompletion CompletionOf(const OptionDescription& option) {
   if (option.words[0] != '\0') return ArgumentCompletion::kWords;
   const std::string_view argument = option.argument;
   if (argument == "DIR") return ArgumentCompletion::kDirectory;
+  if (argument == "FILE") return ArgumentCompletion::kFile;
   if (argument == "COMMAND") return ArgumentCompletion::kCommand;
   if (argument == "HOST[:PORT]") return ArgumentCompletion::kHost;
   if (argument == "NAME") return ArgumentCompletion::kMapName;

@@ -15,6 +15,7 @@ enum class ArgumentCompletion {
   kText,       // any text (a number, a port): nothing to offer
   kWords,      // one of the row's words
   kDirectory,  // DIR
+  kFile,       // FILE: a file of any kind, or a folder on the way to one
   kCommand,    // COMMAND, looked up on PATH
   kHost,       // HOST[:PORT], the host part
   kMapName,    // NAME: a map of the catalogue, as --list-maps lists it

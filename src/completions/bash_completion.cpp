@@ -145,6 +145,8 @@ std::string ArgumentReply(const OptionDescription& option) {
     }
     case ArgumentCompletion::kDirectory:
       return "compopt -o filenames; COMPREPLY=($(compgen -d -- \"$value\"))";
+    case ArgumentCompletion::kFile:
+      return "compopt -o filenames; COMPREPLY=($(compgen -f -- \"$value\"))";
     case ArgumentCompletion::kCommand:
       return "COMPREPLY=($(compgen -c -- \"$value\"))";
     case ArgumentCompletion::kHost:

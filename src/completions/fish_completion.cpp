@@ -46,6 +46,8 @@ std::string Arguments(const OptionDescription& option) {
     }
     case ArgumentCompletion::kDirectory:
       return " -x -a '(__fish_complete_directories)'";
+    case ArgumentCompletion::kFile:
+      return " -r -F";
     case ArgumentCompletion::kCommand:
       return " -x -a '(__fish_complete_command)'";
     case ArgumentCompletion::kHost:

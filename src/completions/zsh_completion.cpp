@@ -51,6 +51,8 @@ std::string Action(const OptionDescription& option) {
     }
     case ArgumentCompletion::kDirectory:
       return "_directories";
+    case ArgumentCompletion::kFile:
+      return "_files";
     case ArgumentCompletion::kCommand:
       return "_command_names -e";
     case ArgumentCompletion::kHost:

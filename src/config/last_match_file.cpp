@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console.h"
 #include "dos/durable_replace.h"
 #include "dos/failure.h"
 #include "dos/file_lock.h"
@@ -151,7 +152,8 @@ std::string RecordLastMatch(const MatchValues& match, const NetworkSettingsRecor
       return NotRecorded(*folder + " belongs to another user (uid " + std::to_string(info.st_uid) +
                          ")");
     }
-    const FileLock lock(*folder + "last-match.lock", kLockPatience, kLockMatchRecord);
+    // An ending signal or Ctrl-C acts during the wait, not after it.
+    const FileLock lock(*folder + "last-match.lock", kLockPatience, kLockMatchRecord, CheckBreak);
     ReplaceRecord(*folder, RecordedMatch{*directory, match, network});
   } catch (const RuntimeError& failure) {
     return NotRecorded(failure.words);

@@ -1,4 +1,5 @@
-// One pass over the entries of a directory, for the directory search.
+// One pass over the entries of a directory: the directory search's and every
+// other listing's (dos/folder_listing.h).
 //
 // On Linux the entries are read with getdents64 into a buffer inside the
 // listing (on the caller's stack), not into the C library's: readdir's

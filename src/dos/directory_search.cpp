@@ -157,6 +157,34 @@ std::string DirectoryAsNamedOnDisk(std::string_view part) {
   return path;
 }
 
+namespace {
+
+// The directory's size, where the file system tells one, bounds how many
+// entries it holds: for a long listing, room reserved up front spares the
+// copies and the fresh pages of a list that doubles its way up (pages
+// reserved but never written cost nothing). The bound is two or three times
+// what a folder of maps holds on ext4, so a short listing doubles instead:
+// its copies cost little, and the room it would reserve from the bound
+// (36 KB for 1,000 maps) would be a fifth of the program's heap.
+void ReserveForListing(int directoryFd) {
+  struct stat directoryInfo {};
+  if (fstat(directoryFd, &directoryInfo) != 0 || directoryInfo.st_size <= 0) return;
+  constexpr std::size_t kSmallestEntry = 16;  // the bytes of a one-letter name on disk
+  constexpr std::size_t kFewestReserved = 1u << 12;
+  // A directory never shrinks on some file systems: one that once held
+  // many entries may now hold few, so the hint is bounded, and a system
+  // that refuses the room only costs the copies.
+  constexpr std::size_t kMostReserved = 1u << 18;
+  const std::size_t bound = static_cast<std::size_t>(directoryInfo.st_size) / kSmallestEntry;
+  if (bound <= kFewestReserved) return;
+  try {
+    search.found.reserve(std::min(bound, kMostReserved));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+}  // namespace
+
 int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& record) {
   EndDirectorySearch();
   if (const int err = InjectedFault(FileOp::FindFirst); err != 0) {
@@ -179,29 +207,7 @@ int FindFirst(const char* pattern, std::uint8_t attributeMask, FindFileRecord& r
     return err == ENOENT ? dos_error::kPathNotFound : DosCodeForErrno(err, false);
   }
   const int directoryFd = listing.Descriptor();
-  // The directory's size, where the file system tells one, bounds how many
-  // entries it holds: for a long listing, room reserved up front spares the
-  // copies and the fresh pages of a list that doubles its way up (pages
-  // reserved but never written cost nothing). The bound is two or three times
-  // what a folder of maps holds on ext4, so a short listing doubles instead:
-  // its copies cost little, and the room it would reserve from the bound
-  // (36 KB for 1,000 maps) would be a fifth of the program's heap.
-  struct stat directoryInfo {};
-  if (fstat(directoryFd, &directoryInfo) == 0 && directoryInfo.st_size > 0) {
-    constexpr std::size_t kSmallestEntry = 16;  // the bytes of a one-letter name on disk
-    constexpr std::size_t kFewestReserved = 1u << 12;
-    // A directory never shrinks on some file systems: one that once held
-    // many entries may now hold few, so the hint is bounded, and a system
-    // that refuses the room only costs the copies.
-    constexpr std::size_t kMostReserved = 1u << 18;
-    const std::size_t bound = static_cast<std::size_t>(directoryInfo.st_size) / kSmallestEntry;
-    if (bound > kFewestReserved) {
-      try {
-        search.found.reserve(std::min(bound, kMostReserved));
-      } catch (const std::bad_alloc&) {
-      }
-    }
-  }
+  ReserveForListing(directoryFd);
   const DosPattern patternForm = DosPatternOf(namePattern);
   unsigned char type = DT_UNKNOWN;
   while (const char* entryName = listing.Next(type)) {

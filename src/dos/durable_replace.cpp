@@ -13,7 +13,7 @@ void ReplaceDurably(DosFile& temp, const std::string& path, const std::string& f
     SyncDirectory(folder, steps.syncFolder);
   } catch (RuntimeError& failure) {
     // An open file closes itself as the error leaves.
-    if (!replaced && !RemoveQuietly(temp.name)) {
+    if (!replaced && RemoveQuietly(temp.name) != 0) {
       failure.words += "; " + temp.name + " could not be removed";
     }
     throw;

@@ -10,8 +10,8 @@
 #include "dos/fault_injection.h"
 #include "dos/trace_log.h"
 
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds patience,
-                   FailurePlace place) {
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds patience, FailurePlace place,
+                   void (*whileWaiting)()) {
   int err = InjectedFault(FileOp::Lock);
   if (err == 0) {
     // Not followed where it is a symlink, nor waited on where it is a FIFO.
@@ -39,6 +39,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds patience,
     }
     if (!waited) TraceLog("waiting for the lock of %s", path.c_str());
     waited = true;
+    if (whileWaiting != nullptr) whileWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -18,7 +18,10 @@ class FileLock {
   // lock. Raises the runtime error at `place` when the file cannot be opened
   // or locked, or when another process still holds the lock after
   // `patience`. Through the fault injection seam as FileOp::Lock.
-  FileLock(const std::string& path, std::chrono::milliseconds patience, FailurePlace place);
+  // `whileWaiting` is called at each turn of the wait, so that the caller's
+  // own business (an ending signal, the Break key) acts at once.
+  FileLock(const std::string& path, std::chrono::milliseconds patience, FailurePlace place,
+           void (*whileWaiting)() = nullptr);
 
  private:
   OwnedDescriptor fd_;

@@ -42,12 +42,31 @@ int FlushToDisk(int fd) {
   return fsync(fd);
 }
 
+// Creates `name` for writing (`how`: O_TRUNC to empty one that is there,
+// O_EXCL to refuse it) with the permissions `mode` less the umask.
+DosFile OpenForWriting(std::string name, int how, mode_t mode, FailurePlace place) {
+  DosFile file(std::move(name), true);
+  int err = InjectedFault(FileOp::Create);
+  if (err == 0) {
+    file.fd.Reset(open(file.name.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC | O_NOCTTY, mode));
+    if (!file.fd.IsOpen()) err = errno;
+  }
+  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
+  TraceLog("writing %s", file.name.c_str());
+  return file;
+}
+
 }  // namespace
 
 std::optional<std::string> CurrentDirectory() {
   std::array<char, 4096> directory{};
   if (getcwd(directory.data(), directory.size()) == nullptr) return std::nullopt;
   return std::string(directory.data());
+}
+
+int ChangeDirectory(const std::string& path) {
+  TraceLog("changing to the directory %s", path.c_str());
+  return chdir(path.c_str()) == 0 ? 0 : errno;
 }
 
 EntryKind KindOfEntry(const std::string& path) {
@@ -81,7 +100,10 @@ DosFile OpenPathForReading(const std::string& path, FailurePlace place) {
     } else if (!S_ISREG(info.st_mode)) {
       err = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
     } else {
-      fcntl(file.fd.Get(), F_SETFL, fcntl(file.fd.Get(), F_GETFL) & ~O_NONBLOCK);
+      // O_NONBLOCK changes nothing for a regular file, so it stays: a
+      // listing opens thousands, and two calls more for each were a third of
+      // its system calls. The size is kept for FileSize.
+      file.sizeAtOpen = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
   }
   if (err != 0) RaiseFileError(err, false, place, "read", file.name);
@@ -90,16 +112,7 @@ DosFile OpenPathForReading(const std::string& path, FailurePlace place) {
 }
 
 DosFile CreateForWriting(std::string_view dosName, FailurePlace place) {
-  DosFile file(ResolveDosName(dosName), true);
-  int err = InjectedFault(FileOp::Create);
-  if (err == 0) {
-    file.fd.Reset(
-        open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!file.fd.IsOpen()) err = errno;
-  }
-  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
-  TraceLog("writing %s", file.name.c_str());
-  return file;
+  return OpenForWriting(ResolveDosName(dosName), O_TRUNC, 0666, place);
 }
 
 void WriteBytes(DosFile& file, std::string_view bytes, FailurePlace place) {
@@ -149,6 +162,7 @@ std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place) {
 }
 
 std::uint64_t FileSize(const DosFile& file) {
+  if (file.sizeAtOpen) return *file.sizeAtOpen;
   struct stat info {};
   if (fstat(file.fd.Get(), &info) != 0 || info.st_size < 0) return 0;
   return static_cast<std::uint64_t>(info.st_size);
@@ -164,16 +178,7 @@ void CloseFile(DosFile& file, FailurePlace place) {
 }
 
 DosFile CreateExclusive(std::string_view name, FailurePlace place, unsigned permissions) {
-  DosFile file(std::string(name), true);
-  int err = InjectedFault(FileOp::Create);
-  if (err == 0) {
-    file.fd.Reset(open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                       static_cast<mode_t>(permissions)));
-    if (!file.fd.IsOpen()) err = errno;
-  }
-  if (err != 0) RaiseFileError(err, true, place, "create", file.name);
-  TraceLog("creating %s", file.name.c_str());
-  return file;
+  return OpenForWriting(std::string(name), O_EXCL, static_cast<mode_t>(permissions), place);
 }
 
 namespace {
@@ -293,9 +298,9 @@ void MakeFolders(const std::string& path, FailurePlace place, unsigned permissio
   }
 }
 
-bool RemoveQuietly(const std::string& name) {
+int RemoveQuietly(const std::string& name) {
   int err = InjectedFault(FileOp::Remove);
   if (err == 0 && unlink(name.c_str()) != 0) err = errno;
   TraceLog("removing %s: %s", name.c_str(), err == 0 ? "done" : std::strerror(err));
-  return err == 0;
+  return err;
 }

@@ -21,6 +21,10 @@
 // give it (removed, or a path longer than 4,095 bytes).
 std::optional<std::string> CurrentDirectory();
 
+// Makes `path` the current directory: 0, or the errno of why not (the
+// command line reports it and ends, since nothing has been touched yet).
+int ChangeDirectory(const std::string& path);
+
 enum class EntryKind { Missing, File, Directory, Other };
 EntryKind KindOfEntry(const std::string& path);
 
@@ -31,6 +35,8 @@ struct DosFile {
   OwnedDescriptor fd;
   std::string name;  // the name as it stands in the directory
   bool forWriting = false;
+  // A file opened for reading: its size when it was opened.
+  std::optional<std::uint64_t> sizeAtOpen;
 
   DosFile() = default;
   DosFile(std::string fileName, bool writing) : name(std::move(fileName)), forWriting(writing) {}
@@ -57,7 +63,9 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlac
 // (a file that grows meanwhile, or a device that never ends, is cut there).
 std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place);
 
-// The file's size as the system gives it now; 0 when it does not.
+// The file's size: for a file opened for reading, when it was opened (its
+// reader judges a file that shrank later by what it holds); else as the
+// system gives it now; 0 when it does not.
 std::uint64_t FileSize(const DosFile& file);
 
 // Closes the file; a failure raises the runtime error at `place`, with the
@@ -110,6 +118,6 @@ bool IsReadOnlyFile(const std::string& path);
 // is. A folder that cannot be made raises the runtime error at `place`.
 void MakeFolders(const std::string& path, FailurePlace place, unsigned permissions);
 
-// Removes the file `name`; false when that failed. For clean-up on a path
-// that is already failing.
-bool RemoveQuietly(const std::string& name);
+// Removes the file `name`: 0, or the errno of why not. For clean-up on a
+// path that is already failing, or of what a killed run left.
+int RemoveQuietly(const std::string& name);

@@ -1,18 +1,15 @@
 #include "dos/folder_listing.h"
 
-#include <dirent.h>
-
-#include <cerrno>
-
+#include "dos/directory_listing.h"
 #include "dos/fault_injection.h"
 
 int ListFolder(const std::string& folder, const std::function<bool(std::string_view)>& take) {
   if (const int err = InjectedFault(FileOp::ListDirectory); err != 0) return err;
-  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
-  if (listing == nullptr) return errno;
-  while (const dirent* entry = readdir(listing)) {
-    if (!take(entry->d_name)) break;
+  DirectoryListing listing(folder);
+  if (!listing.IsOpen()) return listing.Error();
+  unsigned char type = 0;
+  while (const char* name = listing.Next(type)) {
+    if (!take(name)) break;
   }
-  closedir(listing);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "dos/fault_injection.h"
 #include "dos/ignored_signal.h"
 #include "dos/owned_descriptor.h"
+#include "dos/shell_words.h"
 #include "dos/trace_log.h"
 
 extern char** environ;
@@ -57,11 +58,63 @@ std::string FindOnPath(std::string_view name) {
   return {};
 }
 
-int StartErrorOf(const std::string& file) {
+namespace {
+
+// As many scripts as Linux lets name one another's interpreter.
+constexpr int kMostInterpreters = 5;
+
+// The first bytes of `file`, as many as exec looks at for the "#!" line.
+std::string FileHead(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::array<char, 256> head{};
+  ssize_t got;
+  do {
+    got = read(fd, head.data(), head.size());
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return got > 0 ? std::string(head.data(), static_cast<std::size_t>(got)) : std::string();
+}
+
+bool IsBinaryFormat(std::string_view head) {
+  constexpr std::array<std::string_view, 6> kMagics = {
+      "\x7f"
+      "ELF",
+      "\xfe\xed\xfa\xce",
+      "\xfe\xed\xfa\xcf",
+      "\xce\xfa\xed\xfe",
+      "\xcf\xfa\xed\xfe",
+      "\xca\xfe\xba\xbe"};  // ELF; Mach-O
+  return std::any_of(kMagics.begin(), kMagics.end(),
+                     [&](std::string_view magic) { return head.starts_with(magic); });
+}
+
+// The interpreter a "#!" line names: up to the first blank or line end.
+std::string Interpreter(std::string_view head) {
+  head.remove_prefix(2);
+  while (!head.empty() && (head.front() == ' ' || head.front() == '\t')) head.remove_prefix(1);
+  const std::size_t end = head.find_first_of(" \t\n");
+  return std::string(head.substr(0, end));
+}
+
+int ExecErrorOf(const std::string& file, int depth) {
   struct stat info {};
   if (stat(file.c_str(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return EACCES;
-  return access(file.c_str(), X_OK) == 0 ? 0 : errno;
+  if (access(file.c_str(), X_OK) != 0) return errno;
+  const std::string head = FileHead(file);
+  if (IsBinaryFormat(head)) return 0;
+  if (!head.starts_with("#!")) return ENOEXEC;
+  if (depth == kMostInterpreters) return ELOOP;
+  const std::string interpreter = Interpreter(head);
+  if (interpreter.empty()) return ENOEXEC;
+  return ExecErrorOf(interpreter, depth + 1);
+}
+
+}  // namespace
+
+int StartErrorOf(const std::string& file) {
+  return ExecErrorOf(file, 0);
 }
 
 int DosCodeOfStartError(int err) {
@@ -118,16 +171,26 @@ ProgramEnding SpawnAndWaitUntraced(const std::string& file,
 }
 
 // Reads `from` until it ends, `most` bytes came or `deadline` passed.
-std::string ReadUntil(int from, std::chrono::steady_clock::time_point deadline, std::size_t most) {
+void KillAndReap(pid_t child) {
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::string ReadUntil(int from, std::chrono::steady_clock::time_point deadline, std::size_t most,
+                      const std::function<void()>& whileWaiting) {
+  constexpr std::chrono::milliseconds kTurn(100);
   std::string output;
   std::array<char, 512> buffer{};
   while (output.size() < most) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+    if (whileWaiting) whileWaiting();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
+    if (whileWaiting) left = std::min(left, kTurn);
     pollfd ready{from, POLLIN, 0};
     const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR) continue;
+    if ((polled < 0 && errno == EINTR) || (polled == 0 && whileWaiting)) continue;
     if (polled <= 0) break;
     const ssize_t got = read(from, buffer.data(), std::min(buffer.size(), most - output.size()));
     if (got < 0 && errno == EINTR) continue;
@@ -140,7 +203,8 @@ std::string ReadUntil(int from, std::chrono::steady_clock::time_point deadline, 
 }  // namespace
 
 std::string ProgramOutput(const std::string& file, const std::vector<std::string>& arguments,
-                          std::chrono::milliseconds patience, std::size_t most) {
+                          std::chrono::milliseconds patience, std::size_t most,
+                          const std::function<void()>& whileWaiting) {
   std::array<int, 2> ends{};
   if (pipe(ends.data()) != 0) return {};
   OwnedDescriptor reading(ends[0]);
@@ -160,19 +224,24 @@ std::string ProgramOutput(const std::string& file, const std::vector<std::string
   posix_spawn_file_actions_destroy(&actions);
   writing.Reset();  // the end of the output is the child's closing its own
   if (err != 0) return {};
-  std::string output = ReadUntil(reading.Get(), std::chrono::steady_clock::now() + patience, most);
-  // It has said what it is asked, or never will: either way it is not waited for.
-  kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  std::string output;
+  try {
+    output =
+        ReadUntil(reading.Get(), std::chrono::steady_clock::now() + patience, most, whileWaiting);
+  } catch (...) {
+    KillAndReap(child);  // the caller ends: the child goes first
+    throw;
   }
-  if (TraceOn()) TraceLog("%s printed \"%s\"", TracedWords(arguments).c_str(), output.c_str());
+  // It has said what it is asked, or never will: either way it is not waited for.
+  KillAndReap(child);
+  if (TraceOn()) TraceLog("%s printed \"%s\"", ShellLine(arguments).c_str(), output.c_str());
   return output;
 }
 
 ProgramEnding SpawnAndWait(const std::string& file, const std::vector<std::string>& arguments,
                            const BesideProgram& beside) {
   if (!TraceOn()) return SpawnAndWaitUntraced(file, arguments, beside);
-  TraceLog("running %s: %s", file.c_str(), TracedWords(arguments).c_str());
+  TraceLog("running %s: %s", file.c_str(), ShellLine(arguments).c_str());
   const ProgramEnding ending = SpawnAndWaitUntraced(file, arguments, beside);
   if (ending.startError != 0) {
     TraceLog("%s did not start: %s", file.c_str(), std::strerror(ending.startError));

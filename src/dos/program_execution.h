@@ -27,9 +27,13 @@ ProgramKind KindOfProgram(std::string_view path);
 std::string FindOnPath(std::string_view name);
 
 // What starting `file` would meet, as far as it can be told without starting
-// it, in the errno the system would give: ENOENT for a file that is not
-// there, EACCES for a directory or a file nobody may run; else 0. So a dry
-// run stops where the launch would.
+// it, in the errno the system's exec would give: ENOENT for a file that is
+// not there, EACCES for a directory or a file nobody may run, ENOEXEC for
+// one in no format it runs (not ELF nor Mach-O, nor "#!": an empty file,
+// text without an interpreter line, a DOS program); for a "#!" script the
+// same of its interpreter (ENOENT when it is not there, EACCES for a
+// folder), ELOOP past five scripts in a row; else 0. Nothing is run. So
+// the check before the menu and a dry run stop where the launch would.
 int StartErrorOf(const std::string& file);
 
 // The DOS code of a start that failed with `err`: 11 for a file the system
@@ -56,9 +60,12 @@ using BesideProgram = std::function<void(std::chrono::milliseconds)>;
 // program that cannot be started. The one reader of a child's output: a
 // host look-up in a child of its own (net/host_lookup) is the one other
 // child that speaks through a pipe, and reads it between the turns of a
-// wait instead.
+// wait instead. `whileWaiting`, when given, is called at each turn of the
+// wait (a tenth of a second at most), so that the caller's ending signal or
+// Ctrl-C acts at once rather than when the patience is over.
 std::string ProgramOutput(const std::string& file, const std::vector<std::string>& arguments,
-                          std::chrono::milliseconds patience, std::size_t most);
+                          std::chrono::milliseconds patience, std::size_t most,
+                          const std::function<void()>& whileWaiting = {});
 
 // Starts `file` with `arguments` (the first is the name it is given) and
 // waits for it to end, running `beside` meanwhile when there is one.

@@ -19,6 +19,13 @@ CapturedStreams* capturedStreams = nullptr;
 int outputFailure = 0;
 bool outputWritten = false;
 bool outputClosedAtStart = false;
+TerminalTextFilter terminalFilter = nullptr;
+
+// The text as `fd` is to get it.
+std::string ForStream(int fd, std::string_view text) {
+  if (terminalFilter == nullptr || isatty(fd) != 1) return std::string(text);
+  return terminalFilter(text);
+}
 
 // A stream whose reader is gone (a pipe closed early) must not end the
 // program with SIGPIPE before the other stream has its line and the status
@@ -53,7 +60,8 @@ void WriteStandardOutput(std::string_view text) {
   }
   if (text.empty() || outputFailure != 0) return;
   outputWritten = true;
-  outputFailure = outputClosedAtStart ? EBADF : WriteAll(STDOUT_FILENO, text);
+  outputFailure =
+      outputClosedAtStart ? EBADF : WriteAll(STDOUT_FILENO, ForStream(STDOUT_FILENO, text));
 }
 
 bool StandardOutputIsTerminal() {
@@ -64,8 +72,12 @@ void WriteStandardError(std::string_view text) {
   if (capturedStreams != nullptr) {
     capturedStreams->error.append(text);
   } else {
-    WriteAll(STDERR_FILENO, text);  // nowhere left to report to
+    WriteAll(STDERR_FILENO, ForStream(STDERR_FILENO, text));  // nowhere left to report to
   }
+}
+
+void FilterTextForTerminals(TerminalTextFilter filter) {
+  terminalFilter = filter;
 }
 
 int CloseStandardOutput() {

@@ -23,6 +23,15 @@ void WriteStandardOutput(std::string_view text);
 bool StandardOutputIsTerminal();
 void WriteStandardError(std::string_view text);
 
+// What a stream that is a terminal gets instead of `text`: the text as the
+// terminal is to show it (main.cpp gives console/shown_name.h's rule, which
+// this layer cannot know), so that no control byte of a path or a value in
+// a message reaches the terminal. A stream that is no terminal gets the
+// bytes as they stand (a dry run's lines stay byte-exact in a pipe). None
+// until one is given.
+using TerminalTextFilter = std::string (*)(std::string_view text);
+void FilterTextForTerminals(TerminalTextFilter filter);
+
 // At the end: closes standard output and returns the errno of its first
 // failed write or of the close, or 0 when all it was given reached it. After
 // a failure nothing more is written to it.

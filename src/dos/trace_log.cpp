@@ -98,14 +98,3 @@ void TraceLog(const char* format, ...) {
   line += '\n';
   WriteWhole(fd, line);
 }
-
-std::string TracedWords(const std::vector<std::string>& words) {
-  std::string traced;
-  for (const std::string& word : words) {
-    if (!traced.empty()) traced += ' ';
-    traced += '\'';
-    for (const char c : word) traced += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    traced += '\'';
-  }
-  return traced;
-}

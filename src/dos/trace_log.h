@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Opens `path` for the trace: appended to, created with the permissions
 // 0600 when missing; a symbolic link, a terminal or anything but a regular
@@ -27,6 +26,3 @@ bool TraceOn();
 // is written as \xNN, so a line from outside input stays one line and never
 // reaches a terminal that shows the file as a command. Nothing when off.
 void TraceLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// `words` in single quotes, blank-separated, for a traced command.
-std::string TracedWords(const std::vector<std::string>& words);

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "console/console.h"
+#include "console/shown_name.h"
+#include "console/text_output.h"
 #include "dos/failure.h"
 #include "dos/files.h"
 #include "dos/path_parts.h"
@@ -72,7 +75,8 @@ std::string DosBoxLineFault(std::string_view text, bool quoted) {
 
 ProgramStart CheckMountableDirectory(const std::string& path, std::string_view directory) {
   if (const std::string fault = DosBoxLineFault(directory, true); !fault.empty()) {
-    return CannotStart(dos_error::kPathNotFound, path,
+    // The path holds the very byte: it is shown, never sent as it stands.
+    return CannotStart(dos_error::kPathNotFound, ShownText(path, TextOutput.utf8),
                        "DOSBox cannot mount a directory whose path holds " + fault);
   }
   return {};
@@ -128,10 +132,10 @@ ProgramStart PrepareDosBox(const std::string& path, std::string_view commandTail
   const bool longMount = directory.size() > kClassicDosBoxLongestMount;
   // Without a network every DOSBox takes the same words, and a short
   // path mounts in every one: only otherwise is it asked what it is.
-  const DosBoxFlavour flavour = tunnel.mode == IpxTunnel::Mode::Off && !longMount
-                                    ? DosBoxFlavour::Classic
-                                : known ? *known
-                                        : AskDosBoxFlavour(start.program);
+  const DosBoxFlavour flavour =
+      tunnel.mode == IpxTunnel::Mode::Off && !longMount ? DosBoxFlavour::Classic
+      : known                                           ? *known
+              : AskDosBoxFlavour(start.program, std::chrono::seconds(3), [] { CheckBreak(); });
   if (longMount && flavour == DosBoxFlavour::Classic) {
     return CannotStart(dos_error::kPathNotFound, path,
                        "DOSBox 0.74 cannot mount a directory whose path is longer than " +

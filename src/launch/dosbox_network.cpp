@@ -10,8 +10,9 @@ namespace {
 // What `program --version` wrote to standard output and standard error
 // within `patience`: enough to hold the version line; the rest is not waited
 // for.
-std::string VersionOutput(const std::string& program, std::chrono::milliseconds patience) {
-  return ProgramOutput(program, {program, "--version"}, patience, 4096);
+std::string VersionOutput(const std::string& program, std::chrono::milliseconds patience,
+                          const std::function<void()>& whileWaiting) {
+  return ProgramOutput(program, {program, "--version"}, patience, 4096, whileWaiting);
 }
 
 }  // namespace
@@ -26,8 +27,10 @@ DosBoxFlavour FlavourOfDosBox(std::string_view program, std::string_view version
   return DosBoxFlavour::Classic;
 }
 
-DosBoxFlavour AskDosBoxFlavour(const std::string& program, std::chrono::milliseconds patience) {
-  const DosBoxFlavour flavour = FlavourOfDosBox(program, VersionOutput(program, patience));
+DosBoxFlavour AskDosBoxFlavour(const std::string& program, std::chrono::milliseconds patience,
+                               const std::function<void()>& whileWaiting) {
+  const DosBoxFlavour flavour =
+      FlavourOfDosBox(program, VersionOutput(program, patience, whileWaiting));
   TraceLog("%s is %s", program.c_str(),
            flavour == DosBoxFlavour::Staging ? "DOSBox Staging"
            : flavour == DosBoxFlavour::X     ? "DOSBox-X"

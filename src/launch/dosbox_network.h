@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,10 @@ DosBoxFlavour FlavourOfDosBox(std::string_view program, std::string_view version
 // Runs `program --version` (no shell, its output captured, standard input
 // empty) and tells its flavour from what it printed within `patience`; one
 // that takes longer is killed. Only asked at the launch: it starts a process.
+// `whileWaiting` as for ProgramOutput (dos/program_execution.h).
 DosBoxFlavour AskDosBoxFlavour(const std::string& program,
-                               std::chrono::milliseconds patience = std::chrono::seconds(3));
+                               std::chrono::milliseconds patience = std::chrono::seconds(3),
+                               const std::function<void()>& whileWaiting = {});
 
 // The words the tunnel adds: `options` go right after the program's name,
 // `commands` are -c commands that run before the mount (not yet written as

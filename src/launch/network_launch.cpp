@@ -8,6 +8,7 @@
 #include "dos/files.h"
 #include "net/host_port.h"
 #include "net/ipx_join.h"
+#include "net/join_node_memory.h"
 #include "net/join_ports.h"
 
 NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& network)
@@ -37,9 +38,10 @@ void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed) {
     }
   }
   if (!relay_) return;
-  IpxJoinResult joined = WaitForIpxServer(
-      network_.host, network_.port, std::chrono::seconds(network_.waitSeconds), pressed,
-      JoinPorts(CurrentDirectory().value_or("."), network_.host, network_.port));
+  const std::string directory = CurrentDirectory().value_or(".");
+  IpxJoinResult joined =
+      WaitForIpxServer(network_.host, network_.port, std::chrono::seconds(network_.waitSeconds),
+                       pressed, KeepingFor(directory, network_.port));
   if (joined.dosCode != 0) throw ProgramEnd{joined.dosCode, "fstarter: " + joined.reason + "\n"};
   relay_->Attach(std::move(joined.socket), joined.answer, joined.server);
 }

@@ -41,5 +41,9 @@ std::string UserMapSwitch(MapPathForm form) {
 }
 
 std::string UserMapFile(std::string_view name) {
-  return DirectoryAsNamedOnDisk(MapFolderPart(MatchSettings.MapPath.view())) + std::string(name);
+  return UserMapFolder() + std::string(name);
+}
+
+std::string UserMapFolder() {
+  return DirectoryAsNamedOnDisk(MapFolderPart(MatchSettings.MapPath.view()));
 }

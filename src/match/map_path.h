@@ -50,3 +50,6 @@ std::string UserMapSwitch(MapPathForm form);
 // The file of a map of the catalogue named `name`: the folder part of MapPath,
 // each name as it stands on disk, and the name, as a path of this system.
 std::string UserMapFile(std::string_view name);
+// The map folder as named on the disk, "" or ending in '/': what UserMapFile
+// puts before a name, for a listing that reads every map of it.
+std::string UserMapFolder();

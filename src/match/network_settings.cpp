@@ -45,12 +45,9 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
   if (options.host && options.join != nullptr) {
     return Line("--host and --join cannot be used together: one machine hosts, the others join");
   }
-  if (!options.host && options.join == nullptr) {
-    if (options.port != nullptr && !options.again) {
-      return Line("--port goes with --host or --join");
-    }
-    return {};
-  }
+  // --port or --wait with neither role nor --again never gets here: the
+  // option table's rules refuse it first (app/option_table.h).
+  if (!options.host && options.join == nullptr) return {};
   if (options.host && options.wait != nullptr) return Line("--wait goes with --join");
   NetworkSettingsRecord read;
   read.role = options.host ? NetworkSettingsRecord::Host : NetworkSettingsRecord::Join;

@@ -40,9 +40,11 @@ struct NetworkOptions {
 // line (with its newline) that says what is wrong and leaves `settings` as
 // it was: both roles, a port that is not a number from 1 to 65535 (in
 // --port or after the colon; from 1024 for hosting, unless root), the port
-// given twice and different, --port with neither role, a wait that is not
+// given twice and different, a wait that is not
 // a number of seconds from 1 to 3600, an empty host, an IPv6 address, a
-// host with a character no host name or IPv4 address has.
+// host with a character no host name or IPv4 address has. With neither
+// role the options are not read (the option table refuses --port and
+// --wait without one) and `settings` is left as it was.
 std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRecord& settings);
 
 // What the others type to join a host at `address` on `port`: the address,

@@ -66,12 +66,12 @@ std::string Dotted(std::uint32_t address) {
 class JoinWait {
  public:
   JoinWait(const std::string& host, int port, milliseconds patience, Clock::time_point since,
-           const std::vector<int>& ports)
+           const JoinKeeping& keeping)
       : host_(host),
         port_(port),
         where_(host + ":" + std::to_string(port)),
         patience_(patience),
-        ports_(ports),
+        keeping_(keeping),
         lookup_(host),
         decisions_(since, patience) {}
 
@@ -79,9 +79,7 @@ class JoinWait {
     for (;;) {
       if (auto failed = Resolve()) return std::move(*failed);
       const JoinStep step = decisions_.Tick(Clock::now());
-      if (step.sendRequest && !socket_->Send(decisions_.Request())) {
-        return Failure("cannot send to " + where_ + ": " + std::strerror(errno));
-      }
+      if (step.sendRequest) SendRequest();
       if (step.outcome != JoinOutcome::Waiting) return Ended(step.outcome);
       const auto wait = std::clamp(
           std::chrono::duration_cast<milliseconds>(step.wake - Clock::now()) + milliseconds(1),
@@ -104,12 +102,29 @@ class JoinWait {
     if (!found->error.empty())
       return Failure("cannot find the host " + host_ + ": " + found->error);
     socket_ = std::make_unique<IpxJoinSocket>();
-    if (!socket_->Open(found->addresses.front(), port_, ports_)) {
+    const std::uint32_t first = found->addresses.front();
+    firstAddress_ = Dotted(first);
+    const std::vector<int> ports =
+        keeping_.ports ? keeping_.ports(firstAddress_) : std::vector<int>{};
+    if (!socket_->Open(first, port_, ports)) {
       return Failure("cannot reach " + where_ + ": " + std::strerror(errno));
     }
+    std::optional<IpxAssignedNode> remembered;
+    if (keeping_.recall) remembered = keeping_.recall(firstAddress_);
     decisions_.Resolved(Clock::now(), found->addresses, static_cast<std::uint16_t>(port_),
-                        socket_->OwnNode());
+                        socket_->OwnNode(), remembered);
     return std::nullopt;
+  }
+
+  // To each of the host's addresses. A send that fails (a local firewall's
+  // EPERM, a route not there yet) is counted and tried again with the next.
+  void SendRequest() {
+    for (const std::uint32_t address : decisions_.HostAddresses()) {
+      if (!socket_->SendTo(address, decisions_.Request())) {
+        ++sendsFailed_;
+        sendError_ = errno;
+      }
+    }
   }
 
   // What arrives within `waitMs`, on the socket or from the resolver; the
@@ -129,12 +144,28 @@ class JoinWait {
     return std::nullopt;
   }
 
+  // The addresses asked, when the name had more than one.
+  std::string Tried() const {
+    const std::vector<std::uint32_t>& addresses = decisions_.HostAddresses();
+    if (addresses.size() < 2) return "";
+    std::string text = " (";
+    for (const std::uint32_t address : addresses) {
+      text += (text.size() > 2 ? ", " : "") + Dotted(address);
+    }
+    return text + ")";
+  }
+
   IpxJoinResult Ended(JoinOutcome outcome) {
     const auto seconds =
         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience_).count());
     switch (outcome) {
       case JoinOutcome::Joined: {
         ClearScreen();
+        socket_->AimAt(decisions_.Server());
+        if (const auto node = ParseIpxRegistrationReply(decisions_.Answer());
+            node && keeping_.remember) {
+          keeping_.remember(firstAddress_, *node);
+        }
         IpxJoinResult joined;
         joined.answer = decisions_.Answer();
         joined.server = decisions_.Server();
@@ -150,7 +181,12 @@ class JoinWait {
       case JoinOutcome::Waiting:
         break;
     }
-    std::string reason = "no IPX server answered at " + where_ + " within " + seconds + " seconds";
+    std::string reason =
+        "no IPX server answered at " + where_ + Tried() + " within " + seconds + " seconds";
+    if (sendsFailed_ > 0) {
+      reason += " (" + std::to_string(sendsFailed_) +
+                " registrations could not be sent: " + std::strerror(sendError_) + ")";
+    }
     if (const auto elsewhere = decisions_.AnsweredElsewhere()) {
       const std::string other = Dotted(elsewhere->address);
       reason += " (an answer came from " + other + ", which is not " + host_ +
@@ -163,7 +199,10 @@ class JoinWait {
   int port_;
   std::string where_;
   milliseconds patience_;
-  std::vector<int> ports_;
+  JoinKeeping keeping_;
+  std::string firstAddress_;
+  int sendsFailed_ = 0;
+  int sendError_ = 0;
   HostLookup lookup_;
   IpxJoinDecisions decisions_;
   std::unique_ptr<IpxJoinSocket> socket_;
@@ -174,6 +213,6 @@ class JoinWait {
 }  // namespace
 
 IpxJoinResult WaitForIpxServer(const std::string& host, int port, milliseconds patience,
-                               Clock::time_point since, const std::vector<int>& ports) {
-  return JoinWait(host, port, patience, since, ports).Run();
+                               Clock::time_point since, const JoinKeeping& keeping) {
+  return JoinWait(host, port, patience, since, keeping).Run();
 }

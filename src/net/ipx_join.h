@@ -20,7 +20,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,19 @@ struct IpxJoinResult {
   UdpSource server;  // where the answer came from: the only sender the relay takes
 };
 
-// Joins `host` at `port` from the first free of `ports` (net/join_ports.h).
+// What a join keeps from one run to the next, by the host's first resolved
+// address (dotted), so that however the host was spelled a re-run is the
+// same player to the server: the local ports to try (net/join_ports.h) and
+// the node the server gave last time (net/join_node_memory.h). Each may be
+// empty: any port, nothing remembered.
+struct JoinKeeping {
+  std::function<std::vector<int>(const std::string& address)> ports;
+  std::function<std::optional<IpxAssignedNode>(const std::string& address)> recall;
+  std::function<void(const std::string& address, IpxAssignedNode node)> remember;
+};
+
+// Joins `host` at `port`.
 IpxJoinResult WaitForIpxServer(const std::string& host, int port,
                                std::chrono::milliseconds patience,
                                std::chrono::steady_clock::time_point since,
-                               const std::vector<int>& ports = {});
+                               const JoinKeeping& keeping = {});

@@ -10,10 +10,12 @@ IpxJoinDecisions::IpxJoinDecisions(Clock::time_point since, milliseconds patienc
     : since_(since), deadline_(since + patience) {}
 
 void IpxJoinDecisions::Resolved(Clock::time_point now, std::vector<std::uint32_t> hostAddresses,
-                                std::uint16_t serverPort, IpxAssignedNode own) {
+                                std::uint16_t serverPort, IpxAssignedNode own,
+                                std::optional<IpxAssignedNode> remembered) {
   hostAddresses_ = std::move(hostAddresses);
   serverPort_ = serverPort;
   own_ = own;
+  named_ = remembered.value_or(own);
   resolved_ = true;
   nextSend_ = now;
 }
@@ -28,7 +30,8 @@ JoinStep IpxJoinDecisions::Tick(Clock::time_point now) {
     step.sendRequest = true;
     sentAny_ = true;
     lastSent_ = now >= deadline_;
-    nextSend_ = std::min(now + kResendInterval, deadline_);
+    nextSend_ = std::min(now + resend_, deadline_);
+    resend_ = std::min(resend_ * 2, kLongestResend);
   }
   const Clock::time_point end = deadline_ + kLateAnswer;
   step.wake = resolved_ && !lastSent_ ? nextSend_ : end;
@@ -60,6 +63,13 @@ bool IpxJoinDecisions::Received(Clock::time_point now, std::span<const std::uint
     heardHost_ = true;
     return false;
   }
+  if (*node != named_ && !renamed_) {
+    named_ = *node;
+    renamed_ = true;
+    nextSend_ = now;
+    lastSent_ = false;
+    return false;
+  }
   std::copy(datagram.begin(), datagram.end(), answer_.begin());
   server_ = from;
   joined_ = true;
@@ -73,5 +83,5 @@ std::optional<long long> IpxJoinDecisions::SecondsToShow(Clock::time_point now) 
 }
 
 std::array<std::uint8_t, kIpxHeaderBytes> IpxJoinDecisions::Request() const {
-  return IpxRegistrationRequest(own_);
+  return IpxRegistrationRequest(named_);
 }

@@ -70,13 +70,22 @@ bool IpxJoinSocket::Open(std::uint32_t host, int port, const std::vector<int>& p
 }
 
 bool IpxJoinSocket::Send(std::span<const std::uint8_t> datagram) {
+  return SendTo(server_.sin_addr.s_addr, datagram);
+}
+
+bool IpxJoinSocket::SendTo(std::uint32_t address, std::span<const std::uint8_t> datagram) {
+  const sockaddr_in to = Ipv4(address, ntohs(server_.sin_port));
   for (;;) {
-    if (sendto(socket_, datagram.data(), datagram.size(), 0,
-               reinterpret_cast<const sockaddr*>(&server_), sizeof server_) >= 0) {
+    if (sendto(socket_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to) >= 0) {
       return true;
     }
     if (errno != EINTR) return false;
   }
+}
+
+void IpxJoinSocket::AimAt(UdpSource server) {
+  server_ = Ipv4(server.address, server.port);
 }
 
 long IpxJoinSocket::Receive(std::span<std::uint8_t> buffer, int timeoutMs, UdpSource& from) {

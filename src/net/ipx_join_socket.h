@@ -34,9 +34,14 @@ class IpxJoinSocket {
   // bound port. What every registration names as its source.
   IpxAssignedNode OwnNode() const { return own_; }
 
-  // Sends one datagram to the server; false with errno set when it fails.
-  // (An unconnected socket is never told of an ICMP refusal.)
+  // Sends one datagram to the server (or to another of the host's
+  // addresses at its port); false with errno set when it fails. (An
+  // unconnected socket is never told of an ICMP refusal.)
   bool Send(std::span<const std::uint8_t> datagram);
+  bool SendTo(std::uint32_t address, std::span<const std::uint8_t> datagram);
+
+  // From now on Send goes to `server`: where the server's answer came from.
+  void AimAt(UdpSource server);
 
   // One datagram from anyone, its sender in `from`, or 0 bytes when none
   // came within `timeoutMs`; -1 with errno set when the socket failed.

@@ -68,6 +68,11 @@ class KeyDecoder {
   // When the waiting sequence's delay ends; nothing when none waits.
   std::optional<Milliseconds> Deadline() const;
 
+  // Whether what is left of a control sequence cut off after its wait is
+  // still being dropped: a parameter or final byte that comes next (a typed
+  // letter too) goes with it; any other byte ends that.
+  bool DroppingRemains() const { return swallowing_; }
+
   bool HasKey() const { return !keys_.empty(); }
   const KeyPress& NextKey() const { return keys_.front(); }
   KeyPress TakeKey();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "terminal/monotonic_clock.h"
+#include "terminal/signal_wake.h"
 #include "terminal/terminal_wait.h"
 
 namespace {
@@ -46,8 +47,8 @@ std::size_t EndOfDeviceAttributes(std::string_view seen) {
   return std::string_view::npos;
 }
 
-TerminalReply AskTerminal(int terminal, std::string_view questions, int patienceMs,
-                          int owedEarlier) {
+TerminalReply AskTerminal(int terminal, std::string_view questions, int patienceMs, int owedEarlier,
+                          int wake) {
   TerminalReply reply;
   if (!WriteAll(terminal, std::string(questions) + std::string(kAttributesQuestion))) return reply;
   const Milliseconds end = MonotonicNow() + patienceMs;
@@ -56,8 +57,12 @@ TerminalReply AskTerminal(int terminal, std::string_view questions, int patience
   while (owed > 0) {
     const Milliseconds left = end - MonotonicNow();
     if (left <= 0) break;
-    const WaitOutcome outcome = WaitForInput(terminal, -1, static_cast<int>(left));
-    if (outcome.kind == WaitOutcome::Kind::Interrupted) continue;
+    const WaitOutcome outcome = WaitForInput(terminal, wake, static_cast<int>(left));
+    if (outcome.kind == WaitOutcome::Kind::Woken && EndingSignalArrived()) break;
+    if (outcome.kind == WaitOutcome::Kind::Interrupted ||
+        outcome.kind == WaitOutcome::Kind::Woken) {
+      continue;
+    }
     if (outcome.kind != WaitOutcome::Kind::Terminal) break;
     char bytes[256];
     const ssize_t got = read(terminal, bytes, sizeof bytes);
@@ -76,12 +81,13 @@ TerminalReply AskTerminal(int terminal, std::string_view questions, int patience
     }
   }
   reply.answered = owed == 0;
+  if (wake >= 0) WakeForPendingSignals();
   return reply;
 }
 
-bool DrainLateInput(int terminal, LateInputWait wait) {
+bool DrainLateInput(int terminal, LateInputWait wait, int wake) {
   const bool answered =
-      AskTerminal(terminal, kPositionQuestion, wait.patienceMs, wait.owedEarlier).answered;
+      AskTerminal(terminal, kPositionQuestion, wait.patienceMs, wait.owedEarlier, wake).answered;
   tcflush(terminal, TCIFLUSH);
   return answered;
 }

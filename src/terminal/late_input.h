@@ -46,15 +46,17 @@ struct TerminalReply {
 // Nothing is thrown away: the start's check of the terminal (the width of
 // ambiguous glyphs, terminal/ambiguous_width.h) asks this way too, and keys
 // typed meanwhile are the program's. Not answered also when the questions
-// could not be written.
-// `owedEarlier` answers to questions asked before come first, and are waited
-// for too.
+// could not be written. `owedEarlier` answers to questions asked before come
+// first, and are waited for too. With the signals' wake-up descriptor
+// `wake`, an ending signal ends the wait at once, and stays pending
+// (terminal/terminal_signals.h).
 TerminalReply AskTerminal(int terminal, std::string_view questions,
-                          int patienceMs = kLateInputPatience, int owedEarlier = 0);
+                          int patienceMs = kLateInputPatience, int owedEarlier = 0, int wake = -1);
 
 // Asks, waits and throws away on `terminal` (in raw mode). True when the
-// answer arrived in time; false also when the question could not be written.
-bool DrainLateInput(int terminal, LateInputWait wait = {});
+// answer arrived in time; false also when the question could not be written,
+// or an ending signal ended the wait (with `wake`, as for AskTerminal).
+bool DrainLateInput(int terminal, LateInputWait wait = {}, int wake = -1);
 
 // Just past the first device attributes' answer in `seen`; npos while there
 // is none.

@@ -47,6 +47,7 @@ int RunOnTerminal(const std::function<int()>& program) {
     // does nothing; it is there for a way out that forgets to.
     device.Close({});
     AttachConsoleDevice(nullptr);
+    if (const int signal = device.EndSignalAtClose(); signal != 0) return 128 + signal;
     return status;
   } catch (...) {
     // What escapes the program (an exception nobody expected) still finds

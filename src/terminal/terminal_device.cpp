@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <string>
+#include <utility>
 
 #include "console/key_codes.h"
 #include "dos/failure.h"
@@ -133,6 +134,9 @@ void TerminalDevice::Suspend() {
   if (state_ != State::Active) return;
   GiveBack(true);
   state_ = State::Suspended;
+  // An ending signal during the wait for the terminal's answers: the
+  // program ends there, and what it was about to start is not started.
+  if (lateEndSignal_ != 0) EndBySignal(std::exchange(lateEndSignal_, 0));
 }
 
 void TerminalDevice::Resume() {
@@ -176,6 +180,11 @@ void TerminalDevice::GiveBack(bool held, std::string_view closingText) {
   if (!held) return;
   GiveBackSettings();
   port_.RemoveSignals();
+  // What arrived while the terminal's answers were awaited, or after;
+  // only an ending signal still matters.
+  if (const int signal = port_.TakeSignals().endSignal; signal != 0 && lateEndSignal_ == 0) {
+    lateEndSignal_ = signal;
+  }
   sent_.Invalidate();
 }
 

@@ -31,6 +31,10 @@
 // A terminal wide enough shows the console's side panel to the right of the
 // screen with every frame (terminal_output.h).
 //
+// An ending signal that arrives while the terminal is given back (the wait
+// for its answers) ends that wait at once: at Suspend the program ends
+// there, and at the close its status becomes 128 + the signal.
+//
 // While the program is busy, BreakArrived looks for an ending signal or the
 // Break key among what arrived, without waiting and without showing a frame.
 //
@@ -73,6 +77,11 @@ class TerminalDevice final : public ConsoleDevice {
   void Resume() override;
   void Close(std::string_view closingText) override;
 
+  // The ending signal that arrived as the terminal was given back at the
+  // close (during the wait for its answers, say), when no signal had ended
+  // the program before; 0 for none. The program's status becomes 128 + it.
+  int EndSignalAtClose() const { return endedBySignal_ ? 0 : lateEndSignal_; }
+
  private:
   enum class State { Active, Suspended, Closed };
 
@@ -104,7 +113,8 @@ class TerminalDevice final : public ConsoleDevice {
   bool repaint_ = false;
   bool relayOut_ = false;  // the room beside the screen may have changed
   bool endedBySignal_ = false;
-  bool asked_ = false;  // the questions sent with the first frame (startup_answers.h)
+  int lateEndSignal_ = 0;  // arrived as the terminal was given back
+  bool asked_ = false;     // the questions sent with the first frame (startup_answers.h)
   StartupAnswers answers_;
   Milliseconds askedAt_ = 0;
 };

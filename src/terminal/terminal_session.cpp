@@ -56,7 +56,7 @@ void TerminalSession::TakeSettings() {
 
 void TerminalSession::GiveBackSettings() {
   if (!raw_) return;
-  DrainLateInput(fd_.Get(), lateWait_);
+  DrainLateInput(fd_.Get(), lateWait_, SignalWakeDescriptor());
   ForgetCrashRestore();
   SetAttributes(fd_.Get(), TCSAFLUSH, found_);
   raw_ = false;

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "terminal/signal_wake.h"
+
 namespace {
 
 // Lock-free atomics, so that the handlers may set them and the key loop can
@@ -232,6 +234,21 @@ bool JobControlAvailable() {
 
 int SignalWakeDescriptor() {
   return wakePipe[0];
+}
+
+bool EndingSignalArrived() {
+  std::array<char, 64> drain{};
+  while (wakePipe[0] >= 0 && read(wakePipe[0], drain.data(), drain.size()) > 0) {
+  }
+  return endSignal.load() != 0;
+}
+
+void WakeForPendingSignals() {
+  if (wakePipe[1] < 0) return;
+  if (endSignal.load() != 0 || breakKey.load() != 0 || stopRequested.load() != 0 ||
+      continued.load() != 0 || resized.load() != 0) {
+    Wake();
+  }
 }
 
 PendingSignals TakePendingSignals() {

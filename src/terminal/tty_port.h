@@ -5,8 +5,10 @@
 
 #include <array>
 
+#include "terminal/late_input.h"
 #include "terminal/terminal_port.h"
 #include "terminal/terminal_session.h"
+#include "terminal/terminal_signals.h"
 
 class TtyPort final : public TerminalPort {
  public:

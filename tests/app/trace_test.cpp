@@ -1,6 +1,7 @@
 // --log and FSTARTER_LOG on a whole F10: the trace names what was read and
 // rewritten and what was started, and nothing of it reaches the terminal;
 // a file it may not write ends the program before anything is done.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -44,9 +45,9 @@ TEST(Trace, NamesTheFilesReadAndRewrittenAndTheLauncherStarted) {
   ASSERT_EQ(RunWithKeys({"--log=trace.log", "-C", "game"}, {keys::F(10)}), 0);
   const std::string trace = dir.ReadFile("trace.log");
   for (const char* said :
-       {"] fstarter 1.12 started in ", "'--log=trace.log' '-C' 'game'\n",
+       {"] fstarter 1.12 started in ", "'--log=trace.log' -C game\n",
         "] changing to the directory game\n", "] reading duke3d.cfg\n",
-        "] duke3d.cfg: the player's name is \"Tester\"\n", "] creating commit.in\n",
+        "] duke3d.cfg: the player's name is \"Tester\"\n", "] writing commit.in\n",
         "] commit.in: NUMPLAYERS = ", "] renamed commit.in to commit.dat\n",
         "] renamed duke3d.in to duke3d.cfg\n", "] the match is recorded for ", "] the launcher ",
         "] running ", "COMMIT.EXE ended\n"}) {
@@ -54,6 +55,27 @@ TEST(Trace, NamesTheFilesReadAndRewrittenAndTheLauncherStarted) {
   }
   EXPECT_EQ(dir.streams.error, "");
   EXPECT_EQ(dir.streams.output.find("reading"), std::string::npos);
+}
+
+// A DOS launcher: the trace holds the whole DOSBox command, as a line a
+// shell would take back.
+TEST(Trace, NamesTheDosBoxCommandWithEveryArgument) {
+  TempGameDir dir;
+  LayOutGame(dir);
+  dir.WriteFile("COMMIT.EXE", "MZ\x90");
+  dir.MakeDirectory("bin");
+  dir.WriteFile("bin/dosbox", "#!/bin/sh\nexit 0\n");
+  ASSERT_EQ(chmod("bin/dosbox", 0755), 0);
+  const std::string dosBox = dir.Path() + "/bin/dosbox";
+  ASSERT_EQ(RunWithKeys({"--log=trace.log", "--dosbox=" + dosBox}, {keys::F(10)}), 0);
+  const std::string trace = dir.ReadFile("trace.log");
+  const std::size_t running = trace.find("] running " + dosBox + ": dosbox ");
+  ASSERT_NE(running, std::string::npos) << trace;
+  const std::string line = trace.substr(running, trace.find('\n', running) - running);
+  for (const char* word : {" -c ", "mount c", " c: ", "COMMIT.EXE", " exit"}) {
+    EXPECT_NE(line.find(word), std::string::npos) << word << " in " << line;
+  }
+  EXPECT_NE(trace.find("] " + dosBox + " ended\n"), std::string::npos) << trace;
 }
 
 TEST(Trace, ALogThatCannotBeWrittenEndsTheProgramBeforeTheDirectoryIsTouched) {

@@ -2,7 +2,7 @@
 # ctest's check of the shell completions the build wrote: each shell loads
 # its file without a word on standard error and completes the options, the
 # catalogue's map names (under the game directory -C names, when one is on
-# the line), directories, commands and hosts. The options expected are read
+# the line), directories, files, commands and hosts. The options expected are read
 # from the program's --help, which is made from the same table, so a row the
 # completions missed fails here. Without the shell the test skips (77), and
 # under CI fails, as every test whose tool is missing does.
@@ -108,6 +108,7 @@ expect game "sub" fstarter -C s
 expect game "-Csub" fstarter -Cs
 expect game "sub" fstarter --directory = s
 expect . "fs-dosbox" fstarter --dosbox = fs-dos
+expect game "notes.txt" fstarter --log = n
 expect . "lan-server" fstarter --join = lan
 expect . "" fstarter --port =
 expect . "" fstarter --width ""
@@ -160,6 +161,7 @@ game|fstarter --show-map l|fstarter --show-map LOBBY.MAP Z
 .|fstarter -C game --show-map=C|fstarter -C game --show-map=CASTLE.MAP Z
 .|fstarter --dosbox=fs-dos|fstarter --dosbox=fs-dosbox Z
 game|fstarter -C s|fstarter -C sub/Z
+game|fstarter --log=n|fstarter --log=notes.txt Z
 CASES
 }
 
@@ -176,6 +178,7 @@ game|fstarter --show-map=L|--show-map=LOBBY.MAP
 .|fstarter -C game --show-map=C|--show-map=CASTLE.MAP
 .|fstarter --directory=game --show-map C|CASTLE.MAP
 game|fstarter -C s|sub/
+game|fstarter --log=n|--log=notes.txt
 game|fstarter n|
 CASES
   # Every long option of --help; fish offers the short ones only after "-".

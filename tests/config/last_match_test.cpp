@@ -22,6 +22,7 @@
 #include "match/match_settings.h"
 #include "record_runs.h"
 #include "support/command_line_run.h"
+#include "support/lock_holder.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
 #include "support/scripted_keys.h"
@@ -280,6 +281,49 @@ TEST(Again, TheRecordSurvivesAKillDuringItsWrite) {
     }
   }
   EXPECT_GT(kills, 6);
+}
+
+// Two players pressing F10 together: the second writer waits for the first
+// one's lock, and gives the record up (one warning, the record as the first
+// left it) only when the lock stays held past its patience.
+TEST(Again, ASecondWriterWaitsForTheLockAndGivesUpWhenItStaysHeld) {
+  TempGameDir dir;
+  MatchValues first;
+  first.players = 4;
+  ASSERT_EQ(RecordLastMatch(first, {}), "");
+  const std::string folder = dir.StateHome() + "/fstarter/";
+  MatchValues second;
+  second.players = 6;
+  {
+    const LockHolder holder(folder + "last-match.lock", std::chrono::milliseconds(0));
+    ASSERT_TRUE(holder.Held());
+    EXPECT_EQ(RecordLastMatch(second, {}),
+              "fstarter: warning: the match is not recorded for --again: " + folder +
+                  "last-match.lock: another program holds its lock\n");
+    EXPECT_EQ(ReadLastMatch().match->match, first);
+  }
+  const LockHolder brief(folder + "last-match.lock", std::chrono::milliseconds(300));
+  ASSERT_TRUE(brief.Held());
+  EXPECT_EQ(RecordLastMatch(second, {}), "");
+  EXPECT_EQ(ReadLastMatch().match->match, second);
+}
+
+// The record's folders are the user's alone, as the XDG rule asks, whatever
+// the umask would let others have.
+TEST(Again, TheRecordsFoldersAreForTheUserAlone) {
+  TempGameDir dir;
+  const std::string home = dir.StateHome() + "/a/b";
+  setenv("XDG_STATE_HOME", home.c_str(), 1);
+  const mode_t previous = umask(022);
+  const std::string recorded = RecordLastMatch({}, {});
+  umask(previous);
+  setenv("XDG_STATE_HOME", dir.StateHome().c_str(), 1);
+  ASSERT_EQ(recorded, "");
+  for (const std::string& folder : {home, home + "/fstarter", dir.StateHome() + "/a"}) {
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
 }
 
 }  // namespace

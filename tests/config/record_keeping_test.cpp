@@ -3,16 +3,22 @@
 // reader's rules (root's below 1024 included), and a state folder that is
 // not the user's, or a run as root through sudo, gets no record: one
 // warning, and the launch goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "dos/failure.h"
 #include "match/match_record.h"
 #include "record_runs.h"
 
@@ -109,6 +115,62 @@ TEST(RecordKeeping, RootThroughSudoWritesNoRecord) {
             "fstarter: warning: the match is not recorded for --again: run as root through sudo "
             "(SUDO_UID is set); the user's own runs record\n");
   EXPECT_FALSE(std::filesystem::exists(RecordPath(dir)));
+}
+
+// The keys of a script, and an ending signal that has arrived by the
+// `at`-th look for one (as the terminal device ends the program then).
+class SignalledAtLook : public ScriptedKeys {
+ public:
+  explicit SignalledAtLook(int at) : at_(at) {}
+  bool BreakArrived() override {
+    if (++looks_ == at_) throw ProgramEnd{128 + SIGTERM};
+    return false;
+  }
+
+ private:
+  int at_;
+  int looks_ = 0;
+};
+
+// Another fstarter holds the record's lock: an ending signal during the
+// wait for it acts at once, not when the two seconds are over.
+TEST(RecordKeeping, AnEndingSignalActsDuringTheLockWait) {
+  TempGameDir dir;
+  LayOutGame(dir);
+  const std::string folder = dir.StateHome() + "/fstarter/";
+  std::filesystem::create_directories(folder);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = open((folder + "last-match.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) _exit(1);
+    (void)!write(ready[1], "L", 1);
+    sleep(30);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  // The two looks before the record are those between the two files.
+  SignalledAtLook device(3);
+  device.Add(keys::F(10));
+  ResetProgramState();
+  AttachConsoleDevice(&device);
+  const auto start = std::chrono::steady_clock::now();
+  const int status = RunCommandLine({});
+  const auto took = std::chrono::steady_clock::now() - start;
+  AttachConsoleDevice(nullptr);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_LT(took, std::chrono::milliseconds(1500));  // the lock's wait is 2 s
+  EXPECT_TRUE(LauncherRecord(dir).empty());
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ TEST_F(RewriteFaultEdge, DirectorySyncFailureKeepsTheNewFile) {
   const std::string oldDuke = dir.ReadFile("duke3d.cfg");
   EXPECT_EQ(RunFstarter(), 101);
   EXPECT_EQ(dir.streams.output, "Runtime error 101 at 0003:00B0.\r\n");
+  // The words say what failed, and no clean-up of a temporary file already
+  // renamed into place.
+  EXPECT_EQ(dir.streams.error, "fstarter: cannot write the game directory: Input/output error\n");
   EXPECT_NE(dir.ReadFile("commit.dat").find("NUMPLAYERS = 3\r\n"), std::string::npos);
   EXPECT_EQ(dir.ReadFile("duke3d.cfg"), oldDuke);
   EXPECT_FALSE(dir.Exists("commit.in"));

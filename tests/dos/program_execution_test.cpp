@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +45,50 @@ TEST_F(PathSearch, FirstExecutableInAnAbsoluteDirectory) {
   for (const auto& [path, expected] : cases) {
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(FindOnPath("dosbox"), expected) << path;
+  }
+}
+
+// What exec would say of a file, told without running it, is what exec
+// says: each file of the table is checked, then started.
+TEST(StartError, IsWhatTheSystemsExecGives) {
+  TempGameDir dir;
+  struct Case {
+    const char* name;
+    std::string contents;  // "": not written (the name is then a path)
+    mode_t mode = 0755;
+  };
+  const std::vector<Case> cases = {
+      {"script", "#!/bin/sh\nexit 0\n"},
+      {"spaced", "#!  /bin/sh -e\nexit 0\n"},
+      {"empty", ""},
+      {"text", "echo no interpreter line\n"},
+      {"garbage", std::string("\x01\x02\x03\xff garbage", 12)},
+      {"dos", "MZ\x90\x00"},
+      {"missing interpreter", "#!/nonexistent/sh\n"},
+      {"folder interpreter", "#!/\n"},
+      {"text interpreter", "#!/etc/hostname\n"},
+      {"no interpreter", "#!\n"},
+      {"crlf", "#!/bin/sh\r\nexit 0\r\n"},
+      {"not executable", "#!/bin/sh\n", 0644},
+      {"by a script", "#!script\n"},
+      {"a chain", "#!c1\n"},
+      {"c1", "#!c2\n"},
+      {"c2", "#!c3\n"},
+      {"c3", "#!c4\n"},
+      {"c4", "#!script\n"},
+      {"too long a chain", "#!c1\n"},
+  };
+  for (const Case& c : cases) {
+    dir.WriteFile(c.name, c.contents);
+    chmod((dir.Path() + "/" + c.name).c_str(), c.mode);
+  }
+  std::vector<std::string> paths = {"/bin/true", dir.Path(), dir.Path() + "/nonexistent"};
+  for (const Case& c : cases) paths.push_back(c.name);
+  for (const std::string& path : paths) {
+    const int predicted = StartErrorOf(path);
+    const ProgramEnding ran = SpawnAndWait(path, {path});
+    EXPECT_EQ(predicted, ran.startError)
+        << path << ": " << std::strerror(predicted) << ", not " << std::strerror(ran.startError);
   }
 }
 

@@ -87,10 +87,4 @@ TEST(TraceLog, RefusesALinkAndAnythingButARegularFile) {
   }
 }
 
-TEST(TraceLog, TracedWordsQuoteEachWordAsAShellWouldReadIt) {
-  EXPECT_EQ(TracedWords({}), "");
-  EXPECT_EQ(TracedWords({"dosbox", "-c", "mount c \"/g\"", "it's"}),
-            "'dosbox' '-c' 'mount c \"/g\"' 'it'\\''s'");
-}
-
 }  // namespace

@@ -16,32 +16,24 @@
 #include <string>
 #include <vector>
 
+#include "net/join_ports.h"
 #include "network_players.h"
 
 namespace {
 
+using e2e::Heard;
+using e2e::ReadHeard;
 using e2e::TmuxTerminal;
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using std::chrono::steady_clock;
 
-// What one player's IPXHEAR.TXT says: its own node, and the nodes it heard
-// both ways (a broadcast, and a packet sent to it).
-struct Heard {
-  std::string own;
-  std::set<std::string> bothWays;
-};
-
-Heard ReadHeard(const std::string& record) {
-  Heard heard;
-  std::istringstream lines(record);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.starts_with("ME ")) heard.own = line.substr(3);
-    if (line.size() == 15 && line.ends_with(" BD")) heard.bothWays.insert(line.substr(0, 12));
-  }
-  return heard;
+// The ports a player in `directory` tries for its join of 127.0.0.1:`port`,
+// as the program makes them from its working directory (getcwd's, so the
+// folder's real path).
+std::vector<int> PortsOf(const std::string& directory, int port) {
+  return JoinPorts(std::filesystem::canonical(directory).string(), "127.0.0.1", port);
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -62,11 +54,13 @@ class FullMatch : public e2e::NetworkTest {
   }
   std::string player;  // IPXHEAR.EXE
 };
+using FullMatchSlow = FullMatch;
 
 // The host and seven joiners press F10 one after another; within the 20 s
 // each launcher runs, every one hears every other one, broadcast and
-// directed, and the host's server has given one slot to each.
-TEST_F(FullMatch, EightPlayersEachHearEveryOther) {
+// directed, and the host's server has given one slot to each. (Slow: those
+// 20 s.)
+TEST_F(FullMatchSlow, EightPlayersEachHearEveryOther) {
   const int port = FreeUdpPort();
   std::vector<std::unique_ptr<TmuxTerminal>> runs;
   runs.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player),
@@ -139,11 +133,25 @@ TEST_F(FullMatch, APlayerRerunTwentyTimesHoldsOneSlot) {
   }
   EXPECT_EQ(host.Slots(), 2) << "the host's own, and the player's";
 
+  // DOSBox's server knows a node by its address and port, and keeps the
+  // slot of one that left: a joiner whose hashed port is one the re-run
+  // player or another joiner bound is taken for that node's reconnect and
+  // gets no slot of its own (the program's right answer, and the test's
+  // fault: one run in a few hundred). Each joiner's game directory is
+  // drawn again until its first port is no other player's.
+  std::set<int> bound;
+  for (const int taken : PortsOf(game.Path(), host.Port())) bound.insert(taken);
   std::vector<std::unique_ptr<TmuxTerminal>> more;
   for (int joiner = 0; joiner < 7; ++joiner) {
-    more.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(launcher),
-                                                  e2e::JobControl::Off, join));
+    for (int draw = 0; draw < 20; ++draw) {
+      auto run = std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(launcher),
+                                                e2e::JobControl::Off, join);
+      if (!bound.insert(PortsOf(run->Directory() + "/game", host.Port()).front()).second) continue;
+      more.push_back(std::move(run));
+      break;
+    }
   }
+  ASSERT_EQ(more.size(), 7u);
   for (const auto& run : more) ASSERT_TRUE(run->WaitForText("[F10 GO!]")) << run->Describe();
   for (const auto& run : more) run->SendKeys("F10");
   for (const auto& run : more) {

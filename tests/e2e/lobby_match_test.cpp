@@ -63,9 +63,9 @@ std::string LineOf(const std::string& file, const std::string& key) {
   return file.substr(at + 1, file.find('\n', at + 1) - at - 1);
 }
 
-using LobbyMatch = e2e::NetworkTest;
+using LobbySlow = e2e::NetworkTest;
 
-TEST_F(LobbyMatch, JoinersFollowTheHostsSettingsAndGetItsMap) {
+TEST_F(LobbySlow, JoinersFollowTheHostsSettingsAndGetItsMap) {
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
   const std::string where = "127.0.0.1:" + std::to_string(port);
@@ -135,7 +135,7 @@ TEST_F(LobbyMatch, JoinersFollowTheHostsSettingsAndGetItsMap) {
 // real DOSBox on the host's IPX network, gets the host's switches, the map
 // named where that player has it; each launcher's file has the host's
 // player count and the player's own name.
-TEST_F(LobbyMatch, EveryLauncherGetsTheHostsMatch) {
+TEST_F(LobbySlow, EveryLauncherGetsTheHostsMatch) {
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
   const std::string where = "127.0.0.1:" + std::to_string(port);
@@ -185,7 +185,7 @@ TEST_F(LobbyMatch, EveryLauncherGetsTheHostsMatch) {
   EXPECT_NE(bob.Read("stdout.txt").find("Settings from Duke at " + where), std::string::npos);
 }
 
-TEST_F(LobbyMatch, AHostilePeerChangesNothingForThePlayers) {
+TEST_F(LobbySlow, AHostilePeerChangesNothingForThePlayers) {
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
   const std::string where = "127.0.0.1:" + std::to_string(port);
@@ -221,7 +221,7 @@ TEST_F(LobbyMatch, AHostilePeerChangesNothingForThePlayers) {
 
 // A joiner at F10 before the host: under its waiting line, where its
 // settings come from and who is in, kept as the line counts down.
-TEST_F(LobbyMatch, TheWaitingLineSaysWhoIsIn) {
+TEST_F(LobbySlow, TheWaitingLineSaysWhoIsIn) {
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
   const std::string where = "127.0.0.1:" + std::to_string(port);
@@ -243,7 +243,7 @@ TEST_F(LobbyMatch, TheWaitingLineSaysWhoIsIn) {
   EXPECT_EQ(host.WaitForExit(), 0) << host.Describe();
 }
 
-TEST_F(LobbyMatch, ARawIpxServerHasNoLobbyAndTheJoinGoesOn) {
+TEST_F(LobbySlow, ARawIpxServerHasNoLobbyAndTheJoinGoesOn) {
   const HeadlessIpxServer server;
   ASSERT_TRUE(server.Listening());
   const std::string where = "127.0.0.1:" + std::to_string(server.Port());

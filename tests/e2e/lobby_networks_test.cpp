@@ -22,9 +22,9 @@ using e2e::MenuOf;
 using e2e::TmuxTerminal;
 using std::chrono::seconds;
 
-using LobbyMatch = e2e::NetworkTest;
+using LobbySlow = e2e::NetworkTest;
 
-TEST_F(LobbyMatch, EightPlayersOverThreeNetworksFollowTheHost) {
+TEST_F(LobbySlow, EightPlayersOverThreeNetworksFollowTheHost) {
   if (!HaveNamespaces(false)) return;
   NetworkNamespace host;
   std::vector<std::unique_ptr<NetworkNamespace>> networks;

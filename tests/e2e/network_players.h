@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "end_to_end_test.h"
@@ -42,7 +44,7 @@ class NetworkTest : public EndToEndTest {
     EndToEndTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     const std::string fixture = IpxDumpFixture();
-    if (!DosFixtureThere(fixture) || !DosBoxThere()) return;
+    if (!DosFixtureThere(fixture) || !DosBoxIpxServerThere()) return;
     if (!OnPath("bash")) return MissingTool("bash", "Debian package bash");
     launcher = FileContents(fixture);
     // Inherited by the tmux servers, so by the runs and their DOSBoxes.
@@ -98,5 +100,23 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
+
+// What one player's IPXHEAR.TXT says: its own node, and the nodes it heard
+// both ways (a broadcast, and a packet sent to it).
+struct Heard {
+  std::string own;
+  std::set<std::string> bothWays;
+};
+
+inline Heard ReadHeard(const std::string& record) {
+  Heard heard;
+  std::istringstream lines(record);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("ME ")) heard.own = line.substr(3);
+    if (line.size() == 15 && line.ends_with(" BD")) heard.bothWays.insert(line.substr(0, 12));
+  }
+  return heard;
+}
 
 }  // namespace e2e

@@ -111,6 +111,15 @@ TEST_F(Terminal, GnuScreenWithoutItsAlternateScreenKeepsNothingOfTheMenu) {
       "env -u STY sh -c 'mkdir -m 700 -p screens && SCREENDIR=\"$PWD/screens\" exec screen -c "
       "game/screenrc \"$@\"' screen";
   TmuxTerminal terminal(80, 25, files, e2e::JobControl::On, "", "", screen);
+  // screen's server outlives the pane: it is told of the pane's end through
+  // its socket in the run's directory, which the terminal's teardown removes
+  // at once. The session is ended here through that socket, also when the
+  // test fails, before the terminal goes; then none is left.
+  const std::string screens = "SCREENDIR=" + e2e::Quoted(terminal.Directory() + "/screens") + " ";
+  struct QuitSession {
+    std::string screens;
+    ~QuitSession() { e2e::Run(screens + "screen -X quit >/dev/null 2>&1"); }
+  } quit{screens};
   ASSERT_TRUE(terminal.WaitForText("[F10 GO!]")) << terminal.Describe();
   terminal.SendKeys("C-z");
   ASSERT_TRUE(terminal.WaitForStop()) << terminal.Describe();
@@ -121,6 +130,11 @@ TEST_F(Terminal, GnuScreenWithoutItsAlternateScreenKeepsNothingOfTheMenu) {
   ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Describe();
   EXPECT_EQ(terminal.Row(1), Farewell()) << terminal.Text();
   EXPECT_EQ(terminal.Text().find("F10 GO!"), std::string::npos) << terminal.Text();
+  e2e::Run(screens + "screen -X quit >/dev/null 2>&1");
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    return e2e::Run(screens + "screen -ls 2>&1").find("No Sockets found") != std::string::npos;
+  })) << "a screen session is left: "
+      << e2e::Run(screens + "screen -ls 2>&1");
 }
 
 TEST_F(Terminal, MissingConfigurationMessageStays) {

@@ -87,7 +87,12 @@ class TmuxTerminal {
     dir_ = pattern;
     std::filesystem::create_directory(dir_ + "/game");
     for (const auto& [name, contents] : files) Write("game/" + name, contents);
-    Write("tmux.conf", "set -g status off\nset -g default-terminal " + TermName() + "\n");
+    // tmux runs the pane's command with its default-shell, which is SHELL or
+    // else the user's login shell: nologin for a build user, whose SHELL
+    // may be unset, and then the pane only says the account is not
+    // available. The pane's script is sh's.
+    Write("tmux.conf", "set -g status off\nset -g default-shell /bin/sh\nset -g default-terminal " +
+                           TermName() + "\n");
     const std::string program =
         "sh -c 'echo $$ > ../program.pid; exec env -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 "
         "XDG_STATE_HOME=\"$PWD/../state\" " +

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/shown_name.h"
 #include "launch/dosbox_command.h"
 #include "support/command_line_run.h"
 #include "support/headless_dosbox.h"
@@ -71,7 +72,7 @@ TEST(DosBoxMount, AGameDirectoryDosBoxCannotTakeIsRefusedBeforeTheMenu) {
   const int status = RunCommandLine({"-C", game, "--dosbox=" + dir.Path() + "/bin/dosbox"});
 
   EXPECT_EQ(status, 3);
-  EXPECT_EQ(dir.streams.error, "fstarter: cannot start " + launcher +
+  EXPECT_EQ(dir.streams.error, "fstarter: cannot start " + ShownText(launcher, false) +
                                    ": DOSBox cannot mount a directory whose path holds a line "
                                    "feed (byte 0x0a)\n");
   EXPECT_FALSE(dir.Exists("bin/dosbox.ran"));

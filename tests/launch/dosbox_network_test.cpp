@@ -3,6 +3,7 @@
 #include "launch/dosbox_network.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "dos/failure.h"
 #include "launch/dosbox_command.h"
 #include "launch/program_start.h"
 #include "support/launch_values.h"
+#include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -106,6 +109,30 @@ TEST(DosBoxArguments, IpxNetworkForEachFlavourAndRole) {
 
 // The launch asks the DOSBox it found, and only with a network: a DOSBox
 // that marks each run shows whether it was started.
+// A DOSBox slow to say what it is, asked at F10: an ending signal during
+// the wait for its answer acts at once, not when the 3 seconds are over.
+TEST(DosBoxArguments, AnEndingSignalActsDuringTheWaitForItsVersion) {
+  TempGameDir dir;
+  dir.WriteFile("slowbox", "#!/bin/sh\nexec sleep 10\n");
+  chmod((dir.Path() + "/slowbox").c_str(), 0755);
+  struct Signalled : ScriptedKeys {
+    bool BreakArrived() override { throw ProgramEnd{128 + SIGTERM}; }
+  } device;
+  AttachConsoleDevice(&device);
+  const auto start = std::chrono::steady_clock::now();
+  int status = -1;
+  try {
+    PrepareDosBox(dir.Path() + "/COMMIT.EXE", "/v1", dir.Path() + "/slowbox",
+                  {IpxTunnel::Mode::Connect, "127.0.0.1", 213});
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  AttachConsoleDevice(nullptr);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_LT(took, std::chrono::milliseconds(2000));  // the version's patience is 3 s
+}
+
 TEST(DosBoxArguments, TheDosBoxThatRunsIsAskedOnlyForANetwork) {
   TempGameDir dir;
   dir.WriteFile("dosbox", "#!/bin/sh\necho run >> asked.txt\necho dosbox-staging\n");

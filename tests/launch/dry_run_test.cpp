@@ -142,17 +142,22 @@ TEST(DryRunStops, WhatStopsTheLaunchStopsTheDryRun) {
 }
 
 // A program that cannot be started stops the dry run with F10's own status
-// and line: a DOSBox that is not there, is not a program or is a folder, and
-// a launcher nobody may run.
+// and line: a DOSBox that is not there, is not a program or is a folder, is
+// in no format exec runs or names an interpreter exec cannot run, and a
+// launcher nobody may run.
 TEST(DryRunStops, AProgramThatCannotStartStopsItAsItStopsTheLaunch) {
   struct Case {
     const char* what;
     std::string dosbox;  // "": a native launcher that is not executable
     int status;
+    std::string script = {};  // written to `dosbox` in the game directory, executable
   };
   for (const Case& c :
        {Case{"DOSBox not there", "/nonexistent/dosbox", 2}, Case{"DOSBox a text", "/etc/passwd", 5},
-        Case{"DOSBox a folder", "/", 5}, Case{"launcher not executable", "", 5}}) {
+        Case{"DOSBox a folder", "/", 5}, Case{"launcher not executable", "", 5},
+        Case{"DOSBox's interpreter not there", "box", 2, "#!/nonexistent\n"},
+        Case{"DOSBox empty", "box", 11, "\n"}, Case{"DOSBox garbage", "box", 11, "\x01\x02garbage"},
+        Case{"DOSBox's interpreter a folder", "box", 5, "#!/tmp\n"}}) {
     std::vector<std::pair<int, std::string>> endings;
     for (const bool dryRun : {false, true}) {
       TempGameDir game;
@@ -166,12 +171,19 @@ TEST(DryRunStops, AProgramThatCannotStartStopsItAsItStopsTheLaunch) {
         game.WriteFile("COMMIT.EXE", "MZ\x90");
         options.dosBoxCommand = c.dosbox;
       }
+      if (!c.script.empty()) {
+        game.WriteFile(c.dosbox, c.script == "\n" ? "" : c.script);
+        chmod((game.Path() + "/" + c.dosbox).c_str(), 0755);
+        options.dosBoxCommand = game.Path() + "/" + c.dosbox;
+      }
       LaunchWatchingKeys keys({keys::F(10)});
       AttachConsoleDevice(&keys);
       const int status = RunFstarter(options);
       std::string line = game.streams.error;  // the game directory named alike
-      if (const auto at = line.find(CanonicalPath(game)); at != std::string::npos) {
-        line.replace(at, CanonicalPath(game).size(), "GAME");
+      for (const std::string& path : {CanonicalPath(game), game.Path()}) {
+        for (auto at = line.find(path); at != std::string::npos; at = line.find(path)) {
+          line.replace(at, path.size(), "GAME");
+        }
       }
       endings.emplace_back(status, line);
       EXPECT_EQ(status, c.status) << c.what << (dryRun ? ", dry run" : "");

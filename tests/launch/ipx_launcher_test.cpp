@@ -17,7 +17,7 @@ namespace {
 
 TEST(IpxLauncher, RecordsWhetherIpxIsThereAndItsTail) {
   const std::string fixture = IpxDumpFixture();
-  if (!DosFixtureThere(fixture) || !DosBoxThere()) return;
+  if (!DosFixtureThere(fixture) || !DosBoxIpxServerThere()) return;
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening());
 

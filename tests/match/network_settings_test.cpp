@@ -72,7 +72,7 @@ TEST(NetworkOptions, TakenOrRefusedWithOneLine) {
        {},
        "fstarter: --host and --join cannot be used together: one machine "
        "hosts, the others join\n"},
-      {false, {}, "30000", "fstarter: --port goes with --host or --join\n"},
+      {false, {}, "30000", ""},  // the option table's rule refuses it before (app/options)
       {true, {}, "1023", "fstarter: port '1023'" + notAPort},
       {true, {}, "65536", "fstarter: port '65536'" + notAPort},
       {true, {}, "0021213", "fstarter: port '0021213'" + notAPort},

@@ -162,10 +162,12 @@ JoinRun Simulate(const Row& row) {
   return run;
 }
 
-std::vector<long> Every250Until(long last) {
+// At once, then after 250 ms, the wait doubling to 2 s, and at `deadline`.
+std::vector<long> BackingOffUntil(long deadline) {
   std::vector<long> times;
-  for (long t = 0; t < last; t += 250) times.push_back(t);
-  times.push_back(last);
+  long wait = 250;
+  for (long t = 0; t < deadline; t += wait, wait = std::min(wait * 2, 2000L)) times.push_back(t);
+  times.push_back(deadline);
   return times;
 }
 
@@ -185,21 +187,21 @@ TEST(IpxJoinDecisions, HowEachHostBehaviourEnds) {
        JoinOutcome::Joined,
        251,
        {0, 250}},
-      {"no server: a registration every 250 ms, the last at the deadline, then a second for "
-       "its answer",
+      {"no server: registrations backing off from 250 ms, the last at the deadline, then a "
+       "second for its answer",
        2000,
        Nobody(),
        {},
        JoinOutcome::NoServer,
        3000,
-       Every250Until(2000)},
+       BackingOffUntil(2000)},
       {"a patience off the 250 ms beat: the last registration still at the deadline",
        1900,
        Nobody(),
        {},
        JoinOutcome::NoServer,
        2900,
-       Every250Until(1900)},
+       BackingOffUntil(1900)},
       {"a server up 150 ms before the deadline answers the last registration",
        2000,
        Server(1850),
@@ -223,7 +225,15 @@ TEST(IpxJoinDecisions, HowEachHostBehaviourEnds) {
        Server(59350),
        {},
        JoinOutcome::Joined,
-       59501},
+       59751,
+       BackingOffUntil(59750)},
+      {"the resends back off to one every 2 s",
+       20000,
+       Nobody(),
+       {},
+       JoinOutcome::NoServer,
+       21000,
+       {0, 250, 750, 1750, 3750, 5750, 7750, 9750, 11750, 13750, 15750, 17750, 19750, 20000}},
       {"an echo of the registration is no answer",
        1000,
        [](int, long sentAt, const Bytes& request) {
@@ -240,14 +250,16 @@ TEST(IpxJoinDecisions, HowEachHostBehaviourEnds) {
        1,
        {0},
        {kHost.address, kHostsOther.address}},
-      {"a server behind address translation names another node: still this socket's",
+      {"behind address translation the server names the router's node: the next "
+       "registration, at once, names it, and its answer is taken",
        2000,
        [](int, long sentAt, const Bytes&) {
          return std::vector<Arrival>{{sentAt + 1, AnswerTo({{203, 0, 113, 7}, 61000}), kHost}};
        },
        {},
        JoinOutcome::Joined,
-       1},
+       2,
+       {0, 1}},
       {"a resolver that never answers",
        2000,
        Nobody(),
@@ -332,7 +344,7 @@ TEST(IpxJoinDecisions, NoOneButTheHostsServerIsBelieved) {
        Server(500),
        {{10, forUs, kStranger}, {20, GamePacket(), kStranger}},
        JoinOutcome::Joined,
-       501},
+       751},
   };
   for (const Row& row : rows) {
     const JoinRun run = Simulate(row);
@@ -351,6 +363,52 @@ TEST(IpxJoinDecisions, TheAnswerTakenAndWhereItCameFrom) {
   const JoinRun run = Simulate(row);
   EXPECT_EQ(run.node, kOwn);
   EXPECT_EQ(run.server, kHostsOther) << "the relay hears the match from there";
+}
+
+IpxAssignedNode SourceNamed(const IpxJoinDecisions& decisions) {
+  const auto request = decisions.Request();
+  IpxAssignedNode node{};
+  std::copy(request.begin() + 22, request.begin() + 26, node.address.begin());
+  node.port = static_cast<std::uint16_t>(request[26] << 8 | request[27]);
+  return node;
+}
+
+// The node the server gave last time (remembered per game directory and
+// host) is named from the first registration, so a re-run behind a router
+// is a reconnect; a remembered node the server answers with another one
+// (the router's address changed) gives way to that one, once.
+TEST(IpxJoinDecisions, TheRegistrationNamesTheNodeTheServerKnows) {
+  const IpxAssignedNode router{{203, 0, 113, 7}, 61000};
+  const IpxAssignedNode moved{{198, 51, 100, 9}, 61000};
+  struct Case {
+    const char* what;
+    std::optional<IpxAssignedNode> remembered;
+    std::vector<IpxAssignedNode> answers;  // what the server names, answer by answer
+    std::vector<IpxAssignedNode> named;    // what each registration named
+  };
+  const std::vector<Case> cases = {
+      {"nothing remembered, no translation", std::nullopt, {kOwn}, {kOwn}},
+      {"nothing remembered, behind a router", std::nullopt, {router, router}, {kOwn, router}},
+      {"the router's node remembered", router, {router}, {router}},
+      {"the router's address changed", router, {moved, moved}, {router, moved}},
+      {"it gives way once only", router, {moved, kOwn}, {router, moved}},
+  };
+  for (const Case& c : cases) {
+    const Clock::time_point since = Clock::time_point{} + std::chrono::hours(1);
+    IpxJoinDecisions decisions(since, milliseconds(2000));
+    decisions.Resolved(since, {kHost.address}, kPort, kOwn, c.remembered);
+    std::vector<IpxAssignedNode> named;
+    bool joined = false;
+    long now = 0;
+    for (const IpxAssignedNode& answer : c.answers) {
+      while (!decisions.Tick(since + milliseconds(now)).sendRequest) ++now;
+      named.push_back(SourceNamed(decisions));
+      joined = decisions.Received(since + milliseconds(++now), AnswerTo(answer), kHost);
+    }
+    EXPECT_TRUE(joined) << c.what;
+    EXPECT_EQ(named, c.named) << c.what;
+    EXPECT_EQ(ParseIpxRegistrationReply(decisions.Answer()), c.answers.back()) << c.what;
+  }
 }
 
 TEST(IpxJoinDecisions, TheWaitingLineShowsTheSecondsLeftAfterItsFirstMoments) {

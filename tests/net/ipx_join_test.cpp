@@ -236,7 +236,8 @@ class IpxJoin : public ::testing::Test {
   }
   static IpxJoinResult Join(const std::string& host, int port, milliseconds patience,
                             const std::vector<int>& ports = {}) {
-    return WaitForIpxServer(host, port, patience, std::chrono::steady_clock::now(), ports);
+    return WaitForIpxServer(host, port, patience, std::chrono::steady_clock::now(),
+                            {[ports](const std::string&) { return ports; }, {}, {}});
   }
 };
 
@@ -245,7 +246,7 @@ class IpxJoin : public ::testing::Test {
 // (the same local port, as a re-run gets) hold one slot. With the host's own
 // and that one, 14 more players fit the 16, and the next does not.
 TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
-  if (!DosBoxThere()) return;
+  if (!DosBoxIpxServerThere()) return;
   HeadlessIpxServer host;
   ASSERT_TRUE(host.Listening()) << "ipxnet startserver " << host.Port() << " did not listen";
   const int player = FreeUdpPort();
@@ -253,8 +254,7 @@ TEST_F(IpxJoin, ARealDosBoxServerAnswersAtOnceAndARejoinKeepsItsSlot) {
   for (int run = 0; run < 20; ++run) {
     WaitWatcher console(WaitingLine(host.Port()));
     AttachConsoleDevice(&console);
-    const IpxJoinResult result =
-        Join(run % 2 == 0 ? "127.0.0.1" : "localhost", host.Port(), milliseconds(3000), {player});
+    const IpxJoinResult result = Join("127.0.0.1", host.Port(), milliseconds(3000), {player});
     ASSERT_EQ(result.dosCode, 0) << run << ": " << result.reason;
     ASSERT_TRUE(result.socket);
     EXPECT_EQ(result.socket->OwnNode().port, player) << run;
@@ -350,15 +350,26 @@ TEST(IpxJoinSocketPorts, AHeldPortIsSkippedForTheNext) {
   close(holder);
 }
 
+// A name with two addresses where no server answers, one of them one this
+// socket may not send to (the broadcast address): every registration goes
+// to both, each failed send is counted and the join goes on to its end,
+// which names both addresses and the failures.
 TEST_F(IpxJoin, NoServerShowsTheSecondsLeftThenFails) {
+  SetResolver([](const std::string&) {
+    return Ipv4Lookup{{htonl(INADDR_LOOPBACK), htonl(INADDR_BROADCAST)}, {}};
+  });
   const int port = FreeUdpPort();
-  WaitWatcher console(WaitingLine(port) + "1 s ... (ESC gives up)");
+  WaitWatcher console("Waiting for the host at dukehost:" + std::to_string(port) +
+                      ", 1 s ... (ESC gives up)");
   AttachConsoleDevice(&console);
-  const IpxJoinResult result = Join("127.0.0.1", port, milliseconds(1000));
+  const IpxJoinResult result = Join("dukehost", port, milliseconds(1000));
 
   EXPECT_EQ(result.dosCode, 2);
-  EXPECT_EQ(result.reason,
-            "no IPX server answered at 127.0.0.1:" + std::to_string(port) + " within 1 seconds");
+  const std::string prefix = "no IPX server answered at dukehost:" + std::to_string(port) +
+                             " (127.0.0.1, 255.255.255.255) within 1 seconds (";
+  EXPECT_TRUE(result.reason.starts_with(prefix)) << result.reason;
+  EXPECT_NE(result.reason.find(" registrations could not be sent: "), std::string::npos)
+      << result.reason;
   EXPECT_FALSE(result.socket);
   EXPECT_TRUE(console.sawLine);
   // About one look every 100 ms and one a registration over the 2 s: a
@@ -366,6 +377,32 @@ TEST_F(IpxJoin, NoServerShowsTheSecondsLeftThenFails) {
   EXPECT_GT(console.looks, 5) << "the keyboard is looked at all along the wait";
   EXPECT_LT(console.looks, 200) << "the wait spun";
   EXPECT_EQ(ScreenText(1), std::string(80, ' ')) << "the screen is left cleared";
+}
+
+// The first of the host's addresses is dead (nothing listens there) and a
+// send to another fails every time: the registrations to the address where
+// the server is are answered. The local ports follow the address the name
+// resolved to, not its spelling.
+TEST_F(IpxJoin, EveryAddressOfTheHostIsAskedAndAFailedSendIsNoEnd) {
+  SetResolver([](const std::string&) {
+    return Ipv4Lookup{{htonl(INADDR_LOOPBACK + 2), htonl(INADDR_BROADCAST), htonl(INADDR_LOOPBACK)},
+                      {}};
+  });
+  UdpPeer server(ServerAnswer([](int n) { return n >= 2; }));
+  WaitWatcher console("Waiting for the host at DukeHost:");
+  AttachConsoleDevice(&console);
+  std::string portsAskedFor;
+  const IpxJoinResult result = WaitForIpxServer("DukeHost", server.Port(), milliseconds(5000),
+                                                std::chrono::steady_clock::now(),
+                                                {[&](const std::string& address) {
+                                                   portsAskedFor = address;
+                                                   return std::vector<int>{};
+                                                 },
+                                                 {},
+                                                 {}});
+  EXPECT_EQ(result.dosCode, 0) << result.reason;
+  EXPECT_EQ(portsAskedFor, "127.0.0.3");
+  EXPECT_EQ(result.server.address, htonl(INADDR_LOOPBACK));
 }
 
 TEST_F(IpxJoin, EscapeGivesUp) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # scripts/install-deps on a machine without apt-get (and without dpkg and
 # sudo): with every tool there it installs nothing and says nothing; with
-# tools missing it names each with its packages on the four systems and
+# tools missing it names each with its packages on each system (the BSDs'
+# base systems named as such) and
 # stops; the demo needs none of the tests' tools. The tools are this
 # machine's, seen through a PATH of links to everything but those four.
 # Exit 77 (skipped) when install-deps finds that this machine lacks a tool
@@ -50,6 +51,10 @@ for line in "missing: tmux (the end-to-end tests), nasm (a DOS test program)" \
   "Fedora:           sudo dnf install tmux nasm" \
   "Arch:             sudo pacman -S tmux nasm" \
   "macOS (Homebrew): brew install tmux nasm" \
+  "FreeBSD:          pkg install tmux nasm" \
+  "OpenBSD:          pkg_add nasm" \
+  "NetBSD:           pkgin install nasm" \
+  "(in OpenBSD's base system: tmux (the end-to-end tests))" \
   "install-deps: stopped: install what is missing, then run this again."; do
   grep -qF -- "$line" "$work/out" || fail "no line with '$line'"
 done
@@ -61,4 +66,20 @@ PATH="$work/bin" "$script" demo >"$work/out" 2>&1
 status=$?
 [ "$status" -eq 0 ] && [ ! -s "$work/out" ] ||
   fail "the demo, which needs neither tmux nor nasm, ended with $status: $(cat "$work/out")"
+
+# Homebrew's util-linux is keg-only: setsid is in the formula's own prefix,
+# never on PATH. It is found there, and the one line says how the tests see it.
+ln -s "$(command -v tmux)" "$work/bin/tmux"
+ln -s "$(command -v nasm)" "$work/bin/nasm"
+setsid_path="$(command -v setsid)"
+rm "$work/bin/setsid"
+mkdir -p "$work/keg/util-linux/bin"
+ln -s "$setsid_path" "$work/keg/util-linux/bin/setsid"
+printf '#!/bin/sh\n[ "$1" = --prefix ] || exit 1\necho "%s${2:+/$2}"\n' "$work/keg" >"$work/bin/brew"
+chmod +x "$work/bin/brew"
+PATH="$work/bin" "$script" >"$work/out" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "with setsid in Homebrew's keg-only util-linux it ended with $status"
+grep -qF "export PATH=\"$work/keg/util-linux/bin:\$PATH\"" "$work/out" ||
+  fail "no line puts the keg's setsid on PATH: $(cat "$work/out")"
 exit "$failed"

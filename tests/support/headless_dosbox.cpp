@@ -163,3 +163,32 @@ bool DosBoxThere() {
   MissingTool("dosbox", "scripts/install-deps, Debian package dosbox");
   return false;
 }
+
+namespace {
+
+// Whether /etc/hosts gives "localhost" an IPv4 address, as DOSBox's
+// gethostbyname needs.
+bool HostsNameLocalhost() {
+  std::ifstream hosts("/etc/hosts");
+  for (std::string line; std::getline(hosts, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string address;
+    if (!(words >> address) || address.find('.') == std::string::npos) continue;
+    for (std::string name; words >> name;) {
+      if (name == "localhost") return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DosBoxIpxServerThere() {
+  if (!DosBoxThere()) return false;
+  if (HostsNameLocalhost()) return true;
+  MissingTool(
+      "'127.0.0.1 localhost' in /etc/hosts (DOSBox's IPX server connects its own client "
+      "to localhost)",
+      "a line '127.0.0.1 localhost' in /etc/hosts; .ci/run writes it");
+  return false;
+}

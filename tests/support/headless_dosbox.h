@@ -95,5 +95,12 @@ inline std::string IpxHearFixture() {
 bool DosFixtureThere(const std::string& fixture);
 bool DosBoxThere();
 
+// DOSBox, and what its IPX server needs of the machine: `ipxnet startserver`
+// connects the host's own IPX client to the name "localhost", which the
+// resolver finds in /etc/hosts alone (a bare chroot has none, and then the
+// host holds no slot of its own). Read from the file, never asked of the
+// resolver. Ended as for a missing tool when either is missing.
+bool DosBoxIpxServerThere();
+
 // The whole of a file a DOS program wrote, or "" when there is none.
 std::string FileContents(const std::string& path);

@@ -381,6 +381,11 @@ TEST(KeyDecoder, DeadlineAndOtherDelays) {
   // A control sequence begun waits a second for its final byte.
   decoder.Feed("\x1b[1;", 200);
   EXPECT_EQ(decoder.Deadline(), 200 + kSequencePatience);
+  decoder.Expire(200 + kSequencePatience);
+  EXPECT_FALSE(decoder.Deadline());
+  EXPECT_TRUE(decoder.DroppingRemains());
+  decoder.Feed("\r", 5000);
+  EXPECT_FALSE(decoder.DroppingRemains());
 
   KeyDecoder slow({}, true, 100);
   EXPECT_EQ(Names(Decode(slow, {{"\x1b", 0}, {"x", 60}}, 1000)), Names({Ext(45)}));

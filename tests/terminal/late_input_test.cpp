@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "console/screen_memory.h"
 #include "support/pty_program.h"
 #include "support/required_tool.h"
+#include "terminal/terminal_signals.h"
 
 namespace {
 
@@ -176,6 +178,45 @@ int FarewellThenLookAtTheInput() {
   const bool waiting = tty < 0 || InputWaiting(tty);
   if (tty >= 0) close(tty);
   return waiting ? 101 : 100;
+}
+
+// An ending signal during the wait for a terminal that never answers ends
+// the wait at once, and stays pending for the device to end the program.
+TEST(LateInput, AnEndingSignalEndsTheWaitAtOnce) {
+  Pty pty;
+  if (!OpenRawPty(pty)) return MissingTool("a pseudo-terminal", "mount devpts on /dev/pts");
+  ASSERT_TRUE(InstallTerminalSignals());
+  std::thread farEnd([&] {
+    Answer(pty.master, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(getpid(), SIGTERM);
+  });
+  const auto start = Clock::now();
+  const bool answered = DrainLateInput(pty.slave, {20000, 0}, SignalWakeDescriptor());
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  farEnd.join();
+  const PendingSignals pending = TakePendingSignals();
+  RemoveTerminalSignals();
+  EXPECT_FALSE(answered);
+  EXPECT_LT(took, 10000);  // 20 s without the signal; about 100 ms with it
+  EXPECT_EQ(pending.endSignal, SIGTERM);
+}
+
+// The whole exit: a SIGTERM that came as the program returned, on a
+// terminal that never answers, is the program's status, 128 + 15, at once.
+int SignalledAsItEnds() {
+  ScreenMemory.At(1, 1).character = 'A';
+  ReadKey();
+  raise(SIGTERM);  // noted by the handler; the close waits next
+  return 0;
+}
+
+TEST(LateInput, AnEndingSignalAtTheExitIsTheStatus) {
+  PtyTerminal mute;
+  mute.answers = false;
+  const PtyRun run = RunOnPty(SignalledAsItEnds, mute);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.error;
 }
 
 TEST(LateInput, AnExitOnASlowTerminalLeavesNoAnswerForTheShell) {

@@ -176,6 +176,29 @@ TEST(TerminalDevice, StopAndContinueRepaint) {
   EXPECT_EQ(withoutJobControl.port.Stops(), 0);
 }
 
+// An ending signal that arrives as the terminal is given back (the wait for
+// its answers): before a launcher, the program ends there and starts
+// nothing; at the close, it is the status the program ends with.
+TEST(TerminalDevice, AnEndingSignalAsTheTerminalIsGivenBackEndsTheProgram) {
+  Rig beforeLauncher;
+  beforeLauncher.port.Raise(SIGTERM);
+  int status = -1;
+  try {
+    beforeLauncher.device.Suspend();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_FALSE(beforeLauncher.port.Raw());
+  beforeLauncher.device.Close("bye\r\n");
+  EXPECT_EQ(beforeLauncher.device.EndSignalAtClose(), 0);  // ended by it already
+
+  Rig atTheExit;
+  atTheExit.port.Raise(SIGHUP);
+  atTheExit.device.Close("bye\r\n");
+  EXPECT_EQ(atTheExit.device.EndSignalAtClose(), SIGHUP);
+}
+
 TEST(TerminalDevice, EndingSignalsAndALostTerminalEndTheProgram) {
   struct Case {
     const char* what;

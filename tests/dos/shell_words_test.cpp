@@ -1,6 +1,6 @@
 // The dry run's command line: each word comes back unchanged when the line
 // is read by a POSIX shell.
-#include "launch/shell_words.h"
+#include "dos/shell_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "launch/shell_words.h"
+#include "dos/shell_words.h"
 
 namespace {
 
