@@ -12,6 +12,7 @@
 #include "match/match_settings.h"
 #include "net/lobby_menu.h"
 #include "net/lobby_socket.h"
+#include "net/seams.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ LobbyHostService::~LobbyHostService() {
 }
 
 std::string LobbyHostService::Listen(int port) {
-  listener_ = ListenOnLobbyPort(port);
+  listener_ = ListenOnLobbyPort(LobbyOnAnyPort() ? 0 : port);
   if (listener_ >= 0) {
     TraceLog("lobby: listening on TCP port %d", port);
     return {};

@@ -83,6 +83,7 @@ class NetworkLaunch : public ::testing::Test {
     dir.WriteFile("FSTARTER.INF", "MapPath = \"maps/\"\r\n");
     dir.WriteFile("COMMIT.EXE", "MZ\x90");
     AttachConsoleDevice(&device);
+    SetLobbyOnAnyPort(true);  // a host here never meets one the machine runs
   }
   void WriteDosBox(const std::string& versionLine) {
     dir.WriteFile("box", "#!/bin/sh\n[ \"$1\" = --version ] && { echo '" + versionLine +

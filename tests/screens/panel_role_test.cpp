@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "console/key_codes.h"
 #include "console/side_panel.h"
+#include "net/seams.h"
 #include "screens/main_screen.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
@@ -41,6 +42,7 @@ class PanelRole : public ::testing::Test {
   // The screens and panels at each key read of one whole run.
   void Run(const LaunchOptions& options, const PanelRoom& room) {
     ResetProgramState();
+    SetLobbyOnAnyPort(true);  // a host here never meets one the machine runs
     using namespace keys;
     ScriptedKeys script{F(2), kEnter, kEscape};  // the one map chosen, then quit
     script.SetPanelRoom(room);
