@@ -33,6 +33,7 @@ bool LobbyHost::Accept(std::int64_t now, LobbyPeer peer, std::string address) {
     return false;
   }
   TraceLog("lobby: accepted %s", address.c_str());
+  if (connections_.empty()) nextKeepAlive_ = now + kLobbyKeepAliveMs;
   Connection& connection = connections_[peer];
   connection.address = std::move(address);
   connection.lastHeard = now;
@@ -185,9 +186,13 @@ void LobbyHost::Tick(std::int64_t now) {
           peer, "one message took over " + std::to_string(kLobbySlowFrameMs / 1000) + " s");
     } else if (connection.out.size() > kLobbyUnreadLimit) {
       drops.emplace_back(peer, "does not read what it is sent");
-    } else if (connection.out.empty() && now - connection.lastSent >= kLobbyKeepAliveMs) {
-      Queue(connection, LobbyKeepAlive{});
     }
+  }
+  if (now >= nextKeepAlive_) {
+    for (auto& [peer, connection] : connections_) {
+      if (connection.out.empty()) Queue(connection, LobbyKeepAlive{});
+    }
+    nextKeepAlive_ = now + kLobbyKeepAliveMs;
   }
   for (const auto& [peer, why] : drops) Drop(peer, why);
 }
@@ -222,8 +227,8 @@ std::optional<std::int64_t> LobbyHost::NextDue() const {
   for (const auto& [peer, connection] : connections_) {
     sooner(connection.lastHeard + kLobbySilenceMs);
     if (connection.frameSince >= 0) sooner(connection.frameSince + kLobbySlowFrameMs + 1);
-    if (connection.out.empty()) sooner(connection.lastSent + kLobbyKeepAliveMs);
   }
+  if (!connections_.empty()) sooner(nextKeepAlive_);
   return due;
 }
 

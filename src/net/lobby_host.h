@@ -22,7 +22,11 @@
 
 using LobbyPeer = std::uint32_t;
 
-inline constexpr std::int64_t kLobbyKeepAliveMs = 1000;  // nothing sent for this long: a keep-alive
+// The host sends every connection a keep-alive each second, all at once, and
+// a joiner answers each; a joiner that has sent nothing for 2 s (its host
+// sends none) sends one of its own. So an idle host wakes once a second.
+inline constexpr std::int64_t kLobbyKeepAliveMs = 1000;
+inline constexpr std::int64_t kLobbyJoinerKeepAliveMs = 2000;
 inline constexpr std::int64_t kLobbySilenceMs = 3000;    // nothing heard for this long: gone
 inline constexpr std::int64_t kLobbySlowFrameMs = 10000;  // one frame begun and not ended
 inline constexpr int kLobbyFloodMessages = 50;            // in one second
@@ -104,6 +108,7 @@ class LobbyHost {
   bool rosterChanged_ = false;
   std::vector<LobbyPeer> closing_;
   std::vector<std::string> report_;
+  std::int64_t nextKeepAlive_ = 0;
   int refused_ = 0;
   int unreported_ = 0;
 };

@@ -51,7 +51,9 @@ void LobbyJoiner::Received(std::int64_t now, std::span<const std::uint8_t> bytes
         received_.clear();
         refused_ = true;
       }
-    } else if (!std::holds_alternative<LobbyKeepAlive>(*message)) {
+    } else if (std::holds_alternative<LobbyKeepAlive>(*message)) {
+      if (out_.empty()) Queue(LobbyKeepAlive{});  // the answer the host counts on
+    } else {
       Lose("the host sent a message only a joiner sends");
     }
     if (!lost_.empty()) return;
@@ -99,7 +101,7 @@ void LobbyJoiner::Tick(std::int64_t now) {
   if (!lost_.empty()) return;
   if (now - lastHeard_ >= kLobbySilenceMs) {
     Lose("the host was silent for " + std::to_string(kLobbySilenceMs / 1000) + " s");
-  } else if (out_.empty() && now - lastSent_ >= kLobbyKeepAliveMs) {
+  } else if (out_.empty() && now - lastSent_ >= kLobbyJoinerKeepAliveMs) {
     Queue(LobbyKeepAlive{});
   }
 }
@@ -114,7 +116,7 @@ void LobbyJoiner::Sent(std::int64_t now, std::size_t bytes) {
 std::optional<std::int64_t> LobbyJoiner::NextDue() const {
   if (!lost_.empty()) return std::nullopt;
   std::int64_t due = lastHeard_ + kLobbySilenceMs;
-  if (out_.empty()) due = std::min(due, lastSent_ + kLobbyKeepAliveMs);
+  if (out_.empty()) due = std::min(due, lastSent_ + kLobbyJoinerKeepAliveMs);
   return due;
 }
 

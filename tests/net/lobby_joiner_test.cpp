@@ -96,12 +96,18 @@ TEST(LobbyJoiner, AHostSilentOrNotSpeakingTheLobbyIsLost) {
   LobbyJoiner silent;
   silent.Connected(0, {"Bob", false});
   silent.Sent(0, silent.Pending().size());
-  silent.Tick(1000);
-  EXPECT_FALSE(silent.Pending().empty()) << "a keep-alive after a second";
-  silent.Tick(2999);
+  silent.Tick(1999);
+  EXPECT_TRUE(silent.Pending().empty());
+  silent.Tick(2000);
+  EXPECT_FALSE(silent.Pending().empty()) << "a keep-alive of its own after 2 s";
+  silent.Sent(2000, silent.Pending().size());
+  silent.Received(2500, EncodeLobbyMessage(LobbyKeepAlive{}));
+  EXPECT_FALSE(silent.Pending().empty()) << "the host's keep-alive answered";
+  silent.Sent(2500, silent.Pending().size());
+  EXPECT_EQ(silent.NextDue(), 4500) << "its own keep-alive comes first";
+  silent.Tick(5499);
   EXPECT_TRUE(silent.Lost().empty());
-  EXPECT_EQ(silent.NextDue(), 3000);
-  silent.Tick(3000);
+  silent.Tick(5500);
   EXPECT_EQ(silent.Lost(), "the host was silent for 3 s");
 
   LobbyJoiner spoken;
