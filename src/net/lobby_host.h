@@ -27,7 +27,7 @@ using LobbyPeer = std::uint32_t;
 // sends none) sends one of its own. So an idle host wakes once a second.
 inline constexpr std::int64_t kLobbyKeepAliveMs = 1000;
 inline constexpr std::int64_t kLobbyJoinerKeepAliveMs = 2000;
-inline constexpr std::int64_t kLobbySilenceMs = 3000;    // nothing heard for this long: gone
+inline constexpr std::int64_t kLobbySilenceMs = 3000;     // nothing heard for this long: gone
 inline constexpr std::int64_t kLobbySlowFrameMs = 10000;  // one frame begun and not ended
 inline constexpr int kLobbyFloodMessages = 50;            // in one second
 inline constexpr std::size_t kLobbyUnreadLimit = 2 * 1024 * 1024;
