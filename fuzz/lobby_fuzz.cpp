@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> taken;
   auto take = [&] {
     while (auto message = reader.Next()) {
+      FuzzCheck(!DescribeLobbyMessage(*message).empty(), "every message has words for the trace");
       const std::vector<std::uint8_t> again = EncodeLobbyMessage(*message);
       taken.insert(taken.end(), again.begin(), again.end());
     }
