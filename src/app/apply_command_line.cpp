@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/lan_commands.h"
 #include "app/map_commands.h"
 #include "app/start_match.h"
 #include "config/last_match_file.h"
@@ -129,6 +130,7 @@ std::optional<int> CheckNetworkLaunch(LaunchOptions& launch) {
 CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   if (const std::optional<int> status = EndBeforeStart(parsed)) return Ended(*status);
   const ProgramOptions& options = parsed.options;
+  if (options.find) return Ended(FindHosts(options.findPort, options.findWaitSeconds));
   if (options.listMaps) return Ended(ListMaps(TypeKind(options)));
   if (options.showMap) return Ended(ShowMap(*options.showMap, options.width, TypeKind(options)));
   std::optional<RecordedMatch> recorded;
@@ -150,5 +152,8 @@ CommandLineOutcome ApplyCommandLine(const ParsedCommandLine& parsed) {
   launch.network = start.network;
   launch.start = std::move(start.start);
   if (const std::optional<int> status = CheckNetworkLaunch(launch)) return Ended(*status);
+  if (launch.network.fromLan) {
+    if (const std::optional<int> status = ChooseLanHost(launch.network)) return Ended(*status);
+  }
   return {std::nullopt, launch};
 }

@@ -8,6 +8,7 @@
 #include "console/pc_colours.h"
 #include "console/screen_memory.h"
 #include "match/match_settings.h"
+#include "net/lan_answer.h"
 #include "net/lobby_host.h"
 
 namespace {
@@ -54,6 +55,7 @@ class WaitingLine final : public BackgroundWork {
 }  // namespace
 
 MatchLobby::~MatchLobby() {
+  if (host_) PlayersInHook = nullptr;
   EndWaitingLine();
   RemoveBackgroundWork(host_.get());
   RemoveBackgroundWork(joiner_.get());
@@ -88,6 +90,8 @@ std::string MatchLobby::Start(const NetworkSettingsRecord& network) {
         return problem;
       }
       AddBackgroundWork(host_.get());
+      // A search of the LAN is told the players the roster has.
+      PlayersInHook = [this] { return host_->PlayersIn(); };
       return {};
     }
     case NetworkSettingsRecord::Join:

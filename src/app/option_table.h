@@ -29,7 +29,7 @@ struct OptionRow {
 };
 
 // What the map commands make of the menu's options: nothing.
-inline constexpr const char* kMenuOnly = "list-maps show-map";
+inline constexpr const char* kMenuOnly = "list-maps show-map find";
 
 // --help and --version have no rules: they answer whatever else is given.
 inline constexpr std::array kOptionRows = {
@@ -45,10 +45,15 @@ inline constexpr std::array kOptionRows = {
     OptionRow{"join", 0, "HOST[:PORT]", "a host",
               "F10 joins the network match hosted by HOST (a host name or an IPv4 address)", "",
               kMenuOnly},
+    OptionRow{"no-router", 0, nullptr, nullptr,
+              "hosting, ask the router to forward nothing (forward the port by hand)", "host"},
+    OptionRow{"lan", 0, nullptr, nullptr,
+              "F10 joins the one host a search of the LAN finds before the menu (as --find)", "",
+              "list-maps show-map find host join"},
     OptionRow{
         "port", 0, "N", "a port number",
         "the match's UDP port, default 21213: joining 1-65535, hosting 1024-65535 (any for root)",
-        "host join again"},
+        "host join again lan find"},
     OptionRow{"players", 0, "N", "a number", "the menu starts with N players, 2-8", "", kMenuOnly},
     OptionRow{"episode", 0, "N", "a number", "... with episode N, 1-3 (at level 1 unless --level)",
               "", kMenuOnly},
@@ -65,14 +70,18 @@ inline constexpr std::array kOptionRows = {
     OptionRow{"type", 0, "dm|coop|olddm", "a game type",
               "... with the game type: dm Standard DM, coop Co-Operative, olddm Old DukeMatch "
               "(the map commands judge maps for it)",
-              "", "", "dm coop olddm"},
+              "", "find", "dm coop olddm"},
     OptionRow{"map", 0, "NAME", "a map name", "... with the user map NAME, as --list-maps names it",
               "", kMenuOnly},
     OptionRow{"again", 0, nullptr, nullptr, "... as last launched here; other options change it",
               "", kMenuOnly},
     OptionRow{"wait", 0, "SECONDS", "a number of seconds",
-              "how long a join's F10 waits for the host, 1-3600 seconds (default 60)",
-              "join again"},
+              "how long a join's F10 waits for the host, 1-3600 seconds (default 60); "
+              "--find: how long it listens (default 1)",
+              "join again lan find"},
+    OptionRow{"find", 0, nullptr, nullptr,
+              "list the hosts on the LAN that answer a search (UDP port + 1), and exit", "",
+              "list-maps show-map"},
     OptionRow{"list-maps", 0, nullptr, nullptr,
               "list the user maps, what the game makes of each; exit", "", "show-map"},
     OptionRow{"show-map", 0, "NAME", "a map name",

@@ -28,6 +28,8 @@ struct WrittenOptions {
   std::optional<std::string> port;
   std::optional<std::string> wait;
   std::optional<std::string> width;
+  bool lan = false;
+  bool noRouter = false;
   std::optional<std::string> log;
 };
 
@@ -56,6 +58,9 @@ constexpr std::array kActions = {
                  [](WrittenOptions& options, const char*) { options.read.launch.dryRun = true; }},
     OptionAction{"host", [](WrittenOptions& options, const char*) { options.host = true; }},
     OptionAction{"join", [](WrittenOptions& options, const char* host) { options.join = host; }},
+    OptionAction{"no-router",
+                 [](WrittenOptions& options, const char*) { options.noRouter = true; }},
+    OptionAction{"lan", [](WrittenOptions& options, const char*) { options.lan = true; }},
     OptionAction{"port", [](WrittenOptions& options, const char* port) { options.port = port; }},
     OptionAction{"players", TakeMatchText<MatchSetting::Players>},
     OptionAction{"episode", TakeMatchText<MatchSetting::Episode>},
@@ -67,6 +72,7 @@ constexpr std::array kActions = {
     OptionAction{"map", TakeMatchText<MatchSetting::Map>},
     OptionAction{"again", [](WrittenOptions& options, const char*) { options.read.again = true; }},
     OptionAction{"wait", [](WrittenOptions& options, const char* wait) { options.wait = wait; }},
+    OptionAction{"find", [](WrittenOptions& options, const char*) { options.read.find = true; }},
     OptionAction{"list-maps",
                  [](WrittenOptions& options, const char*) { options.read.listMaps = true; }},
     OptionAction{"show-map",
@@ -175,6 +181,26 @@ std::string BrokenRule(const GivenRows& given) {
   return {};
 }
 
+// --find's port and wait: any port a host may have been told to use, and
+// seconds of listening from 1.
+std::string ReadFindOptions(WrittenOptions& written) {
+  ProgramOptions& options = written.read;
+  if (written.port) {
+    const std::optional<int> port = ReadOptionNumber(*written.port, 1, 65535);
+    if (!port) return "fstarter: port '" + *written.port + "' is not a number from 1 to 65535\n";
+    options.findPort = *port;
+  }
+  if (written.wait) {
+    const std::optional<int> wait = ReadOptionNumber(*written.wait, 1, kLongestJoinWait);
+    if (!wait) {
+      return "fstarter: wait '" + *written.wait + "' is not a number of seconds from 1 to " +
+             std::to_string(kLongestJoinWait) + "\n";
+    }
+    options.findWaitSeconds = *wait;
+  }
+  return {};
+}
+
 // The texts read as what they stand for, the DOSBox command taken from the
 // environment unless the option names one; the one line that says what is
 // wrong with one, or "".
@@ -186,12 +212,14 @@ std::string ReadWrittenOptions(WrittenOptions& written, const char* dosBoxFromEn
                           : logFromEnvironment != nullptr ? logFromEnvironment
                                                           : "";
   if (!log.empty()) options.log = log;
-  const std::string networkError =
-      ReadNetworkOptions({written.host, written.join ? &*written.join : nullptr,
-                          written.port ? &*written.port : nullptr,
-                          written.wait ? &*written.wait : nullptr, geteuid() == 0, options.again},
-                         options.launch.network);
+  if (options.find) return ReadFindOptions(written);
+  const std::string networkError = ReadNetworkOptions(
+      {written.host, written.join ? &*written.join : nullptr,
+       written.port ? &*written.port : nullptr, written.wait ? &*written.wait : nullptr,
+       geteuid() == 0, options.again, written.lan},
+      options.launch.network);
   if (!networkError.empty()) return networkError;
+  options.launch.mapOnRouter = written.host && !written.noRouter;
   options.againPort = written.port;
   options.againWait = written.wait;
   if (written.width) {

@@ -15,6 +15,7 @@
 #include "app/option_table.h"
 #include "launch/launch_options.h"
 #include "match/match_values.h"
+#include "match/network_settings.h"
 
 // What the command line asks for, its texts read: the numbers, the host and
 // the port checked, the DOSBox command taken from the environment when the
@@ -32,6 +33,9 @@ struct ProgramOptions {
   // map against the catalogue, once the record and the directory are known.
   std::array<std::optional<std::string>, kMatchSettingCount> match;
   bool again = false;  // --again
+  bool find = false;   // --find, with --port's number and --wait's seconds
+  int findPort = kDefaultIpxPort;
+  int findWaitSeconds = 1;
   // The trace's file (dos/trace_log.h): --log's, else FSTARTER_LOG's; none
   // when neither names one.
   std::optional<std::string> log;

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "app/host_background.h"
 #include "app/match_lobby.h"
 #include "config/game_config_reader.h"
 #include "config/settings_file.h"
@@ -72,9 +73,11 @@ void StartUp(const LaunchOptions& options) {
   DrawValues(NetworkRoleLine(options.network));
 }
 
-int RunFstarter(const LaunchOptions& options) {
-  // Lives until the launch has ended, DOSBox's run included, and its report
-  // is said after the terminal is given back.
+int RunFstarter(const LaunchOptions& given) {
+  // From start-up until DOSBox ends: the launch ends by throwing.
+  HostBackground host(given);
+  const LaunchOptions options = host.WithAdvice(given);
+  // The lobby, as long too; its report is said after the terminal is given back.
   MatchLobby lobby;
   try {
     StartUp(options);

@@ -47,8 +47,10 @@ void LaunchGame(const LaunchOptions& options, const std::function<std::string()>
   SuspendConsole();
   if (!notRecorded.empty()) WriteStandardError(notRecorded);
   if (startable && network.Tunnel().mode == IpxTunnel::Mode::StartServer) {
-    WriteStandardOutput(
-        HostNotice(LocalIpv4Addresses(), options.network.port, DefaultRouteAddress()));
+    const RouterAdviceLead lead =
+        options.routerAdvice ? options.routerAdvice() : RouterAdviceLead{};
+    WriteStandardOutput(lead.lines + HostNotice(LocalIpv4Addresses(), options.network.port,
+                                                DefaultRouteAddress(), lead.forwarded));
   }
   if (startable && lobbyLines) WriteStandardOutput(lobbyLines());
   WarnAboutChosenMap(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,13 @@ struct StartMatch {
   bool again = false;
 };
 
+// The lines that lead the host's advice, and whether the router forwards
+// the port, so that the advice to forward it by hand is left out.
+struct RouterAdviceLead {
+  std::string lines;
+  bool forwarded = false;
+};
+
 struct LaunchOptions {
   // F10 prints what it would change and run instead of doing it, and
   // start-up does not create FSTARTER.INF.
@@ -40,4 +48,10 @@ struct LaunchOptions {
   // Whether this machine hosts or joins DOSBox's IPX network, or neither.
   NetworkSettingsRecord network;
   StartMatch start;
+  // Hosting: ask the router to forward the match port; the command line
+  // sets it for --host without --no-router.
+  bool mapOnRouter = false;
+  // Hosting: what the router said, for the host's advice at F10 (the top
+  // layer, which holds the mapping, sets it); none: nothing was asked.
+  std::function<RouterAdviceLead()> routerAdvice;
 };

@@ -228,7 +228,8 @@ MapFacts ReadOpenMap(DosFile& file, MapReading reading) {
   // Never more than the largest board, however large the file is; read
   // into memory left as it is, since every byte of it is written over.
   const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestMapBytes));
-  const auto bytes = std::make_unique_for_overwrite<char[]>(wanted);
+  // new char[] leaves the bytes as they are (libc++ has no make_unique_for_overwrite).
+  const std::unique_ptr<char[]> bytes(new char[wanted]);
   std::size_t got = 0;
   while (got < wanted) {
     const std::size_t read =

@@ -47,7 +47,7 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
   }
   // --port or --wait with neither role nor --again never gets here: the
   // option table's rules refuse it first (app/option_table.h).
-  if (!options.host && options.join == nullptr) return {};
+  if (!options.host && options.join == nullptr && !options.lan) return {};
   if (options.host && options.wait != nullptr) return Line("--wait goes with --join");
   NetworkSettingsRecord read;
   read.role = options.host ? NetworkSettingsRecord::Host : NetworkSettingsRecord::Join;
@@ -88,6 +88,7 @@ std::string ReadNetworkOptions(const NetworkOptions& options, NetworkSettingsRec
     }
     read.host = host;
   }
+  read.fromLan = options.lan;
   settings = read;
   return {};
 }

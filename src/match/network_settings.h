@@ -20,9 +20,11 @@ inline constexpr int kLongestJoinWait = 3600;
 struct NetworkSettingsRecord {
   enum Role { None, Host, Join };
   Role role = None;
-  std::string host;  // Join: the host as given, a name or an IPv4 address
+  std::string host;  // Join: the host as given, a name or an IPv4 address;
+                     // "" under --lan until the search before the menu fills it
   int port = kDefaultIpxPort;
   int waitSeconds = kDefaultJoinWait;  // Join: how long to wait for the host's server
+  bool fromLan = false;                // Join: the host is the one a search of the LAN finds
 };
 
 // What the command line gave for the network; each text is absent when its
@@ -34,6 +36,7 @@ struct NetworkOptions {
   const std::string* wait = nullptr;  // --wait SECONDS
   bool root = false;                  // may host below port 1024
   bool again = false;                 // --again: the role may come from the record
+  bool lan = false;                   // --lan: joins the host a search finds
 };
 
 // Fills in `settings` from the options and returns "", or returns the one

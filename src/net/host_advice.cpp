@@ -54,7 +54,7 @@ std::string DefaultRouteAddress() {
 }
 
 std::string HostNotice(const std::vector<std::string>& addresses, int port,
-                       const std::string& defaultRoute) {
+                       const std::string& defaultRoute, bool forwarded) {
   std::string text = "fstarter: hosting the network match on UDP port " + std::to_string(port) +
                      " (open it on this machine's firewall).\n";
   if (addresses.empty()) {
@@ -73,9 +73,11 @@ std::string HostNotice(const std::vector<std::string>& addresses, int port,
     if (marked && &address == &addresses.front()) text += "   (the one to use on this network)";
     text += "\n";
   }
-  return text + "Players on the Internet need UDP port " + std::to_string(port) +
-         " forwarded to this machine on the router. A player whose firewall lets only answers "
-         "back in must type the " +
+  if (!forwarded) {
+    text += "Players on the Internet need UDP port " + std::to_string(port) +
+            " forwarded to this machine on the router. ";
+  }
+  return text + "A player whose firewall lets only answers back in must type the " +
          (addresses.size() == 1 ? "line above" : "first line") +
          ": this machine answers from that address.\n";
 }

@@ -21,6 +21,7 @@ std::string DefaultRouteAddress();
 // they stay above DOSBox's own output: the port, the command to type on
 // the other machines for each of `addresses` (the first marked as the one
 // to use when it is `defaultRoute`), and what the Internet and a strict
-// firewall ask.
+// firewall ask; the Internet's need of a forwarded port left out when the
+// router `forwarded` it already.
 std::string HostNotice(const std::vector<std::string>& addresses, int port,
-                       const std::string& defaultRoute = {});
+                       const std::string& defaultRoute = {}, bool forwarded = false);

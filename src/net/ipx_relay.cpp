@@ -119,9 +119,11 @@ std::string IpxRelay::Report() const {
   if (!decisions_) return {};
   std::string text;
   if (const auto since = decisions_->QuietSince()) {
+    // time_t is 32 bits on some systems: the seconds of a match fit.
     const std::time_t quietAt =
         wallAtAttach_ +
-        std::chrono::duration_cast<std::chrono::seconds>(*since - steadyAtAttach_).count();
+        static_cast<std::time_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(*since - steadyAtAttach_).count());
     std::array<char, 16> clock{};
     std::tm local{};
     localtime_r(&quietAt, &local);

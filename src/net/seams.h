@@ -11,6 +11,16 @@
 inline constexpr std::chrono::milliseconds kHostQuietLimit{15000};
 void SetHostQuietLimit(std::chrono::milliseconds limit);
 
+// The lease a host asks of the router for the match port (net/router_mapper.h),
+// and how long a gateway is waited for at each protocol's first question;
+// tests shorten both.
+inline constexpr std::chrono::seconds kRouterLease{3600};
+inline constexpr std::chrono::milliseconds kRouterAnswerWait{600};
+void SetRouterLease(std::chrono::seconds lease);
+std::chrono::seconds RouterLease();
+void SetRouterAnswerWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds RouterAnswerWait();
+
 // The host's look-up (net/host_lookup.h): set, `resolver` answers every
 // name in place of the system's resolver (in the look-up's child, as
 // getaddrinfo would), so no test asks the machine's resolver.
@@ -25,5 +35,5 @@ void SetLobbyOnAnyPort(bool any);
 bool LobbyOnAnyPort();
 
 // The quiet limit back to kHostQuietLimit, the system's resolver back, the
-// lobby on the match's port.
+// router's lease and wait to theirs, the lobby on the match's port.
 void ResetNetSeams();

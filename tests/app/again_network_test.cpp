@@ -70,7 +70,8 @@ TEST(AgainNetwork, PortAndWaitChangeTheRecordedRolesMatch) {
     EXPECT_EQ(outcome.network.waitSeconds, c.wait) << what;
   }
   // Without --again they still need a role on the line.
-  EXPECT_EQ(Parse({"--wait=5"}).usageError, "fstarter: --wait goes with --join or --again\n");
+  EXPECT_EQ(Parse({"--wait=5"}).usageError,
+            "fstarter: --wait goes with --join, --again, --lan or --find\n");
   EXPECT_EQ(Parse({"--host", "--again", "--wait=5"}).usageError,
             "fstarter: --wait goes with --join\n");
 }

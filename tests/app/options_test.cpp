@@ -85,7 +85,7 @@ TEST(ParseCommandLine, TheFirstThingWrongIsTheOneReported) {
       {{"--help", "--bogus"}, "fstarter: unknown option '--bogus'\n" + tryHelp},
       {{"--help", "stray"}, "fstarter: unexpected argument 'stray'\n" + tryHelp},
       // A rule of the table before any text is read.
-      {{"--port=x"}, "fstarter: --port goes with --host, --join or --again\n"},
+      {{"--port=x"}, "fstarter: --port goes with --host, --join, --again, --lan or --find\n"},
       {{"--show-map=R", "--width=x", "--dry-run"},
        "fstarter: --dry-run and --show-map cannot be used together\n"},
       {{"--join=h", "--port=x"}, "fstarter: port 'x' is not a number from 1 to 65535\n"},
@@ -111,3 +111,43 @@ TEST(UsageText, EveryLineFitsEightyColumnsAndEveryOptionIsThere) {
     EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
   }
 }
+
+namespace {
+
+// --find takes only the port and the wait, --lan is a join without a host
+// yet, and a host asks its router unless --no-router.
+TEST(ParseCommandLine, TheLanSearchAndTheRouterOptions) {
+  const ParsedCommandLine host = Parse({"--host"}, nullptr);
+  EXPECT_TRUE(host.options.launch.mapOnRouter);
+  EXPECT_FALSE(Parse({"--host", "--no-router"}, nullptr).options.launch.mapOnRouter);
+  EXPECT_FALSE(Parse({"--join", "10.0.0.1"}, nullptr).options.launch.mapOnRouter);
+  const ParsedCommandLine lan = Parse({"--lan", "--port=30000", "--wait=9"}, nullptr);
+  ASSERT_EQ(lan.usageError, "");
+  EXPECT_EQ(lan.options.launch.network.role, NetworkSettingsRecord::Join);
+  EXPECT_TRUE(lan.options.launch.network.fromLan);
+  EXPECT_EQ(lan.options.launch.network.host, "");
+  EXPECT_EQ(lan.options.launch.network.port, 30000);
+  EXPECT_EQ(lan.options.launch.network.waitSeconds, 9);
+  const ParsedCommandLine find = Parse({"--find"}, nullptr);
+  EXPECT_TRUE(find.options.find);
+  EXPECT_EQ(find.options.findPort, 21213);
+  EXPECT_EQ(find.options.findWaitSeconds, 1);
+  const ParsedCommandLine longer = Parse({"--find", "--port=80", "--wait=5"}, nullptr);
+  ASSERT_EQ(longer.usageError, "") << "any port a host was told";
+  EXPECT_EQ(longer.options.findPort, 80);
+  EXPECT_EQ(longer.options.findWaitSeconds, 5);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
+      {{"--no-router"}, "fstarter: --no-router goes with --host\n"},
+      {{"--lan", "--join=10.0.0.1"}, "fstarter: --lan and --join cannot be used together\n"},
+      {{"--lan", "--host"}, "fstarter: --lan and --host cannot be used together\n"},
+      {{"--find", "--host"}, "fstarter: --host and --find cannot be used together\n"},
+      {{"--find", "--players=4"}, "fstarter: --players and --find cannot be used together\n"},
+      {{"--find", "--wait=0"}, "fstarter: wait '0' is not a number of seconds from 1 to 3600\n"},
+      {{"--find", "--port=65536"}, "fstarter: port '65536' is not a number from 1 to 65535\n"},
+  };
+  for (const auto& [words, error] : wrong) {
+    EXPECT_EQ(Parse(words, nullptr).usageError, error) << ::testing::PrintToString(words);
+  }
+}
+
+}  // namespace

@@ -63,9 +63,10 @@ using FullMatchSlow = FullMatch;
 TEST_F(FullMatchSlow, EightPlayersEachHearEveryOther) {
   const int port = FreeUdpPort();
   std::vector<std::unique_ptr<TmuxTerminal>> runs;
-  runs.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player),
-                                                e2e::JobControl::Off,
-                                                "--host --port " + std::to_string(port)));
+  runs.push_back(
+      std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player), e2e::JobControl::Off,
+                                     // Loopback only: the router is not asked.
+                                     "--host --no-router --port " + std::to_string(port)));
   for (int joiner = 1; joiner < 8; ++joiner) {
     runs.push_back(std::make_unique<TmuxTerminal>(80, 25, e2e::NetworkGameFiles(player),
                                                   e2e::JobControl::Off,

@@ -48,7 +48,8 @@ TEST_F(NetworkMatch, HostAndJoinStartTheSameMatchOverIpx) {
   std::map<std::string, std::string> hostFiles = e2e::NetworkGameFiles(launcher);
   hostFiles["box"] = LingeringDosBox(joiner.Directory());
   const TmuxTerminal host(80, 25, hostFiles, e2e::JobControl::Off,
-                          "--host --port " + std::to_string(port) + " --dosbox ./box");
+                          // Loopback only: the router is not asked.
+                          "--host --no-router --port " + std::to_string(port) + " --dosbox ./box");
   ASSERT_TRUE(host.WaitForText("[F10 GO!]")) << host.Describe();
   ASSERT_TRUE(joiner.WaitForText("[F10 GO!]")) << joiner.Describe();
 
@@ -86,7 +87,7 @@ TEST_F(NetworkMatch, TheSidePanelShowsTheRole) {
   ASSERT_GT(port, 0);
   const std::string where = std::to_string(port);
   for (const auto& [arguments, role] :
-       {std::pair{"--host --port " + where, "Hosting on UDP port " + where},
+       {std::pair{"--host --no-router --port " + where, "Hosting on UDP port " + where},
         std::pair{"--join 192.168.1.20:" + where, "Joining 192.168.1.20:" + where}}) {
     const TmuxTerminal run(120, 25, e2e::NetworkGameFiles(launcher), e2e::JobControl::Off,
                            arguments);

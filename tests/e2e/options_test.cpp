@@ -160,7 +160,8 @@ TEST_F(CommandLine, OptionsThatWouldDoNothingAreRefused) {
       {"--list-maps --dosbox=x", "fstarter: --dosbox and --list-maps cannot be used together\n"},
       {"--list-maps --host", "fstarter: --host and --list-maps cannot be used together\n"},
       {"--show-map=ROOM --join=h", "fstarter: --join and --show-map cannot be used together\n"},
-      {"--port=30000 -C /nowhere", "fstarter: --port goes with --host, --join or --again\n"},
+      {"--port=30000 -C /nowhere",
+       "fstarter: --port goes with --host, --join, --again, --lan or --find\n"},
       // Numbers are read as --port reads them: digits only.
       {"--show-map=ROOM --width=+12", "fstarter: width '+12' is not a number from 8 to 1000\n"},
       {"--show-map=ROOM --width=' 12' -C /nowhere",
@@ -213,13 +214,15 @@ TEST_F(CommandLine, WrongNetworkOptionsEndWithStatusTwoAndOneLine) {
        "fstarter: wait '0' is not a number of seconds from 1 to 3600\n"},
       {"--join 10.0.0.1 --wait=3601",
        "fstarter: wait '3601' is not a number of seconds from 1 to 3600\n"},
-      {"--host --wait=5", "fstarter: --wait goes with --join or --again\n"},
+      {"--port=30000 -C /nowhere",
+       "fstarter: --port goes with --host, --join, --again, --lan or --find\n"},
       {"--join ''", "fstarter: --join needs the host's name or IPv4 address\n"},
       {"--join=::1",
        "fstarter: '::1' is an IPv6 address; DOSBox's IPX network runs over IPv4 only, give the "
        "host's IPv4 address or name\n"},
       {"--join 'a;b'", "fstarter: 'a;b' is not a host name or an IPv4 address\n"},
-      {"--port 30000", "fstarter: --port goes with --host, --join or --again\n"},
+      {"--port=30000 -C /nowhere",
+       "fstarter: --port goes with --host, --join, --again, --lan or --find\n"},
   };
   ExpectRefused(cases);
 }

@@ -55,20 +55,21 @@ Bytes GamePacket() {
 }
 
 struct Arrival {
-  long at;  // ms after F10
+  long long at;  // ms after F10
   Bytes datagram;
   UdpSource from;
 };
 
 // What arrives for the `n`-th registration (from 1), sent at `sentAt` ms.
-using PeerBehaviour = std::function<std::vector<Arrival>(int n, long sentAt, const Bytes& request)>;
+using PeerBehaviour =
+    std::function<std::vector<Arrival>(int n, long long sentAt, const Bytes& request)>;
 
 // DOSBox's server at `from`: each request from `after` ms on is answered
 // `delay` ms later, unless `answers(n)` says it is lost.
 PeerBehaviour Server(
-    long after = 0, long delay = 1, UdpSource from = kHost,
+    long long after = 0, long long delay = 1, UdpSource from = kHost,
     std::function<bool(int)> answers = [](int) { return true; }) {
-  return [=](int n, long sentAt, const Bytes& request) -> std::vector<Arrival> {
+  return [=](int n, long long sentAt, const Bytes& request) -> std::vector<Arrival> {
     if (sentAt < after || !answers(n)) return {};
     IpxAssignedNode source{};
     std::copy(request.begin() + 22, request.begin() + 26, source.address.begin());
@@ -78,33 +79,33 @@ PeerBehaviour Server(
 }
 
 PeerBehaviour Nobody() {
-  return [](int, long, const Bytes&) { return std::vector<Arrival>{}; };
+  return [](int, long long, const Bytes&) { return std::vector<Arrival>{}; };
 }
 
 struct Row {
   const char* what;
-  long patience;
+  long long patience;
   PeerBehaviour peer;
   std::vector<Arrival> unasked;  // strangers' datagrams, or the host's unasked
   JoinOutcome outcome;
-  long endsAt;                   // ms after F10
-  std::vector<long> sends = {};  // when each registration went out; not checked when empty
+  long long endsAt;                   // ms after F10
+  std::vector<long long> sends = {};  // when each registration went out; not checked when empty
   std::vector<std::uint32_t> hostAddresses = {kHost.address};
-  std::optional<long> resolvedAt = 0;
+  std::optional<long long> resolvedAt = 0;
   std::optional<UdpSource> elsewhere = std::nullopt;  // an answer from there, not taken
 };
 
 struct JoinRun {
   JoinOutcome outcome = JoinOutcome::Waiting;
-  long endsAt = -1;
-  std::vector<long> sends;
+  long long endsAt = -1;
+  std::vector<long long> sends;
   int wakes = 0;
   std::optional<IpxAssignedNode> node;
   UdpSource server;
   std::optional<UdpSource> elsewhere;
 };
 
-long Ms(Clock::time_point t, Clock::time_point since) {
+long long Ms(Clock::time_point t, Clock::time_point since) {
   return std::chrono::duration_cast<milliseconds>(t - since).count();
 }
 
@@ -113,10 +114,10 @@ long Ms(Clock::time_point t, Clock::time_point since) {
 JoinRun Simulate(const Row& row) {
   const Clock::time_point since = Clock::time_point{} + std::chrono::hours(1);
   IpxJoinDecisions decisions(since, milliseconds(row.patience));
-  std::multimap<long, Arrival> pending;
+  std::multimap<long long, Arrival> pending;
   for (const Arrival& a : row.unasked) pending.emplace(a.at, a);
   JoinRun run;
-  long now = 0;
+  long long now = 0;
   bool resolved = false;
   while (run.wakes < 10000) {
     ++run.wakes;
@@ -138,7 +139,7 @@ JoinRun Simulate(const Row& row) {
       run.endsAt = now;
       return run;
     }
-    long next = Ms(step.wake, since);
+    long long next = Ms(step.wake, since);
     if (!pending.empty()) next = std::min(next, pending.begin()->first);
     if (!resolved && row.resolvedAt) next = std::min(next, *row.resolvedAt);
     if (next <= now && (pending.empty() || pending.begin()->first > now)) {
@@ -163,10 +164,11 @@ JoinRun Simulate(const Row& row) {
 }
 
 // At once, then after 250 ms, the wait doubling to 2 s, and at `deadline`.
-std::vector<long> BackingOffUntil(long deadline) {
-  std::vector<long> times;
-  long wait = 250;
-  for (long t = 0; t < deadline; t += wait, wait = std::min(wait * 2, 2000L)) times.push_back(t);
+std::vector<long long> BackingOffUntil(long long deadline) {
+  std::vector<long long> times;
+  long long wait = 250;
+  for (long long t = 0; t < deadline; t += wait, wait = std::min(wait * 2, 2000LL))
+    times.push_back(t);
   times.push_back(deadline);
   return times;
 }
@@ -236,7 +238,7 @@ TEST(IpxJoinDecisions, HowEachHostBehaviourEnds) {
        {0, 250, 750, 1750, 3750, 5750, 7750, 9750, 11750, 13750, 15750, 17750, 19750, 20000}},
       {"an echo of the registration is no answer",
        1000,
-       [](int, long sentAt, const Bytes& request) {
+       [](int, long long sentAt, const Bytes& request) {
          return std::vector<Arrival>{{sentAt + 1, request, kHost}};
        },
        {},
@@ -253,7 +255,7 @@ TEST(IpxJoinDecisions, HowEachHostBehaviourEnds) {
       {"behind address translation the server names the router's node: the next "
        "registration, at once, names it, and its answer is taken",
        2000,
-       [](int, long sentAt, const Bytes&) {
+       [](int, long long sentAt, const Bytes&) {
          return std::vector<Arrival>{{sentAt + 1, AnswerTo({{203, 0, 113, 7}, 61000}), kHost}};
        },
        {},
@@ -399,7 +401,7 @@ TEST(IpxJoinDecisions, TheRegistrationNamesTheNodeTheServerKnows) {
     decisions.Resolved(since, {kHost.address}, kPort, kOwn, c.remembered);
     std::vector<IpxAssignedNode> named;
     bool joined = false;
-    long now = 0;
+    long long now = 0;
     for (const IpxAssignedNode& answer : c.answers) {
       while (!decisions.Tick(since + milliseconds(now)).sendRequest) ++now;
       named.push_back(SourceNamed(decisions));

@@ -136,6 +136,28 @@ bool NetworkNamespace::Enter(const std::function<void()>& body) const {
   return entered;
 }
 
+NetworkSwitch::NetworkSwitch() {
+  made_ = space_.Made() && space_.Run("ip link add br0 type bridge && ip link set br0 up") == 0;
+}
+
+bool NetworkSwitch::Plug(const NetworkNamespace& machine,
+                         const std::vector<std::string>& addresses) {
+  static std::atomic<int> serial{0};
+  const std::string end = "fsb" + std::to_string(++serial);
+  if (!made_ || Shell("ip link add " + end + " netns " + space_.Name() + " type veth peer name " +
+                      end + " netns " + machine.Name()) != 0) {
+    return false;
+  }
+  if (space_.Run("ip link set " + end + " master br0 && ip link set " + end + " up") != 0) {
+    return false;
+  }
+  for (const std::string& address : addresses) {
+    if (Shell("ip -n " + machine.Name() + " addr add " + address + " dev " + end) != 0)
+      return false;
+  }
+  return Shell("ip -n " + machine.Name() + " link set " + end + " up") == 0;
+}
+
 bool Link(const NetworkNamespace& a, const std::vector<std::string>& aAddresses,
           const NetworkNamespace& b, const std::vector<std::string>& bAddresses) {
   // Made inside both at once, so no name is ever taken on this machine's side.

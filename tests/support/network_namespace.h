@@ -67,3 +67,20 @@ class NetworkNamespace {
 // (CIDR: "10.0.0.2/24"), the first of each end its primary one.
 bool Link(const NetworkNamespace& a, const std::vector<std::string>& aAddresses,
           const NetworkNamespace& b, const std::vector<std::string>& bAddresses);
+
+// A LAN's switch: a namespace of its own holding a bridge, to which any
+// number of machines are cabled, so that a broadcast of one reaches all.
+//
+//   NetworkSwitch lan;
+//   lan.Plug(host, {"10.0.0.2/24"});
+class NetworkSwitch {
+ public:
+  NetworkSwitch();
+  bool Made() const { return made_; }
+  // A cable from `machine` to the switch, its end up with the addresses.
+  bool Plug(const NetworkNamespace& machine, const std::vector<std::string>& addresses);
+
+ private:
+  NetworkNamespace space_;
+  bool made_ = false;
+};
