@@ -33,6 +33,7 @@ class MatchLobby {
   // The host's lobby, for a search of the LAN to count its players; none
   // when this machine does not host.
   const LobbyHostService* Host() const { return host_.get(); }
+  const LobbyJoinerService* Joiner() const { return joiner_.get(); }
   // A joiner whose host's map is on its way waits for it at F10, with the
   // waiting line, until it came, failed, or ESC.
   void WaitForMap();

@@ -57,6 +57,10 @@ std::string LobbyHostService::Listen(int port) {
   return "fstarter: cannot host on " + named + ": " + std::strerror(errno) + "\n";
 }
 
+int LobbyHostService::Port() const {
+  return LobbySocketPort(listener_);
+}
+
 void LobbyHostService::Watch(std::vector<BackgroundWatch>& watches) {
   if (listener_ >= 0) watches.push_back({listener_, false});
   for (const auto& [peer, socket] : sockets_) {

@@ -24,6 +24,9 @@ class LobbyHostService final : public BackgroundWork {
 
   // Listens on TCP `port`; "" or the one line that says why it cannot.
   std::string Listen(int port);
+  // The TCP port it listens on (another than asked under the tests' seam);
+  // 0 when it does not.
+  int Port() const;
 
   void Watch(std::vector<BackgroundWatch>& watches) override;
   std::optional<std::int64_t> Deadline() override;

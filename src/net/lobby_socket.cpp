@@ -126,6 +126,14 @@ long WriteLobby(int socket, std::span<const std::uint8_t> bytes) {
   }
 }
 
+int LobbySocketPort(int socket) {
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  if (socket < 0 || getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    return 0;
+  return ntohs(address.sin_port);
+}
+
 void CloseLobbySocket(int socket) {
   if (socket >= 0) close(socket);
 }

@@ -31,4 +31,7 @@ long ReadLobby(int socket, std::span<std::uint8_t> buffer);
 // Writes what fits: bytes written, or -1 with errno (EAGAIN: none fit).
 long WriteLobby(int socket, std::span<const std::uint8_t> bytes);
 
+// The local port of `socket`; 0 when it has none.
+int LobbySocketPort(int socket);
+
 void CloseLobbySocket(int socket);
