@@ -207,7 +207,7 @@ std::optional<LobbyMessage> ParseOfType(std::uint8_t type, Reader& in) {
   }
 }
 
-std::uint32_t LengthAt(const std::vector<std::uint8_t>& bytes) {
+std::uint32_t LengthAt(const std::uint8_t* bytes) {
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
          (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
@@ -264,24 +264,31 @@ std::optional<LobbyMessage> ParseLobbyBody(std::span<const std::uint8_t> body) {
 
 void LobbyFrameReader::Feed(std::span<const std::uint8_t> bytes) {
   if (fault_ != Fault::None) return;
+  // What was taken goes before more comes: a stream of many small messages
+  // costs each byte one move, not one a message.
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(taken_));
+  taken_ = 0;
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 
 std::optional<LobbyMessage> LobbyFrameReader::Next() {
-  if (fault_ != Fault::None || buffer_.size() < 4) return std::nullopt;
-  const std::uint32_t length = LengthAt(buffer_);
+  const std::size_t left = buffer_.size() - taken_;
+  if (fault_ != Fault::None || left < 4) return std::nullopt;
+  const std::uint32_t length = LengthAt(buffer_.data() + taken_);
   if (length > kLobbyFrameLimit) {
     fault_ = Fault::Oversized;
     buffer_.clear();
+    taken_ = 0;
     return std::nullopt;
   }
-  if (buffer_.size() - 4 < length) return std::nullopt;
+  if (left - 4 < length) return std::nullopt;
   std::optional<LobbyMessage> message =
-      ParseLobbyBody(std::span<const std::uint8_t>(buffer_).subspan(4, length));
-  buffer_.erase(buffer_.begin(), buffer_.begin() + 4 + length);
+      ParseLobbyBody(std::span<const std::uint8_t>(buffer_).subspan(taken_ + 4, length));
+  taken_ += 4 + length;
   if (!message) {
     fault_ = Fault::Malformed;
     buffer_.clear();
+    taken_ = 0;
   }
   return message;
 }

@@ -126,9 +126,10 @@ class LobbyFrameReader {
   std::optional<LobbyMessage> Next();
   Fault fault() const { return fault_; }
   // Whether part of a message is in: a frame begun and not ended.
-  bool Partial() const { return !buffer_.empty(); }
+  bool Partial() const { return buffer_.size() > taken_; }
 
  private:
   std::vector<std::uint8_t> buffer_;
+  std::size_t taken_ = 0;  // the bytes of buffer_ already made messages
   Fault fault_ = Fault::None;
 };
