@@ -84,16 +84,31 @@ void MainMenuLoop(std::string_view role) {
   MainMenuLoop(MenuLobbyView{[heading] { return heading; }, {}});
 }
 
+// While a screen of its own (the macro editor, the map picker, the name's
+// line editor) has the keys, work in the background redraws nothing: the
+// main screen would be drawn over it. Drawn again after, it shows what the
+// work changed meanwhile.
+class RedrawWhileHere {
+ public:
+  explicit RedrawWhileHere(std::function<void()> redraw) : redraw_(std::move(redraw)) {
+    SetBackgroundRedraw(redraw_);
+  }
+  ~RedrawWhileHere() { SetBackgroundRedraw(nullptr); }  // whatever ends the loop
+  template <typename Screen>
+  void Away(Screen screen) {
+    SetBackgroundRedraw(nullptr);
+    screen();  // a screen that ends the program leaves none: the destructor
+    SetBackgroundRedraw(redraw_);
+  }
+
+ private:
+  std::function<void()> redraw_;
+};
+
 void MainMenuLoop(const MenuLobbyView& lobby) {
   auto heading = [&] { return lobby.heading ? lobby.heading() : std::string(); };
   auto fromHost = [&] { return lobby.settingsFromHost && lobby.settingsFromHost(); };
-  // Whatever ends the loop (a return, the Break key's end), no redraw is left behind.
-  struct RedrawWhileHere {
-    explicit RedrawWhileHere(std::function<void()> redraw) {
-      SetBackgroundRedraw(std::move(redraw));
-    }
-    ~RedrawWhileHere() { SetBackgroundRedraw(nullptr); }
-  } redraw([&] {
+  RedrawWhileHere redraw([&] {
     // The whole screen, as after F2: a shorter map name leaves no letters
     // of the longer one. Only the cells that changed reach the terminal.
     ClearScreen();
@@ -109,20 +124,24 @@ void MainMenuLoop(const MenuLobbyView& lobby) {
       const bool itemKey =
           lastKey == kLeft || lastKey == kRight || lastKey == kSpace || lastKey == kEnter;
       if (itemKey && (!fromHost() || MatchSettings.CurrentItem == kNameItem)) {
-        ApplyItemRule(lastKey);
+        redraw.Away([&] { ApplyItemRule(lastKey); });
       }
       if (lastKey == kDown && MatchSettings.CurrentItem < kNameItem) ++MatchSettings.CurrentItem;
       if (lastKey == kUp && MatchSettings.CurrentItem > kPlayersItem) --MatchSettings.CurrentItem;
       if (lastKey == kF1) {
         ClearScreen();
         HideMapPanel();  // the macros are no map's; DrawValues shows it again after
-        MacroEditor();
+        redraw.Away([] { MacroEditor(); });
         ClearScreen();
         DrawMainScreen();
       }
-      if (lastKey == kF2 && !fromHost()) {
+      if (lastKey == kF2) {
+        // Following a host, the maps may be looked at; the match's stays the host's.
+        const auto hostsMap = MatchSettings.SelectedMap;
+        const bool followed = fromHost();
         ClearScreen();
-        PickMap();
+        redraw.Away([] { PickMap(); });
+        if (followed) MatchSettings.SelectedMap = hostsMap;
         ClearScreen();
         DrawMainScreen();
       }

@@ -102,10 +102,11 @@ TEST_F(LobbySlow, JoinersFollowTheHostsSettingsAndGetItsMap) {
         << keys << "\n"
         << alice.Describe();
   }
-  // A joiner's keys change no match setting while it follows the host.
+  // A joiner's keys change no match setting while it follows the host; F2
+  // shows its maps (none here) and changes nothing either.
   const std::string before = MenuOf(host);
-  bob.SendKeys("Right Right");
-  bob.SendKeys("F2");
+  bob.SendKeys("Right Right F2 Enter");
+  EXPECT_TRUE(e2e::WaitUntil([&] { return MenuOf(bob) == before; }, seconds(5))) << bob.Describe();
   EXPECT_FALSE(e2e::WaitUntil([&] { return MenuOf(bob) != before; }, seconds(1))) << bob.Describe();
 
   host.SendKeys("F2");
@@ -241,6 +242,32 @@ TEST_F(LobbySlow, TheWaitingLineSaysWhoIsIn) {
   EXPECT_EQ(bob.WaitForExit(), 2) << bob.Describe();
   host.SendKeys("Escape");
   EXPECT_EQ(host.WaitForExit(), 0) << host.Describe();
+}
+
+// A joiner who comes while the host is in the macro editor changes the
+// roster, not the host's screen: the editor stays until it is left, and the
+// menu drawn after it shows who came.
+TEST_F(LobbySlow, TheRosterDrawsNothingOverTheMacroEditor) {
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  const TmuxTerminal host(120, 25, PlayerFiles(launcher, "Duke"), e2e::JobControl::Off,
+                          "--host --port " + std::to_string(port) + " --dosbox ./box");
+  ASSERT_TRUE(host.WaitForText("1 player in: Duke")) << host.Describe();
+  host.SendKeys("F1");
+  ASSERT_TRUE(host.WaitForText("Macro 1")) << host.Describe();
+  const TmuxTerminal bob(80, 25, PlayerFiles(launcher, "Bob"), e2e::JobControl::Off,
+                         "--join 127.0.0.1:" + std::to_string(port) + " --dosbox ./box");
+  ASSERT_TRUE(bob.WaitForText("[F10 GO!]")) << bob.Describe();
+  EXPECT_FALSE(e2e::WaitUntil([&] { return host.Text().find("[F10 GO!]") != std::string::npos; },
+                              seconds(2)))
+      << host.Describe();
+  EXPECT_TRUE(host.WaitForText("Macro 1")) << host.Describe();
+  host.SendKeys("Escape");
+  EXPECT_TRUE(host.WaitForText("2 players in: Duke, Bob")) << host.Describe();
+  for (const TmuxTerminal* run : {&bob, &host}) {
+    run->SendKeys("Escape");
+    EXPECT_EQ(run->WaitForExit(), 0) << run->Describe();
+  }
 }
 
 TEST_F(LobbySlow, ARawIpxServerHasNoLobbyAndTheJoinGoesOn) {
