@@ -85,9 +85,11 @@ int RunFstarter(const LaunchOptions& given) {
     // the launcher starts, and the match goes on without its lobby.
     std::string lobbyProblem;
     if (!options.dryRun) lobbyProblem = lobby.Start(options.network);
-    const std::string role = NetworkRoleLine(options.network);
-    DrawValues(lobby.Heading(role));
-    MainMenuLoop(MenuLobbyView{[&] { return lobby.Heading(role); },
+    // A host's head says what the router made of its port, as it learns it.
+    const bool hosting = options.network.role == NetworkSettingsRecord::Host && !options.dryRun;
+    auto role = [&] { return hosting ? host.RoleLine() : NetworkRoleLine(options.network); };
+    DrawValues(lobby.Heading(role()));
+    MainMenuLoop(MenuLobbyView{[&] { return lobby.Heading(role()); },
                                [&] { return lobby.SettingsFromHost(); }});
     if (MatchSettings.LastKey == key_code::kEscape) Quit();
     if (options.dryRun) ShowLaunch(options);
