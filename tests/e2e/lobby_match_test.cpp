@@ -112,8 +112,10 @@ TEST_F(LobbySlow, JoinersFollowTheHostsSettingsAndGetItsMap) {
   host.SendKeys("F2");
   ASSERT_TRUE(host.WaitForText("ARENA.MAP")) << host.Describe();
   host.SendKeys("Enter");
-  for (const auto& [joiner, copy] :
+  for (const auto& [run, file] :
        {std::pair{&bob, "game/maps/ARENA.MAP"}, std::pair{&alice, "game/maps/NET/ARENA.MAP"}}) {
+    const TmuxTerminal* joiner = run;  // a lambda takes no structured binding before C++23
+    const std::string copy = file;
     EXPECT_TRUE(e2e::WaitUntil([&] { return joiner->Read(copy) == map; }, seconds(10)))
         << copy << "\n"
         << joiner->Describe();
