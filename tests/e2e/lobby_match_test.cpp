@@ -207,7 +207,10 @@ TEST_F(LobbySlow, AHostilePeerChangesNothingForThePlayers) {
                          "--join " + where + " --dosbox ./box");
   // Bob may be refused while the silent hold every place, and gets in once
   // they are dropped (3 s of silence), trying each second.
-  ASSERT_TRUE(bob.WaitForText("Settings from Duke at " + where)) << bob.Describe();
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return bob.Text().find("Settings from Duke at " + where) != std::string::npos; },
+      seconds(15)))
+      << bob.Describe();
   host.SendKeys("Right");
   EXPECT_TRUE(e2e::WaitUntil([&] { return MenuOf(bob) == MenuOf(host); }, seconds(5)))
       << bob.Describe() << host.Describe();
