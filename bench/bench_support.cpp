@@ -31,7 +31,12 @@ void EnterGameDirectory(int count) {
 }
 
 AlternatingKeys::AlternatingKeys(benchmark::State& state, KeyPress first, KeyPress second)
-    : state_(state), keys_{first, second} {}
+    : state_(state), keys_{first, second} {
+  // xterm-256color's operations on a terminal of 80 x 25, as the pty's figures are taken.
+  style_.operations = {true, true, true, true};
+  sent_.terminalColumns = kScreenColumns;
+  sent_.terminalRows = kScreenRows;
+}
 
 AlternatingKeys::~AlternatingKeys() {
   if (frames_ > 1) {

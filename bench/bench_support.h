@@ -16,8 +16,9 @@ void EnterGameDirectory(int count);
 
 // Keys `first` and `second` in turn, one pair per iteration of `state`, then
 // ESC when the benchmark has run long enough. Before each key the screen
-// goes through the frame writer, as the terminal sends it, and the bytes are
-// counted ("bytes_per_key").
+// goes through the frame writer, as the terminal sends it (with every
+// operation of xterm-256color's entry, on a terminal of 80 x 25), and the
+// bytes are counted ("bytes_per_key").
 class AlternatingKeys : public ConsoleDevice {
  public:
   AlternatingKeys(benchmark::State& state, KeyPress first, KeyPress second);

@@ -2,13 +2,18 @@
 // command line (Up Down Left Right F1 F2 PgUp PgDn ESC Enter), then ESC until
 // it ends, and prints for the first frame and the frame after each key:
 //
-//   frame <bytes from the frame writer> <least bytes> <least bytes with erase>
+//   frame <bytes from the frame writer> <least bytes>
 //
-// The frame writer's bytes are those it makes in process for an xterm with
-// UTF-8 (the terminal device adds only the set-up around the first frame);
-// the least bytes are those of least_encoding.h, the last column only for
-// the first frame (afterwards the same as the one before it).
+// The frame writer's bytes are those it makes in process for the terminal
+// $TERM names (xterm-256color where it names none) with UTF-8 glyphs, its
+// palette and the operations of its entry (the terminal device adds only
+// the set-up around the first frame); the least bytes are those of
+// least_encoding.h with the same operations, on a terminal of 80 x 25.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "app/run_fstarter.h"
 #include "console/console_device.h"
 #include "least_encoding.h"
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_output.h"
 
 namespace {
@@ -70,27 +76,29 @@ int main(int argc, char** argv) {
   RunFstarter();
   AttachConsoleDevice(nullptr);
 
-  // As under TERM=xterm-256color, where the pty's figures are taken: UTF-8
-  // glyphs, the VGA palette.
-  OutputStyle style;
-  style.palette = Palette::Vga;
+  if (std::getenv("TERM") == nullptr) setenv("TERM", "xterm-256color", 1);
+  const int fd = open("/dev/null", O_RDWR);
+  const TerminalCapabilities capabilities = ReadTerminalCapabilities(fd);
+  close(fd);
+  OutputStyle style;  // UTF-8 glyphs, as the pty's figures are taken
+  style.palette = PaletteFor(capabilities);
+  style.operations = capabilities.operations;
   SentFrame sent;
+  sent.terminalColumns = kScreenColumns;  // as the pty is
+  sent.terminalRows = kScreenRows;
   LeastState least;
   const ScreenMemoryRecord* before = nullptr;
   int status = 0;
   for (const ScreenMemoryRecord& frame : device.frames) {
     std::string out;
     AppendFrame(frame, style, sent, out);
-    LeastState erased = least;
-    const std::size_t withErase =
-        LeastFrameBytes(before, frame, erased, FirstFrame::kEraseWithBackground, style.palette);
-    const std::size_t everyCell =
-        LeastFrameBytes(before, frame, least, FirstFrame::kEveryCell, style.palette);
-    std::printf("frame %zu %zu %zu\n", out.size(), everyCell, withErase);
+    const std::size_t bytes =
+        LeastFrameBytes(before, frame, least, style.operations, style.palette);
+    std::printf("frame %zu %zu\n", out.size(), bytes);
     // The writer's bytes are one encoding the estimate allows: a least above
     // them is a fault of the estimate.
-    if (everyCell > out.size()) {
-      std::fprintf(stderr, "fstarter_least_bytes: least %zu above the writer's %zu\n", everyCell,
+    if (bytes > out.size()) {
+      std::fprintf(stderr, "fstarter_least_bytes: least %zu above the writer's %zu\n", bytes,
                    out.size());
       status = 1;
     }

@@ -26,6 +26,7 @@ built with the bench preset next to fstarter.
 
 import argparse
 import os
+import random
 import re
 import shutil
 import statistics
@@ -91,8 +92,22 @@ def crlf(text):
     return text.replace("\n", "\r\n").encode("ascii")
 
 
-def make_game_dir(parent, maps):
-    """A fresh game directory with `maps` empty map files in maps/."""
+SYLLABLES = ["KA", "RO", "DU", "KE", "MI", "ZA", "TE", "LO", "BI", "NU", "SH", "OR", "EX", "AL"]
+
+
+def varied_names(count):
+    """Names as a collection of user maps has them: 2 to 4 syllables, each
+    name unlike the one before it in the sorted list."""
+    chooser = random.Random(31)
+    names = set()
+    while len(names) < count:
+        names.add("".join(chooser.choice(SYLLABLES) for _ in range(chooser.randint(2, 4))))
+    return sorted(names)
+
+
+def make_game_dir(parent, maps, varied=False):
+    """A fresh game directory with `maps` empty map files in maps/, named
+    M000000.MAP on, or with varied names."""
     path = tempfile.mkdtemp(prefix=f"game-{maps}-", dir=parent)
     with open(os.path.join(path, "duke3d.cfg"), "wb") as f:
         f.write(crlf(DUKE3D_CFG))
@@ -101,8 +116,9 @@ def make_game_dir(parent, maps):
     with open(os.path.join(path, "FSTARTER.INF"), "wb") as f:
         f.write(crlf('# FragStarter v1.12 configuration file\nMapPath = "maps/"\n'))
     os.mkdir(os.path.join(path, "maps"))
-    for i in range(maps):
-        os.close(os.open(os.path.join(path, "maps", f"M{i:06d}.MAP"), os.O_CREAT | os.O_WRONLY, 0o644))
+    names = varied_names(maps) if varied else [f"M{i:06d}" for i in range(maps)]
+    for name in names:
+        os.close(os.open(os.path.join(path, "maps", f"{name}.MAP"), os.O_CREAT | os.O_WRONLY, 0o644))
     return path
 
 
@@ -116,15 +132,20 @@ def first_frame(argv, cwd, quiet_ms, columns=80, rows=25, answers=True):
     return frame, (last - run.started) * 1000.0, run
 
 
-# The steps of the byte count: (what is shown, the key that leads to it).
+# The steps of the byte count: (what is shown, the key that leads to it); a
+# step without a name is pressed but not shown in the table.
+LIST_FOOT = [(None, "Down")] * 19  # from the page's top to its last row
 FSTARTER_STEPS = [
     ("Right on the players' item", "Right"),
     ("Down", "Down"),
     ("Right on the episode item", "Right"),
     ("F1 (macro screen)", "F1"),
     ("ESC (back to the menu)", "ESC"),
-    ("F2 (45-map list)", "F2"),
+    ("F2 (45-map list, varied names)", "F2"),
     ("PgDn in the list", "PgDn"),
+] + LIST_FOOT + [
+    ("Down at the list's foot (scrolls)", "Down"),
+    ("another Down there", "Down"),
 ]
 
 
@@ -133,16 +154,17 @@ def least_bytes(build, game, keys):
     tool = os.path.join(build, "bench", "fstarter_least_bytes")
     if not os.access(tool, os.X_OK):
         return None
-    out = subprocess.run([tool] + keys, cwd=game, capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([tool] + keys, cwd=game, env=terminal_env(), capture_output=True,
+                         text=True, check=True).stdout
     figures = []
     for line in out.splitlines():
         fields = line.split()
-        figures.append((int(fields[1]), int(fields[2]), int(fields[3])))  # writer, least, erase
+        figures.append((int(fields[1]), int(fields[2])))  # writer, least
     return figures
 
 
 def measure_bytes(args, scratch):
-    game = make_game_dir(scratch, 45)
+    game = make_game_dir(scratch, 45, varied=True)
     fstarter = os.path.join(args.build, "fstarter")
     frame, _, run = first_frame([fstarter], game, args.quiet_ms)
     figures = [("first frame", len(frame))]
@@ -155,21 +177,19 @@ def measure_bytes(args, scratch):
     least = least_bytes(args.build, game, keys)
 
     print("Bytes written to the terminal (80x25, TERM=xterm-256color, UTF-8)")
-    print(f"{'fstarter':34} {'pty':>7} {'writer':>7} {'least':>7} {'pty/least':>9}")
+    print(f"{'fstarter':34} {'pty':>7} {'writer':>7} {'least':>7} {'wr./least':>9}")
     for i, (label, count) in enumerate(figures):
+        if label is None:
+            continue
         if least is None:
             print(f"  {label:32} {count:7d}")
             continue
-        writer, low, _ = least[i]
-        ratio = f"{count / low:9.2f}" if low else f"{'-':>9}"
+        writer, low = least[i]
+        ratio = f"{writer / low:9.2f}" if low else f"{'-':>9}"
         print(f"  {label:32} {count:7d} {writer:7d} {low:7d} {ratio}")
-    if least is not None:
-        erase = least[0][2]
-        print(f"  {'first frame, least with erase':32} {figures[0][1]:7d} {least[0][0]:7d} "
-              f"{erase:7d} {figures[0][1] / erase:9.2f}")
     print(f"  (exit status {status}. writer: the frame writer alone, in process; the pty adds")
-    print("   the set-up of the alternate screen to the first frame. least: every cell drawn;")
-    print("   with erase: black set, the screen erased (terminfo bce), black blanks skipped)")
+    print("   the set-up of the alternate screen to the first frame. least: the least encoding")
+    print("   with every operation of the entry: bce erases, rep, tabs, a scroll region)")
 
     down = figures[2][1]
     print(f"{'peers, bytes per Down':34} {'1st':>7} {'2nd':>7} {'3rd':>7} {'fstarter/peer':>13}")

@@ -11,10 +11,13 @@
 // The input: one byte of set-up (the output style in the low three bits:
 // colours, bold, line drawing in G0, ASCII, line drawing in G1 with enacs,
 // monochrome, the VGA palette; the terminal's width in the fourth; a side panel in the
-// fifth), then operations: runs of cells written, blanks, cursor moves and
-// shapes, beeps, the terminal written over by someone else, and frames; with
-// a panel also runs of panel cells (any code point) and the panel laid out
-// anew, larger or smaller than the room, or hidden.
+// fifth; every operation of an entry (repeat, erase in the background, tabs,
+// a scroll region) in the sixth; the terminal's size told to the writer in
+// the seventh), then operations: runs of cells written, blanks, a block of
+// rows moved by a line, cursor moves and shapes, beeps, the terminal written
+// over by someone else, and frames; with a panel also runs of panel cells
+// (any code point) and the panel laid out anew, larger or smaller than the
+// room, or hidden. Nothing below the screen's rows changes colour either.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -96,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   Input input(data, size);
   const std::uint8_t setUp = input.Next();
-  const OutputStyle style = StyleNumber(setUp & 7);
+  OutputStyle style = StyleNumber(setUp & 7);
+  if ((setUp & 32) != 0) style.operations = {true, true, true, true};
   const Colours colours = style.monochrome ? Colours::Monochrome : Colours::Pc;
   const bool withPanel = (setUp & 16) != 0;
   const int width = withPanel ? 116 : (setUp & 8) != 0 ? 100 : kScreenColumns;
@@ -108,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SidePanelRecord panel;
   SentFrame sent;
   VtScreen terminal(width, kScreenRows + 5);
+  if ((setUp & 64) != 0) {
+    sent.terminalColumns = terminal.Columns();
+    sent.terminalRows = terminal.Rows();
+  }
   int bellsExpected = 0;
   int frames = 0;
 
@@ -120,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FirstDifference(terminal, screen, style.glyphs, CursorCompared::Yes, colours);
     if (difference.empty()) difference = FirstPanelDifference(terminal, panel, room, colours);
     FuzzCheck(difference.empty(), difference.c_str());
+    for (int row = kScreenRows + 1; row <= terminal.Rows(); ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {  // beyond: the panel's check
+        FuzzCheck(terminal.At(column, row).back == -1, "a colour below the screen");
+      }
+    }
     out.clear();
     AppendFrame(screen, panel, room, style, sent, out);
     FuzzCheck(out.empty(), "a frame of an unchanged screen sends nothing");
@@ -128,7 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A bounded number of frames keeps each run short; long inputs add edits.
   constexpr int kMostFrames = 32;
   while (!input.Done() && frames < kMostFrames) {
-    switch (input.Next() % (withPanel ? 10 : 8)) {
+    int operation = input.Next() % (withPanel ? 11 : 9);
+    if (!withPanel && operation == 8) operation = 10;
+    switch (operation) {
       case 0:
       case 1:
       case 2: {  // a run of cells in one colour
@@ -190,6 +205,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         panel.rows = panel.shown ? rows : 0;
         panel.cells.assign(static_cast<std::size_t>(panel.columns * panel.rows), PanelCell{});
         ++panel.writeCount;
+        break;
+      }
+      case 10: {  // a block of rows moved by a line, as a list scrolls, a row coming in
+        const int top = 1 + input.Next() % (kScreenRows - 1);
+        const int bottom = top + 1 + input.Next() % (kScreenRows - top);
+        const ScreenCell in{input.Next(), input.Next()};
+        if ((input.Next() & 1) != 0) {
+          for (int row = top; row < bottom; ++row) screen.cells[row - 1] = screen.cells[row];
+          screen.cells[bottom - 1].fill(in);
+        } else {
+          for (int row = bottom; row > top; --row) screen.cells[row - 1] = screen.cells[row - 2];
+          screen.cells[top - 1].fill(in);
+        }
         break;
       }
       default:

@@ -23,25 +23,23 @@ struct KernelEntry {
 }  // namespace
 
 DirectoryListing::DirectoryListing(const std::string& path) {
-  fd_ = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) error_ = errno;
+  fd_.Reset(open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd_.IsOpen()) error_ = errno;
 }
 
-DirectoryListing::~DirectoryListing() {
-  if (fd_ >= 0) close(fd_);
-}
+DirectoryListing::~DirectoryListing() = default;
 
 int DirectoryListing::Descriptor() const {
-  return fd_;
+  return fd_.Get();
 }
 
 const char* DirectoryListing::Next(unsigned char& type) {
-  if (fd_ < 0) return nullptr;
+  if (!fd_.IsOpen()) return nullptr;
   if (at_ >= end_) {
     // The system call itself: glibc names its wrapper only from 2.30 on.
     long got;
     do {
-      got = syscall(SYS_getdents64, fd_, buffer_, sizeof buffer_);
+      got = syscall(SYS_getdents64, fd_.Get(), buffer_, sizeof buffer_);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) return nullptr;
     at_ = 0;

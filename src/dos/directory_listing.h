@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string>
 
+#include "dos/owned_descriptor.h"
+
 #if defined(__linux__)
 #define FSTARTER_LISTING_WITH_GETDENTS 1
 #else
@@ -38,7 +40,7 @@ class DirectoryListing {
  private:
   int error_ = 0;
 #ifdef FSTARTER_LISTING_WITH_GETDENTS
-  int fd_ = -1;
+  OwnedDescriptor fd_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   alignas(8) char buffer_[16384];

@@ -151,14 +151,23 @@ std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place) {
                         std::max<std::uint64_t>(FileSize(file), kFirstRoom), most)),
                     '\0');
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    const std::size_t read = ReadBytes(file, bytes.data() + got, bytes.size() - got, place);
-    if (read == 0) break;
-    got += read;
-    if (got == bytes.size() && got < most) bytes.resize(std::min(most, 2 * got), '\0');
+  for (;;) {
+    got += ReadInto(file, std::span(bytes).subspan(got), place);
+    if (got < bytes.size() || got == most) break;
+    bytes.resize(std::min(most, 2 * got), '\0');
   }
   bytes.resize(got);
   return bytes;
+}
+
+std::size_t ReadInto(DosFile& file, std::span<char> room, FailurePlace place) {
+  std::size_t got = 0;
+  while (got < room.size()) {
+    const std::size_t read = ReadBytes(file, room.data() + got, room.size() - got, place);
+    if (read == 0) break;
+    got += read;
+  }
+  return got;
 }
 
 std::uint64_t FileSize(const DosFile& file) {

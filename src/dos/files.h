@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,11 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t size, FailurePlac
 // The file's bytes from where it stands to its end, at most `most` of them
 // (a file that grows meanwhile, or a device that never ends, is cut there).
 std::string ReadUpTo(DosFile& file, std::size_t most, FailurePlace place);
+
+// The same into `room`, filled as far as the file goes: how many bytes came.
+// For a reader that keeps the bytes in memory of its own, left as it was
+// (not set to zeros first), since every byte it uses is written over.
+std::size_t ReadInto(DosFile& file, std::span<char> room, FailurePlace place);
 
 // The file's size: for a file opened for reading, when it was opened (its
 // reader judges a file that shrank later by what it holds); else as the

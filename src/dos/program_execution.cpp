@@ -23,18 +23,36 @@
 
 extern char** environ;
 
-ProgramKind KindOfProgram(std::string_view pathView) {
-  const std::string path(pathView);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? ProgramKind::Missing : ProgramKind::Native;
-  std::array<char, 2> magic{};
+namespace {
+
+// Up to `most` of the first bytes of `file`, as exec and the kind of a
+// program look at them, and the errno of an open that failed (0 when the
+// file opened). Non-blocking, so that a FIFO of that name cannot hang here.
+struct FileStart {
+  std::string bytes;
+  int openError = 0;
+};
+FileStart FirstBytes(const std::string& file, std::size_t most) {
+  const OwnedDescriptor fd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.IsOpen()) return {{}, errno};
+  std::string head(most, '\0');
   ssize_t got;
   do {
-    got = read(fd, magic.data(), magic.size());
+    got = read(fd.Get(), head.data(), head.size());
   } while (got < 0 && errno == EINTR);
-  close(fd);
-  return (got == 2 && magic[0] == 'M' && magic[1] == 'Z') ? ProgramKind::Dos : ProgramKind::Native;
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return {std::move(head), 0};
+}
+
+}  // namespace
+
+ProgramKind KindOfProgram(std::string_view pathView) {
+  const FileStart start = FirstBytes(std::string(pathView), 2);
+  if (start.openError != 0) {
+    return (start.openError == ENOENT || start.openError == ENOTDIR) ? ProgramKind::Missing
+                                                                     : ProgramKind::Native;
+  }
+  return start.bytes == "MZ" ? ProgramKind::Dos : ProgramKind::Native;
 }
 
 std::string FindOnPath(std::string_view name) {
@@ -65,15 +83,7 @@ constexpr int kMostInterpreters = 5;
 
 // The first bytes of `file`, as many as exec looks at for the "#!" line.
 std::string FileHead(const std::string& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return {};
-  std::array<char, 256> head{};
-  ssize_t got;
-  do {
-    got = read(fd, head.data(), head.size());
-  } while (got < 0 && errno == EINTR);
-  close(fd);
-  return got > 0 ? std::string(head.data(), static_cast<std::size_t>(got)) : std::string();
+  return FirstBytes(file, 256).bytes;
 }
 
 bool IsBinaryFormat(std::string_view head) {

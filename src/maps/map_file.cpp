@@ -228,15 +228,9 @@ MapFacts ReadOpenMap(DosFile& file, MapReading reading) {
   // Never more than the largest board, however large the file is; read
   // into memory left as it is, since every byte of it is written over.
   const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestMapBytes));
-  // new char[] leaves the bytes as they are (libc++ has no make_unique_for_overwrite).
+  // new char[] rather than make_unique_for_overwrite, which libc++ 14 lacks.
   const std::unique_ptr<char[]> bytes(new char[wanted]);
-  std::size_t got = 0;
-  while (got < wanted) {
-    const std::size_t read =
-        ReadBytes(file, bytes.get() + got, wanted - got, failure_place::kReadMapFile);
-    if (read == 0) break;
-    got += read;
-  }
+  const std::size_t got = ReadInto(file, {bytes.get(), wanted}, failure_place::kReadMapFile);
   // A file that shrank meanwhile is judged by what it still held.
   return ReadMapBytes({bytes.get(), got}, got < wanted ? got : size, reading);
 }

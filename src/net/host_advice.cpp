@@ -11,6 +11,7 @@
 #include <array>
 
 #include "match/network_settings.h"
+#include "net/source_address.h"
 
 std::vector<std::string> LocalIpv4Addresses() {
   std::vector<std::string> addresses;
@@ -35,22 +36,16 @@ std::vector<std::string> LocalIpv4Addresses() {
 }
 
 std::string DefaultRouteAddress() {
-  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-  if (probe < 0) return {};
   // TEST-NET-1 is on no local network: the route to it is the default one.
-  // Connecting a UDP socket sends nothing.
-  sockaddr_in far{};
-  far.sin_family = AF_INET;
-  far.sin_port = htons(9);
-  inet_pton(AF_INET, "192.0.2.1", &far.sin_addr);
-  sockaddr_in local{};
-  socklen_t length = sizeof local;
+  in_addr far{};
+  inet_pton(AF_INET, "192.0.2.1", &far);
+  in_addr local{};
+  local.s_addr = SourceAddressFor(far.s_addr);
   std::array<char, INET_ADDRSTRLEN> text{};
-  const bool known = connect(probe, reinterpret_cast<const sockaddr*>(&far), sizeof far) == 0 &&
-                     getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
-                     inet_ntop(AF_INET, &local.sin_addr, text.data(), text.size()) != nullptr;
-  close(probe);
-  return known ? std::string(text.data()) : std::string();
+  if (local.s_addr == 0 || inet_ntop(AF_INET, &local, text.data(), text.size()) == nullptr) {
+    return {};
+  }
+  return text.data();
 }
 
 std::string HostNotice(const std::vector<std::string>& addresses, int port,

@@ -187,7 +187,7 @@ HostLookup::HostLookup(const std::string& host) {
     answer_ = LookUpIpv4(host);
     return;
   }
-  pipe_ = ends[0];
+  pipe_.Reset(ends[0]);
 }
 
 HostLookup::~HostLookup() {
@@ -196,8 +196,7 @@ HostLookup::~HostLookup() {
 }
 
 void HostLookup::Finish() {
-  if (pipe_ >= 0) close(pipe_);
-  pipe_ = -1;
+  pipe_.Reset();
   if (child_ > 0) {
     while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
     }
@@ -206,12 +205,12 @@ void HostLookup::Finish() {
 }
 
 std::optional<Ipv4Lookup> HostLookup::Answer(int timeoutMs) {
-  if (answer_ || pipe_ < 0) return answer_;
-  pollfd ready{pipe_, POLLIN, 0};
+  if (answer_ || !pipe_.IsOpen()) return answer_;
+  pollfd ready{pipe_.Get(), POLLIN, 0};
   const int polled = poll(&ready, 1, timeoutMs);
   if (polled <= 0) return std::nullopt;
   std::array<char, 512> buffer{};
-  const ssize_t got = read(pipe_, buffer.data(), buffer.size());
+  const ssize_t got = read(pipe_.Get(), buffer.data(), buffer.size());
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return std::nullopt;
   if (got > 0) {
     received_.append(buffer.data(), static_cast<std::size_t>(got));

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/owned_descriptor.h"
+
 // The host's IPv4 addresses (network order) in the resolver's order, each
 // once; or, when it has none, the resolver's words (gai_strerror) in
 // `error`. The join sends to the first and takes answers from any.
@@ -42,6 +44,6 @@ class HostLookup {
   void Finish();
   std::optional<Ipv4Lookup> answer_;
   pid_t child_ = -1;
-  int pipe_ = -1;
+  OwnedDescriptor pipe_;
   std::string received_;
 };

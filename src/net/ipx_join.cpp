@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/pc_colours.h"
+#include "dos/trace_log.h"
 #include "net/host_lookup.h"
 #include "net/ipx_join_decisions.h"
 
@@ -26,6 +27,7 @@ constexpr milliseconds kLookInterval{100};
 constexpr int kJoinFailed = 2;
 
 IpxJoinResult Failure(std::string reason) {
+  TraceLog("join: failed: %s", reason.c_str());
   ClearScreen();
   IpxJoinResult result;
   result.dosCode = kJoinFailed;
@@ -60,6 +62,20 @@ std::string Dotted(std::uint32_t address) {
   each.s_addr = address;
   return inet_ntop(AF_INET, &each, text.data(), text.size()) != nullptr ? text.data() : "?";
 }
+
+std::string NodeText(IpxAssignedNode node) {
+  std::uint32_t address = 0;
+  std::memcpy(&address, node.address.data(), sizeof address);
+  return Dotted(address) + ":" + std::to_string(node.port);
+}
+
+std::string SourceText(UdpSource from) {
+  return Dotted(from.address) + ":" + std::to_string(from.port);
+}
+
+// How many datagrams that were not taken the trace names one by one; the
+// rest it counts.
+constexpr int kIgnoredTraced = 10;
 
 // One join: the look-up, the socket and the screen around the decisions
 // (net/ipx_join_decisions.h), which the clock is read for.
@@ -99,8 +115,10 @@ class JoinWait {
     if (socket_) return std::nullopt;
     const std::optional<Ipv4Lookup> found = lookup_.Answer(0);
     if (!found) return std::nullopt;
-    if (!found->error.empty())
+    if (!found->error.empty()) {
+      TraceLog("join: %s not found: %s", host_.c_str(), found->error.c_str());
       return Failure("cannot find the host " + host_ + ": " + found->error);
+    }
     socket_ = std::make_unique<IpxJoinSocket>();
     const std::uint32_t first = found->addresses.front();
     firstAddress_ = Dotted(first);
@@ -113,6 +131,10 @@ class JoinWait {
     if (keeping_.recall) remembered = keeping_.recall(firstAddress_);
     decisions_.Resolved(Clock::now(), found->addresses, static_cast<std::uint16_t>(port_),
                         socket_->OwnNode(), remembered);
+    TraceLog("join: %s is%s; local port %u, registrations naming %s%s", host_.c_str(),
+             Tried(true).c_str(), socket_->OwnNode().port,
+             NodeText(remembered.value_or(socket_->OwnNode())).c_str(),
+             remembered ? " (remembered)" : "");
     return std::nullopt;
   }
 
@@ -120,9 +142,20 @@ class JoinWait {
   // EPERM, a route not there yet) is counted and tried again with the next.
   void SendRequest() {
     for (const std::uint32_t address : decisions_.HostAddresses()) {
-      if (!socket_->SendTo(address, decisions_.Request())) {
+      const bool sent = socket_->SendTo(address, decisions_.Request());
+      if (!sent) {
         ++sendsFailed_;
         sendError_ = errno;
+      }
+      if (TraceOn()) {
+        IpxAssignedNode named{};
+        std::copy(decisions_.Request().begin() + 22, decisions_.Request().begin() + 26,
+                  named.address.begin());
+        named.port =
+            static_cast<std::uint16_t>(decisions_.Request()[26] << 8 | decisions_.Request()[27]);
+        TraceLog("join: registration to %s:%d naming %s%s%s", Dotted(address).c_str(), port_,
+                 NodeText(named).c_str(),
+                 sent ? "" : ", not sent: ", sent ? "" : std::strerror(sendError_));
       }
     }
   }
@@ -138,16 +171,17 @@ class JoinWait {
     const long got = socket_->Receive(buffer_, waitMs, from);
     if (got < 0) return Failure("cannot hear from " + where_ + ": " + std::strerror(errno));
     const std::span<const std::uint8_t> datagram(buffer_.data(), static_cast<std::size_t>(got));
-    if (got > 0 && decisions_.Received(Clock::now(), datagram, from)) {
-      return Ended(JoinOutcome::Joined);
+    const bool answered = got > 0 && decisions_.Received(Clock::now(), datagram, from);
+    if (got > 0 && !answered && ++ignored_ <= kIgnoredTraced) {
+      TraceLog("join: %ld bytes from %s not taken for the answer", got, SourceText(from).c_str());
     }
     return std::nullopt;
   }
 
-  // The addresses asked, when the name had more than one.
-  std::string Tried() const {
+  // The addresses asked, when the name had more than one (or always).
+  std::string Tried(bool always = false) const {
     const std::vector<std::uint32_t>& addresses = decisions_.HostAddresses();
-    if (addresses.size() < 2) return "";
+    if (addresses.size() < 2 && !always) return "";
     std::string text = " (";
     for (const std::uint32_t address : addresses) {
       text += (text.size() > 2 ? ", " : "") + Dotted(address);
@@ -160,6 +194,12 @@ class JoinWait {
         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience_).count());
     switch (outcome) {
       case JoinOutcome::Joined: {
+        TraceLog(
+            "join: the answer from %s taken: node %s (%d other datagrams not taken)",
+            SourceText(decisions_.Server()).c_str(),
+            NodeText(ParseIpxRegistrationReply(decisions_.Answer()).value_or(IpxAssignedNode{}))
+                .c_str(),
+            ignored_);
         ClearScreen();
         socket_->AimAt(decisions_.Server());
         if (const auto node = ParseIpxRegistrationReply(decisions_.Answer());
@@ -202,6 +242,7 @@ class JoinWait {
   JoinKeeping keeping_;
   std::string firstAddress_;
   int sendsFailed_ = 0;
+  int ignored_ = 0;
   int sendError_ = 0;
   HostLookup lookup_;
   IpxJoinDecisions decisions_;

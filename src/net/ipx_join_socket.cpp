@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "net/source_address.h"
 
 namespace {
 
@@ -19,51 +22,33 @@ sockaddr_in Ipv4(std::uint32_t host, int port) {
   return address;
 }
 
-// The address the system would send to `server` from: a socket connected
-// for a moment asks the routing table and sends nothing.
-std::uint32_t SourceAddressFor(const sockaddr_in& server) {
-  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-  if (probe < 0) return 0;
-  sockaddr_in local{};
-  socklen_t length = sizeof local;
-  const bool known =
-      connect(probe, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0;
-  close(probe);
-  return known ? local.sin_addr.s_addr : 0;
-}
-
 }  // namespace
-
-IpxJoinSocket::~IpxJoinSocket() {
-  if (socket_ >= 0) close(socket_);
-}
 
 bool IpxJoinSocket::Open(std::uint32_t host, int port, const std::vector<int>& ports) {
   server_ = Ipv4(host, port);
   std::vector<int> tried = ports;
   tried.push_back(0);
   for (const int candidate : tried) {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return false;
-    fcntl(fd, F_SETFD, FD_CLOEXEC);  // not DOSBox's to inherit
+    OwnedDescriptor fd(socket(AF_INET, SOCK_DGRAM, 0));
+    if (!fd.IsOpen()) return false;
+    fcntl(fd.Get(), F_SETFD, FD_CLOEXEC);  // not DOSBox's to inherit
     const sockaddr_in local = Ipv4(htonl(INADDR_ANY), candidate);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0) {
-      socket_ = fd;
+    if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0) {
+      socket_ = std::move(fd);
       break;
     }
     const int err = errno;
-    close(fd);
+    fd.Reset();
     errno = err;
     // Held by another program, perhaps another player's fstarter: that
     // node is theirs. Anything else will not go better on the next port.
     if (err != EADDRINUSE && err != EACCES) return false;
   }
-  if (socket_ < 0) return false;
+  if (!socket_.IsOpen()) return false;
   sockaddr_in bound{};
   socklen_t length = sizeof bound;
-  getsockname(socket_, reinterpret_cast<sockaddr*>(&bound), &length);
-  const std::uint32_t from = SourceAddressFor(server_);
+  getsockname(socket_.Get(), reinterpret_cast<sockaddr*>(&bound), &length);
+  const std::uint32_t from = SourceAddressFor(server_.sin_addr.s_addr);
   std::memcpy(own_.address.data(), &from, sizeof from);
   own_.port = ntohs(bound.sin_port);
   return true;
@@ -76,8 +61,8 @@ bool IpxJoinSocket::Send(std::span<const std::uint8_t> datagram) {
 bool IpxJoinSocket::SendTo(std::uint32_t address, std::span<const std::uint8_t> datagram) {
   const sockaddr_in to = Ipv4(address, ntohs(server_.sin_port));
   for (;;) {
-    if (sendto(socket_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to) >= 0) {
+    if (sendto(socket_.Get(), datagram.data(), datagram.size(), 0,
+               reinterpret_cast<const sockaddr*>(&to), sizeof to) >= 0) {
       return true;
     }
     if (errno != EINTR) return false;
@@ -89,13 +74,13 @@ void IpxJoinSocket::AimAt(UdpSource server) {
 }
 
 long IpxJoinSocket::Receive(std::span<std::uint8_t> buffer, int timeoutMs, UdpSource& from) {
-  pollfd watched{socket_, POLLIN, 0};
+  pollfd watched{socket_.Get(), POLLIN, 0};
   const int ready = poll(&watched, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? 0 : -1;
   if (ready == 0) return 0;
   sockaddr_in sender{};
   socklen_t length = sizeof sender;
-  const ssize_t got = recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+  const ssize_t got = recvfrom(socket_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                                reinterpret_cast<sockaddr*>(&sender), &length);
   if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
   from = {sender.sin_addr.s_addr, ntohs(sender.sin_port)};

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "dos/owned_descriptor.h"
 #include "net/ipx_registration.h"
 #include "net/udp_source.h"
 
@@ -22,7 +23,6 @@ class IpxJoinSocket {
   IpxJoinSocket() = default;
   IpxJoinSocket(const IpxJoinSocket&) = delete;
   IpxJoinSocket& operator=(const IpxJoinSocket&) = delete;
-  ~IpxJoinSocket();
 
   // Binds the first of `ports` that is free (0 in the end: any) on every
   // address, for talking to the server at `host` (network order) and
@@ -47,10 +47,10 @@ class IpxJoinSocket {
   // came within `timeoutMs`; -1 with errno set when the socket failed.
   long Receive(std::span<std::uint8_t> buffer, int timeoutMs, UdpSource& from);
 
-  int Descriptor() const { return socket_; }
+  int Descriptor() const { return socket_.Get(); }
 
  private:
-  int socket_ = -1;
+  OwnedDescriptor socket_;
   sockaddr_in server_{};
   IpxAssignedNode own_{};
 };

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/owned_descriptor.h"
 #include "net/ipx_join_socket.h"
 #include "net/ipx_registration.h"
 #include "net/ipx_relay_decisions.h"
@@ -36,7 +37,6 @@ class IpxRelay {
   IpxRelay() = default;
   IpxRelay(const IpxRelay&) = delete;
   IpxRelay& operator=(const IpxRelay&) = delete;
-  ~IpxRelay();
 
   // Binds the socket DOSBox connects to, on 127.0.0.1: the first of `ports`
   // that is free, else one the system picks; false with errno set when it
@@ -47,7 +47,9 @@ class IpxRelay {
   // From now on the relay carries the match through `socket`, whose
   // registration the server at `server` answered with `answer`. Called
   // just before DOSBox starts: what reached the local socket before is
-  // no DOSBox's of ours, and is dropped.
+  // no DOSBox's of ours, and is dropped. The first registration after it
+  // is taken for DOSBox's only from a socket of this user's where the
+  // system says whose a port is (net/udp_port_owner.h).
   void Attach(std::unique_ptr<IpxJoinSocket> socket,
               const std::array<std::uint8_t, kIpxHeaderBytes>& answer, UdpSource server);
 
@@ -62,7 +64,8 @@ class IpxRelay {
   void FromDosBox();
   void FromServer();
   void SendToDosBox(std::span<const std::uint8_t> datagram);
-  int local_ = -1;
+  void TraceCounts(const char* what);
+  OwnedDescriptor local_;
   int localPort_ = 0;
   std::unique_ptr<IpxJoinSocket> server_;
   std::optional<IpxRelayDecisions> decisions_;
@@ -71,4 +74,10 @@ class IpxRelay {
   std::chrono::steady_clock::time_point steadyAtAttach_{};
   std::time_t wallAtAttach_ = 0;
   std::vector<std::uint8_t> buffer_;
+  // For the trace: datagrams each way since the last line, and when it was.
+  struct Counts {
+    long fromDosBox = 0, toServer = 0, fromServer = 0, toDosBox = 0;
+  };
+  Counts counts_, total_;
+  std::chrono::steady_clock::time_point traced_{};
 };

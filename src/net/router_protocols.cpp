@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kDescription = "fstarter";
+[[maybe_unused]] constexpr const char* kDescription = "fstarter";
 
 [[maybe_unused]] RouterOutcome Outside(const char* protocol, const std::string& external) {
   RouterOutcome outcome;

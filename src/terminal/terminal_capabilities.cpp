@@ -72,6 +72,10 @@ void ReadTerminfo(int fd, TerminalCapabilities& capabilities) {
   capabilities.leaveLineDrawing = StringCapability("rmacs");
   capabilities.enableLineDrawing = StringCapability("enacs");
   capabilities.placesCursor = !StringCapability("cup").empty();
+  capabilities.operations = FrameOperationsOf(
+      {tigetflag(const_cast<char*>("bce")) > 0, StringCapability("ech"), StringCapability("rep"),
+       StringCapability("ht"), tigetnum(const_cast<char*>("it")), StringCapability("csr"),
+       StringCapability("indn"), StringCapability("rin")});
   for (const auto& [capability, key] : kTermKeys) {
     const std::string sequence = StringCapability(capability);
     if (!sequence.empty()) capabilities.keys.emplace_back(sequence, key);
@@ -120,8 +124,19 @@ TerminalCapabilities ReadTerminalCapabilities(int fd) {
   return capabilities;
 }
 
+FrameOperations FrameOperationsOf(const EntryOperations& entry) {
+  FrameOperations operations;
+  operations.eraseCharacters = entry.backgroundErase && entry.eraseCharacters == "\x1b[%p1%dX";
+  operations.repeat = entry.repeat == "%p1%c\x1b[%p2%{1}%-%db";
+  operations.tabs = entry.horizontalTab == "\t" && entry.tabWidth == 8;
+  operations.scrollRegion = entry.scrollRegion == "\x1b[%i%p1%d;%p2%dr" &&
+                            entry.scrollUp == "\x1b[%p1%dS" && entry.scrollDown == "\x1b[%p1%dT";
+  return operations;
+}
+
 OutputStyle StyleFor(const TerminalCapabilities& capabilities) {
   OutputStyle style;
+  style.operations = capabilities.operations;
   style.brightCodes = UsesBrightColourCodes(capabilities.name, capabilities.colours);
   if (capabilities.ambiguousWide) {
     // The line-drawing set may be drawn as wide as box drawing: ASCII only.

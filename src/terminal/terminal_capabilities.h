@@ -41,6 +41,7 @@ struct TerminalCapabilities {
   // of the 256-colour palette, so it has that palette whatever its entry
   // says (xterm's own TERM=xterm entry has 8 colours).
   bool answersColourQuery = false;
+  FrameOperations operations;     // the entry's erase, repeat, tabs and scroll region
   std::vector<KeySequence> keys;  // the entry's key strings
   int escapeDelay = 25;           // milliseconds
 };
@@ -49,6 +50,24 @@ struct TerminalCapabilities {
 // settings of the environment: ESCDELAY, NO_COLOR, COLORTERM,
 // FSTARTER_PALETTE and FSTARTER_OUTLINE.
 TerminalCapabilities ReadTerminalCapabilities(int fd);
+
+// The entry's strings for the frame writer's operations, as terminfo has
+// them (empty where it has none).
+struct EntryOperations {
+  bool backgroundErase = false;  // bce
+  std::string eraseCharacters;   // ech
+  std::string repeat;            // rep
+  std::string horizontalTab;     // ht
+  int tabWidth = -1;             // it
+  std::string scrollRegion;      // csr
+  std::string scrollUp;          // indn
+  std::string scrollDown;        // rin
+};
+
+// What the writer may use: each operation where the entry has it in the
+// ANSI form the writer sends, and erasing only where the entry erases in
+// the background colour; nothing where the entry says otherwise or nothing.
+FrameOperations FrameOperationsOf(const EntryOperations& entry);
 
 // How the frame writer is to encode glyphs and colours for this terminal:
 // plain ASCII where ambiguous glyphs are wide.

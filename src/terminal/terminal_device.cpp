@@ -242,6 +242,8 @@ void TerminalDevice::Present(const ScreenMemoryRecord& screen) {
     // While more keys wait, the panel is left as it stands: each of them
     // would change it again (a held Down in the picker moves it map by map),
     // so only the last one's is drawn. The screen follows every key.
+    sent_.terminalColumns = size.columns;
+    sent_.terminalRows = size.rows;
     AppendFrame(screen, SidePanel, SidePanelRoom(), style_, sent_, out_, decoder_.HasKey());
   }
   Send(out_);

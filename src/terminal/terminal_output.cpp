@@ -2,42 +2,16 @@
 
 #include <algorithm>
 
+#include "terminal/cursor_moves.h"
+#include "terminal/frame_cells.h"
+#include "terminal/frame_clear.h"
+#include "terminal/frame_runs.h"
+#include "terminal/frame_scroll.h"
+
 namespace {
 
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
 constexpr int kMostBeepsPerFrame = 3;
-
-bool IsBlank(std::uint8_t character) {
-  return character == ' ' || character == 0 || character == 255;
-}
-
-void AppendNumber(std::string& out, int n) {
-  out += std::to_string(n);
-}
-
-// The cell as this terminal is to show it: without colours, its highlight
-// becomes reverse video (see DrawnReversed).
-ScreenCell ShownCell(const ScreenCell& cell, const OutputStyle& style) {
-  if (!style.monochrome) return cell;
-  const auto look = static_cast<std::uint8_t>(DrawnReversed(cell.attribute) ? 0x70 : 0x07);
-  return {cell.character, static_cast<std::uint8_t>((cell.attribute & 0x80) | look)};
-}
-
-// The colours to draw `cell` with, given those set: for a blank only the
-// background shows, so the text colour and blink stay as they are.
-std::uint8_t PenFor(const ScreenCell& cell, const OutputStyle& style, const SentFrame& sent) {
-  std::uint8_t pen = cell.attribute;
-  if (sent.penKnown && IsBlank(cell.character)) {
-    pen = static_cast<std::uint8_t>((sent.pen & 0x8F) | (cell.attribute & 0x70));
-  }
-  return style.monochrome ? MonochromeAttribute(pen) : pen;
-}
-
-// Two cells the terminal shows alike: for blanks the text colour does not show.
-bool LooksAlike(const ScreenCell& a, const ScreenCell& b) {
-  if (IsBlank(a.character) && IsBlank(b.character)) return a.BackColor() == b.BackColor();
-  return a == b;
-}
 
 void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std::string& out) {
   if (sent.penKnown && sent.pen == pen) return;
@@ -47,43 +21,6 @@ void AppendPen(std::uint8_t pen, const OutputStyle& style, SentFrame& sent, std:
   out += 'm';
   sent.pen = pen;
   sent.penKnown = true;
-}
-
-std::string AbsoluteMove(int column, int row) {
-  if (column == 1 && row == 1) return "\x1b[H";
-  std::string move = "\x1b[" + std::to_string(row);
-  if (column != 1) move += ';' + std::to_string(column);
-  return move + 'H';
-}
-
-std::string RelativeMove(int count, char final) {
-  std::string move = "\x1b[";
-  if (count != 1) AppendNumber(move, count);
-  return move + final;
-}
-
-// Along the row by the shortest of CR, BS and a relative move.
-std::string MoveAlongRow(int from, int to) {
-  if (to == from) return {};
-  if (to == 1) return "\r";
-  if (to > from) return RelativeMove(to - from, 'C');
-  return from - to == 1 ? std::string("\b") : RelativeMove(from - to, 'D');
-}
-
-// Raw mode: a line feed moves straight down. The cursor never stands on the
-// terminal's last row below the screen, so it cannot scroll.
-std::string MoveDownOrUp(int from, int to) {
-  if (to == from) return {};
-  if (to == from + 1) return "\n";
-  return to > from ? RelativeMove(to - from, 'B') : RelativeMove(from - to, 'A');
-}
-
-// Down or up to `row`, then along it; `prefix` goes first.
-std::string MoveToRowThenColumn(std::string prefix, int fromColumn, int fromRow, int column,
-                                int row) {
-  prefix += MoveDownOrUp(fromRow, row);
-  prefix += MoveAlongRow(fromColumn, column);
-  return prefix;
 }
 
 // The unchanged cells between the cursor and `column` on `row`, sent again,
@@ -103,6 +40,7 @@ bool RewriteGap(const ScreenMemoryRecord& screen, const OutputStyle& style, cons
 void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, SentFrame& sent,
                 int column, int row, bool lineDrawing, std::string& out) {
   if (sent.column == column && sent.row == row) return;
+  const bool tabs = style.operations.tabs;
   std::string best = AbsoluteMove(column, row);
   auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
@@ -111,30 +49,130 @@ void AppendMove(const ScreenMemoryRecord* screen, const OutputStyle& style, Sent
     // Past the last column: the row is known, the column is not (the
     // terminal waits to wrap, or stands beyond the screen), but a carriage
     // return settles it.
-    consider(MoveToRowThenColumn("\r", 1, sent.row, column, row));
+    consider(MoveToRowThenColumn("\r", 1, sent.row, column, row, tabs));
   } else if (sent.column != 0 && sent.row != 0) {
     if (row == sent.row && column > sent.column) {
-      consider(RelativeMove(column - sent.column, 'C'));
+      consider(MoveAlongRow(sent.column, column, false));
       std::string gap;
       if (screen != nullptr && sent.penKnown &&
           column - sent.column <= static_cast<int>(best.size()) &&
           RewriteGap(*screen, style, sent, column, row, lineDrawing, gap)) {
         consider(std::move(gap));
       }
+      // Tabs last: where the cells are as short, they are sent again.
+      if (tabs) consider(MoveAlongRow(sent.column, column, true));
     } else if (row == sent.row) {
-      consider(MoveAlongRow(sent.column, column));
+      consider(MoveAlongRow(sent.column, column, tabs));
     } else if (column == sent.column) {
       consider(MoveDownOrUp(sent.row, row));
     } else {
       if (column == 1 && row == sent.row + 1) consider("\r\n");
       // Down or up, then along the row: a column of changes, as a page of
       // the map list makes, costs a few bytes a row instead of a full move.
-      consider(MoveToRowThenColumn({}, sent.column, sent.row, column, row));
+      consider(MoveToRowThenColumn({}, sent.column, sent.row, column, row, tabs));
     }
   }
   out += best;
   sent.column = column;
   sent.row = row;
+}
+
+// After a repaint's clear: the screen's rows erased in the background of
+// most of its blanks, where that is shorter, and so shown to the loop.
+bool EraseInBackground(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
+                       std::string& out) {
+  if (!style.operations.eraseCharacters || style.monochrome) return false;
+  const std::optional<std::uint8_t> pen = RepaintErasePen(screen);
+  if (!pen) return false;
+  AppendPen(*pen, style, sent, out);
+  out += EraseScreenRows(sent.terminalColumns, sent.terminalRows, sent.column, sent.row);
+  for (auto& line : sent.cells) line.fill({' ', static_cast<std::uint8_t>(*pen & 0x70)});
+  return true;
+}
+
+std::uint8_t PenWithBackground(std::uint8_t pen, int back) {
+  return static_cast<std::uint8_t>((pen & 0x8F) | back << 4);
+}
+
+// A block of rows that moved by a line, to be scrolled. Not with a panel
+// beside the screen: its rows would scroll too. On a terminal of the
+// screen's width that erases in the background the line comes in in the
+// pen's, set as the line needs it.
+RowScroll ChooseScroll(const ScreenMemoryRecord& screen, const OutputStyle& style,
+                       const SentFrame& sent) {
+  if (!style.operations.scrollRegion || sent.panelColumns != 0) return {};
+  const bool inPen = style.operations.eraseCharacters && !style.monochrome && sent.penKnown &&
+                     sent.terminalColumns == kScreenColumns;
+  std::optional<std::array<int, 8>> backgrounds;
+  if (inPen) {
+    backgrounds.emplace();
+    for (int back = 0; back < 8; ++back) {
+      SentFrame trial;
+      trial.penKnown = true;
+      trial.pen = sent.pen;
+      std::string bytes;
+      AppendPen(PenWithBackground(sent.pen, back), style, trial, bytes);
+      (*backgrounds)[static_cast<std::size_t>(back)] = static_cast<int>(bytes.size());
+    }
+  }
+  return FindRowScroll(sent.cells, screen, style.operations.eraseCharacters, backgrounds);
+}
+
+void ApplyScroll(const RowScroll& scroll, const OutputStyle& style, SentFrame& sent,
+                 std::array<bool, kScreenRows>& redraw, std::string& out) {
+  if (scroll.comesIn >= 0) AppendPen(PenWithBackground(sent.pen, scroll.comesIn), style, sent, out);
+  AppendRowScroll(scroll, sent.cells, out, redraw);
+  if (scroll.comesIn < 0) sent.penKnown = false;
+  sent.column = 1;
+  sent.row = 1;
+}
+
+// The screen's changed cells, every one of a row in `redraw` or with `all`.
+void AppendCells(const ScreenMemoryRecord& screen, const OutputStyle& style, bool all,
+                 const std::array<bool, kScreenRows>& redraw, SentFrame& sent, std::string& out) {
+  bool lineDrawing = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const bool fresh = all || redraw[row - 1];
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const ScreenCell cell = ShownCell(screen.At(column, row), style);
+      ScreenCell& shown = sent.cells[row - 1][column - 1];
+      if (!fresh && LooksAlike(shown, cell)) {
+        shown = cell;
+        continue;
+      }
+      const GlyphCode& glyph = style.glyphs[cell.character];
+      AppendMove(&screen, style, sent, column, row, lineDrawing, out);
+      if (glyph.lineDrawing != lineDrawing) {
+        out += glyph.lineDrawing ? style.enterLineDrawing : style.leaveLineDrawing;
+        lineDrawing = glyph.lineDrawing;
+      }
+      AppendPen(PenFor(cell, style, sent), style, sent, out);
+      column = AppendRun({screen, style, row, fresh}, column, sent, out);
+    }
+  }
+  if (lineDrawing) out += style.leaveLineDrawing;
+}
+
+// The screen's cells, where a block of rows moved by a line by a scroll of
+// it if that is shorter: the scroll's choice is an estimate, so both are
+// made and the shorter sent.
+void AppendScreen(const ScreenMemoryRecord& screen, const OutputStyle& style, bool all,
+                  SentFrame& sent, std::string& out) {
+  std::array<bool, kScreenRows> redraw{};
+  const RowScroll scroll = all ? RowScroll{} : ChooseScroll(screen, style, sent);
+  if (scroll.by == 0) return AppendCells(screen, style, all, redraw, sent, out);
+  SentFrame plain = sent;
+  std::string plainBytes;
+  AppendCells(screen, style, false, redraw, plain, plainBytes);
+  std::string scrolled;
+  ApplyScroll(scroll, style, sent, redraw, scrolled);
+  AppendCells(screen, style, false, redraw, sent, scrolled);
+  if (plainBytes.size() <= scrolled.size()) {
+    sent = std::move(plain);
+    out += plainBytes;
+  } else {
+    out += scrolled;
+  }
 }
 
 void AppendCursor(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
@@ -273,17 +311,6 @@ void AppendPanel(const SidePanelRecord& panel, const PanelRoom& room, const Outp
 
 }  // namespace
 
-void SentFrame::Invalidate() {
-  valid = false;
-  column = 0;
-  row = 0;
-  penKnown = false;
-  cursorShown = -1;
-  panelColumns = 0;  // the repaint's clear takes the panel too
-  panelRows = 0;
-  panelCells.clear();
-}
-
 void AppendFrame(const ScreenMemoryRecord& screen, const OutputStyle& style, SentFrame& sent,
                  std::string& out) {
   AppendFrame(screen, SidePanelRecord{}, PanelRoom{}, style, sent, out);
@@ -297,35 +324,16 @@ void AppendFrame(const ScreenMemoryRecord& screen, const SidePanelRecord& panel,
     sent.cursorShown = 0;
   }
   const bool repaint = !sent.valid;
+  bool erased = false;
   if (repaint) {
     out += kResetAndClear;
     out += style.enableLineDrawing;
     sent.column = 1;
     sent.row = 1;
     sent.penKnown = false;
+    erased = EraseInBackground(screen, style, sent, out);
   }
-  bool lineDrawing = false;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const ScreenCell cell = ShownCell(screen.At(column, row), style);
-      ScreenCell& shown = sent.cells[row - 1][column - 1];
-      if (!repaint && LooksAlike(shown, cell)) {
-        shown = cell;
-        continue;
-      }
-      const GlyphCode& glyph = style.glyphs[cell.character];
-      AppendMove(&screen, style, sent, column, row, lineDrawing, out);
-      if (glyph.lineDrawing != lineDrawing) {
-        out += glyph.lineDrawing ? style.enterLineDrawing : style.leaveLineDrawing;
-        lineDrawing = glyph.lineDrawing;
-      }
-      AppendPen(PenFor(cell, style, sent), style, sent, out);
-      out.append(glyph.view());
-      shown = cell;
-      sent.column = column < kScreenColumns ? column + 1 : 0;
-    }
-  }
-  if (lineDrawing) out += style.leaveLineDrawing;
+  AppendScreen(screen, style, repaint && !erased, sent, out);
   if (!keepPanel) AppendPanel(panel, room, style, sent, out);
   sent.valid = true;
   if (screen.beepCount > sent.beepCount) {

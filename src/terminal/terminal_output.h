@@ -17,12 +17,23 @@
 // takes the background of each row's first cell. Its changed cells go
 // after the screen's, then an absolute move and the colours bring the cursor
 // and the pen back to where the screen's cells left them: the screen's bytes
-// of every frame are then the same with a panel as without. The terminal's
+// of every frame are then the same with a panel as without, but for a block
+// of rows that moved by a line, which is drawn rather than scrolled beside a
+// panel (the panel's rows would scroll with it). The terminal's
 // saved cursor (DECSC) is never used: the alternate screen of several
 // terminfo entries keeps the shell's cursor in it. A frame whose panel was
 // not written since the last one does no panel work at all. Cells that are no
 // longer in the panel are erased to the terminal's own colours, as a
 // repaint's clear leaves them.
+//
+// Where the terminal's entry offers them (FrameOperations) a run of blanks
+// in one background is erased (ECH, with background-colour erase), a run of
+// one character drawn once and repeated (REP), the cursor moved on by tabs,
+// and a block of rows that moved by one line scrolled in a scroll region;
+// each only where it is shorter, and never reaching beyond the screen's 80
+// columns in colour: a wider terminal keeps its own colours there. With the
+// erase, a repaint may erase the screen's rows in the background of most of
+// its blanks (terminal/frame_clear.h) and skip those blanks.
 //
 // A repaint starts with the sequence that enables the line-drawing set
 // (terminfo enacs): until it is sent, a terminal whose smacs is SO draws the
@@ -31,47 +42,11 @@
 // terminal reset.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "console/screen_memory.h"
 #include "console/side_panel.h"
-#include "terminal/terminal_colours.h"
-#include "terminal/terminal_glyphs.h"
-
-struct OutputStyle {
-  GlyphTable glyphs = Utf8Glyphs();
-  Palette palette = Palette::Ansi;
-  bool brightCodes = true;        // ANSI palette: SGR 90-97 for bright text, else bold
-  std::string enterLineDrawing;   // terminfo smacs, for line-drawing glyphs
-  std::string leaveLineDrawing;   // terminfo rmacs
-  std::string enableLineDrawing;  // terminfo enacs, before the first smacs
-  bool monochrome = false;        // NO_COLOR: no colours, highlights in reverse video
-};
-
-// What the terminal shows, as far as the writer knows.
-struct SentFrame {
-  bool valid = false;  // false: the next frame clears and repaints everything
-  std::array<std::array<ScreenCell, kScreenColumns>, kScreenRows> cells{};
-  int column = 0;  // the terminal's cursor, from 1; 0 when not known
-  int row = 0;
-  bool penKnown = false;  // whether `pen` holds the colours set in the terminal
-  std::uint8_t pen = 0;   // as a PC attribute
-  int cursorShown = -1;   // 1 shown, 0 hidden, -1 not known
-  std::uint64_t beepCount = 0;
-  // The panel as shown: its size on the terminal (the gap's columns
-  // included), its cells row by row (as shown: in monochrome with their
-  // reverse video), and the write it showed.
-  int panelColumns = 0;
-  int panelRows = 0;
-  std::vector<PanelCell> panelCells;
-  std::uint64_t panelWriteCount = 0;
-
-  // After anything else has written to the terminal (a resize, a suspend).
-  void Invalidate();
-};
+#include "terminal/frame_state.h"
 
 // Appends the bytes that make the terminal show `screen`: the changed cells,
 // a BEL for each beep since the last frame (at most three), and the cursor,

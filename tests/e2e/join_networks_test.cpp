@@ -62,14 +62,17 @@ class JoinNetworks : public e2e::NetworkTest {
 // primary typed, are joined: the match's DOSBox connects through fstarter's
 // relay, each player with one slot. The second address typed is not the
 // address that answers, so the answer is not taken: the join fails and
-// names the address that did answer.
+// names the address that did answer. A name whose first address is dead
+// (the player's own, where no server listens) is joined at its second:
+// every registration goes to each.
 TEST_F(JoinNetworks, AJoinThroughEitherAddressOfTheHostConnects) {
   if (!SetUpHost(false)) return;
-  ASSERT_TRUE(player.EtcFile(
-      "hosts", std::string(kSecondAddress) + " dukehost\n" + kHostAddress + " dukehost\n"));
+  ASSERT_TRUE(player.EtcFile("hosts", std::string(kSecondAddress) + " dukehost\n" + kHostAddress +
+                                          " dukehost\n" + kPlayerAddress + " twohost\n" +
+                                          kHostAddress + " twohost\n"));
   ASSERT_TRUE(player.EtcFile("resolv.conf", "nameserver 127.0.0.1\n"));
   std::vector<std::unique_ptr<TmuxTerminal>> players;
-  for (const char* join : {"dukehost", kHostAddress}) players.push_back(Player(join));
+  for (const char* join : {"dukehost", kHostAddress, "twohost"}) players.push_back(Player(join));
   const auto typedSecond = Player(kSecondAddress, " --wait=2");
   for (const auto& run : players) run->SendKeys("F10");
   typedSecond->SendKeys("F10");
@@ -87,7 +90,7 @@ TEST_F(JoinNetworks, AJoinThroughEitherAddressOfTheHostConnects) {
                       "host's other address, join 10.0.0.2)"),
             std::string::npos)
       << typedSecond->Describe();
-  EXPECT_EQ(server->Slots(), 4) << "the host's own, one for each player, and the refused one's";
+  EXPECT_EQ(server->Slots(), 5) << "the host's own, one for each player, and the refused one's";
 }
 
 // The server's first answer to the player is dropped on its way out; the

@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,7 @@
 
 #include "console/console_device.h"
 #include "console/key_codes.h"
+#include "dos/trace_log.h"
 #include "net/host_lookup.h"
 #include "net/ipx_registration.h"
 #include "net/seams.h"
@@ -292,6 +294,32 @@ TEST_F(IpxJoin, ALostAnswerIsMadeUpByTheNextResendFromTheSameNode) {
     EXPECT_EQ(Bytes(request.begin(), request.begin() + 22),
               Bytes(plain.begin(), plain.begin() + 22));
     EXPECT_EQ(SourceOf(request), result.socket->OwnNode()) << "every request, the first too";
+  }
+}
+
+// The trace says what the join decided: the host's addresses, each
+// registration and what it named, the answer taken.
+TEST_F(IpxJoin, TheTraceSaysWhatWasSentAndTaken) {
+  const std::string trace =
+      std::filesystem::temp_directory_path() / ("fstarter-join-trace-" + std::to_string(getpid()));
+  ASSERT_EQ(OpenTraceLog(trace), "");
+  UdpPeer server(ServerAnswer([](int n) { return n >= 2; }));
+  WaitWatcher console(WaitingLine(server.Port()));
+  AttachConsoleDevice(&console);
+  const int player = FreeUdpPort();
+  const IpxJoinResult result = Join("127.0.0.1", server.Port(), milliseconds(5000), {player});
+  CloseTraceLog();
+  const std::string traced = FileContents(trace);
+  std::filesystem::remove(trace);
+  ASSERT_EQ(result.dosCode, 0) << result.reason;
+  const std::string where = "127.0.0.1:" + std::to_string(server.Port());
+  const std::string node = "127.0.0.1:" + std::to_string(player);
+  for (const std::string& line :
+       {"join: 127.0.0.1 is (127.0.0.1); local port " + std::to_string(player) +
+            ", registrations naming " + node + "\n",
+        "join: registration to " + where + " naming " + node + "\n",
+        "join: the answer from " + where + " taken: node " + node}) {
+    EXPECT_NE(traced.find(line), std::string::npos) << line << "\nin:\n" << traced;
   }
 }
 

@@ -7,20 +7,25 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "dos/trace_log.h"
 #include "net/ipx_join_socket.h"
 #include "net/ipx_registration.h"
 #include "net/ipx_relay_rules.h"
 #include "net/seams.h"
+#include "net/udp_port_owner.h"
 #include "support/headless_dosbox.h"
 #include "support/program_state.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -116,6 +121,9 @@ TEST_F(IpxRelayTest, DosBoxIsRegisteredWithTheChecksNodeAndTheServerNeverSeesIt)
 // The match both ways, unchanged; an answer to a late resend and what is no
 // IPX packet stop at the relay, counted and told once, and the match goes on.
 TEST_F(IpxRelayTest, TheMatchPassesUnchangedBothWays) {
+  const std::string trace =
+      std::filesystem::temp_directory_path() / ("fstarter-relay-trace-" + std::to_string(getpid()));
+  ASSERT_EQ(OpenTraceLog(trace), "");
   dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
   Turns();
   ASSERT_TRUE(dosBox.Hear().has_value());
@@ -140,6 +148,13 @@ TEST_F(IpxRelayTest, TheMatchPassesUnchangedBothWays) {
   EXPECT_EQ(relay.Report(),
             "fstarter: the relay to the host met 0 socket errors and 1 datagrams that were no IPX "
             "packets; the match went on\n");
+  CloseTraceLog();
+  const std::string traced = FileContents(trace);
+  std::filesystem::remove(trace);
+  EXPECT_NE(traced.find("relay, the whole match: 2 from DOSBox, 1 to the server, 3 from the "
+                        "host's side, 2 to DOSBox"),
+            std::string::npos)
+      << traced;
 }
 
 // Another program on 127.0.0.1 cannot speak for the player.
@@ -255,6 +270,68 @@ TEST(IpxRelayStart, WhatCameBeforeTheStartIsDropped) {
   dosBox.SendTo(relay.LocalPort(), Packet(9));
   for (int turn = 0; turn < 4; ++turn) relay.Relay(milliseconds(20));
   EXPECT_TRUE(server.Hear().has_value());
+}
+
+// Another user's program that registers before the DOSBox started does is
+// not taken for it (where the system says whose a port is: Linux); the
+// DOSBox, this user's, is. Root only: the other user is made by setuid.
+TEST(IpxRelayStart, AnotherUsersRegistrationIsNotDosBoxs) {
+  if (access("/proc/net/udp", R_OK) != 0) GTEST_SKIP() << "no table of UDP ports' owners here";
+  if (geteuid() != 0) return MissingTool("root", "the other user is made by setuid: run as root");
+  ResetProgramState();
+  const Peer server;
+  IpxRelay relay;
+  ASSERT_TRUE(relay.OpenLocal());
+  auto socket = std::make_unique<IpxJoinSocket>();
+  ASSERT_TRUE(socket->Open(htonl(INADDR_LOOPBACK), server.Port(), {}));
+  const IpxAssignedNode node = socket->OwnNode();
+  relay.Attach(std::move(socket), IpxRegistrationReply(node, {}),
+               {htonl(INADDR_LOOPBACK), static_cast<std::uint16_t>(server.Port())});
+  const pid_t other = fork();
+  if (other == 0) {
+    if (setuid(65534) != 0) _exit(2);
+    int port = 0;
+    const int fd = LoopbackUdpSocket(port);
+    const auto request = IpxRegistrationRequest();
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(relay.LocalPort()));
+    sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    pollfd ready{fd, POLLIN, 0};
+    _exit(poll(&ready, 1, 300) > 0 ? 1 : 0);
+  }
+  ASSERT_GT(other, 0);
+  for (int turn = 0; turn < 20; ++turn) relay.Relay(milliseconds(20));
+  int status = 0;
+  waitpid(other, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's program was answered";
+  const Peer dosBox;
+  dosBox.SendTo(relay.LocalPort(), Of(IpxRegistrationRequest()));
+  for (int turn = 0; turn < 4; ++turn) relay.Relay(milliseconds(20));
+  EXPECT_TRUE(dosBox.Hear().has_value()) << "this user's DOSBox was not answered";
+}
+
+TEST(UdpPortOwner, IsReadFromTheSystemsTable) {
+  const std::string table =
+      "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+      "timeout inode ref pointer drops\n"
+      "   14: 00000000:BE81 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 "
+      "4457351 2 00000000c8b6e9cc 0\n"
+      "  163: 0100007F:3F16 00000000:0000 07 00000000:00000000 00:00000000 00000000     0        0 "
+      "4484192 2 00000000d1ab51c5 0\n"
+      "  164: garbage\n";
+  EXPECT_EQ(UdpPortOwnerIn(table, 0xBE81), 1000U);
+  EXPECT_EQ(UdpPortOwnerIn(table, 0x3F16), 0U);
+  EXPECT_EQ(UdpPortOwnerIn(table, 0x3F17), std::nullopt);
+  EXPECT_EQ(UdpPortOwnerIn("", 80), std::nullopt);
+  int port = 0;
+  const int fd = LoopbackUdpSocket(port);
+  if (access("/proc/net/udp", R_OK) == 0) {
+    EXPECT_EQ(UdpPortOwner(static_cast<std::uint16_t>(port)), geteuid());
+  }
+  close(fd);
 }
 
 TEST(IpxRelayRules, WhatGoesWhere) {

@@ -75,10 +75,13 @@ std::uint32_t VtScreen::CubeRgb(int index) {
 void VtScreen::Play(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const char c = bytes[i];
+    const bool hadLast = hasLast_;  // only a glyph or a repeat keeps it
+    hasLast_ = false;
     if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
       std::size_t end = i + 2;
       while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
       if (end >= bytes.size()) return;
+      hasLast_ = hadLast && bytes[end] == 'b';
       Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
       i = end + 1;
     } else if (c == '\x1b' && i + 2 < bytes.size() &&
@@ -113,6 +116,8 @@ void VtScreen::Play(std::string_view bytes) {
       column_ = 1, wrapPending_ = false, ++i;
     } else if (c == '\n') {
       row_ = std::min(row_ + 1, rows_), wrapPending_ = false, ++i;
+    } else if (c == '\t') {
+      column_ = std::min((column_ - 1) / 8 * 8 + 9, columns_), wrapPending_ = false, ++i;
     } else if (c == '\b') {
       column_ = std::max(column_ - 1, 1), wrapPending_ = false, ++i;
     } else if (c == '\a') {
@@ -123,6 +128,7 @@ void VtScreen::Play(std::string_view bytes) {
       std::size_t next = i;
       const char32_t glyph = cp437::DecodeUtf8(bytes, next);
       Put(glyph);
+      hasLast_ = true, last_ = glyph;
       const bool braille = glyph >= U'\u2800' && glyph <= U'\u28FF';
       if (ambiguousWide_ && glyph >= 0x80 && !braille) Put(U' ');
       i = next;
@@ -175,10 +181,20 @@ void VtScreen::Control(std::string_view params, char final) {
     case 'D':
       column_ = std::max(column_ - first, 1);
       break;
-    case 'J':
-      if (params == "2")
-        std::fill(cells_.begin(), cells_.end(), VtCell{U' ', -1, back_, false, false, false});
+    case 'J': {
+      const VtCell blank{U' ', -1, back_, false, false, false};
+      const auto cursor = cells_.begin() + (row_ - 1) * columns_ + column_ - 1;
+      if (params == "2") {
+        std::fill(cells_.begin(), cells_.end(), blank);
+      } else if (params == "1") {
+        std::fill(cells_.begin(), cursor + 1, blank);  // the cursor's cell too
+      } else if (params.empty() || params == "0") {
+        std::fill(cursor, cells_.end(), blank);
+      } else {
+        unknown_.push_back("CSI " + std::string(params) + final);
+      }
       break;
+    }
     case 'K':
       if (params.empty() || params == "0") {
         const auto start = cells_.begin() + (row_ - 1) * columns_ + column_ - 1;
@@ -187,6 +203,24 @@ void VtScreen::Control(std::string_view params, char final) {
       } else {
         unknown_.push_back("CSI " + std::string(params) + final);
       }
+      break;
+    case 'X':
+      Erase(column_, first);
+      break;
+    case 'b':
+      if (!hasLast_) unknown_.push_back("CSI b without a glyph just before");
+      for (int k = 0; hasLast_ && k < first; ++k) Put(last_);
+      break;
+    case 'r':
+      top_ = std::clamp(first, 1, rows_);
+      bottom_ = n.size() > 1 && n[1] > 0 ? std::clamp(n[1], top_, rows_) : 0;
+      row_ = 1, column_ = 1;
+      break;
+    case 'S':
+      Scroll(first);
+      break;
+    case 'T':
+      Scroll(-first);
       break;
     case 'm':
       Select(params);
@@ -197,6 +231,27 @@ void VtScreen::Control(std::string_view params, char final) {
       break;
     default:
       unknown_.push_back("CSI " + std::string(params) + final);
+  }
+}
+
+void VtScreen::Erase(int from, int count) {
+  const auto start = cells_.begin() + (row_ - 1) * columns_ + from - 1;
+  const int end = std::min(from - 1 + count, columns_);
+  std::fill(start, cells_.begin() + (row_ - 1) * columns_ + end,
+            VtCell{U' ', -1, back_, false, false, false});
+}
+
+void VtScreen::Scroll(int lines) {
+  const int bottom = bottom_ == 0 ? rows_ : bottom_;
+  const auto row = [this](int r) { return cells_.begin() + (r - 1) * columns_; };
+  for (int k = 0; k < std::abs(lines); ++k) {
+    if (lines > 0) {
+      std::copy(row(top_ + 1), row(bottom + 1), row(top_));
+      std::fill(row(bottom), row(bottom + 1), VtCell{U' ', -1, back_, false, false, false});
+    } else {
+      std::copy_backward(row(top_), row(bottom), row(bottom + 1));
+      std::fill(row(top_), row(top_ + 1), VtCell{});
+    }
   }
 }
 

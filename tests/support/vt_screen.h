@@ -7,7 +7,14 @@
 // use is the line-drawing one (ESC ( 0) is kept as sent, with a mark. A byte
 // that is no UTF-8 shows as U+FFFD, as in a UTF-8 terminal. ESC 7 and ESC 8
 // save and restore the cursor with its colours and character sets, as DECSC
-// and DECRC do; CSI K erases to the end of the line in the background set.
+// and DECRC do; CSI K erases to the end of the line, CSI n X n cells, and
+// CSI J, 1 J and 2 J from the cursor, up to it and all, in
+// the background set (as terminfo's bce has it); CSI n b repeats the glyph
+// drawn just before (anything else between is a fault, kept in Unknown); a
+// tab goes to the next stop of every 8 columns; CSI t;b r sets the scroll
+// region (and puts the cursor at the top left), CSI n S and CSI n T scroll
+// it up and down, a line that comes in at the bottom blank in the background
+// set, one at the top in the default colours (as tmux 3.3 has them).
 #pragma once
 
 #include <array>
@@ -58,6 +65,8 @@ class VtScreen {
   void Put(char32_t glyph);
   void Control(std::string_view params, char final);
   void Select(std::string_view params);
+  void Scroll(int lines);           // up; down where negative
+  void Erase(int from, int count);  // cells of the cursor's row, from column `from`
 
   int columns_, rows_;
   bool ambiguousWide_;
@@ -70,6 +79,9 @@ class VtScreen {
   bool bold_ = false, blink_ = false, reverse_ = false;
   char g0_ = 'B', g1_ = 'B';  // the character sets designated
   bool shifted_ = false;      // SO: G1 in use
+  bool hasLast_ = false;      // a glyph was drawn just before: CSI b repeats it
+  char32_t last_ = U' ';
+  int top_ = 1, bottom_ = 0;  // the scroll region; bottom_ 0: the last row
   struct Saved {
     int column = 1, row = 1;
     int fore = -1, back = -1;

@@ -1,7 +1,15 @@
 // What is taken from terminfo before it is sent.
 #include "terminal/terminal_capabilities.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "terminal/terminal_glyphs.h"
 
@@ -38,6 +46,74 @@ TEST(TerminalCapabilities, ALineDrawingSetOutsideAsciiIsNotUsed) {
     for (char c : glyphs[byte].view()) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << byte;
   }
   EXPECT_EQ(glyphs[0xC9].view(), "+");
+}
+
+// The writer's operations only in the ANSI forms it sends, and erasing only
+// where the entry erases in the background colour.
+TEST(TerminalCapabilities, FrameOperationsOnlyInTheFormsSent) {
+  EntryOperations xterm{
+      true,          "\x1b[%p1%dX", "%p1%c\x1b[%p2%{1}%-%db", "\t", 8, "\x1b[%i%p1%d;%p2%dr",
+      "\x1b[%p1%dS", "\x1b[%p1%dT"};
+  struct Case {
+    const char* what;
+    std::function<void(EntryOperations&)> change;
+    FrameOperations expected;
+  };
+  const std::vector<Case> cases = {
+      {"all", [](auto&) {}, {true, true, true, true}},
+      {"no bce", [](auto& e) { e.backgroundErase = false; }, {false, true, true, true}},
+      {"no ech", [](auto& e) { e.eraseCharacters.clear(); }, {false, true, true, true}},
+      {"rep in another form",
+       [](auto& e) { e.repeat = "%p1%c\x1b[%p2%db"; },
+       {true, false, true, true}},
+      {"tabs every 4", [](auto& e) { e.tabWidth = 4; }, {true, true, false, true}},
+      {"no initial tabs", [](auto& e) { e.tabWidth = -1; }, {true, true, false, true}},
+      {"no indn", [](auto& e) { e.scrollUp.clear(); }, {true, true, true, false}},
+      {"nothing", [](auto& e) { e = {}; }, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    EntryOperations entry = xterm;
+    c.change(entry);
+    const FrameOperations got = FrameOperationsOf(entry);
+    EXPECT_EQ(got.eraseCharacters, c.expected.eraseCharacters) << c.what;
+    EXPECT_EQ(got.repeat, c.expected.repeat) << c.what;
+    EXPECT_EQ(got.tabs, c.expected.tabs) << c.what;
+    EXPECT_EQ(got.scrollRegion, c.expected.scrollRegion) << c.what;
+  }
+}
+
+// This machine's entries as ncurses has them.
+TEST(TerminalCapabilities, FrameOperationsOfRealEntries) {
+  struct Case {
+    const char* term;
+    FrameOperations expected;
+  };
+  const Case cases[] = {
+      {"xterm-256color", {true, true, true, true}},
+      {"tmux-256color", {false, false, true, true}},
+      {"screen", {false, false, true, true}},
+      {"linux", {true, false, true, false}},  // no SU and SD
+      {"vt100", {false, false, true, false}},
+      {"no-such-terminal", {false, false, false, false}},
+  };
+  const char* before = std::getenv("TERM");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  const int fd = open("/dev/null", O_RDWR);
+  for (const Case& c : cases) {
+    setenv("TERM", c.term, 1);
+    const FrameOperations got = ReadTerminalCapabilities(fd).operations;
+    EXPECT_EQ(got.eraseCharacters, c.expected.eraseCharacters) << c.term;
+    EXPECT_EQ(got.repeat, c.expected.repeat) << c.term;
+    EXPECT_EQ(got.tabs, c.expected.tabs) << c.term;
+    EXPECT_EQ(got.scrollRegion, c.expected.scrollRegion) << c.term;
+  }
+  close(fd);
+  if (saved) {
+    setenv("TERM", saved->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
 }
 
 }  // namespace

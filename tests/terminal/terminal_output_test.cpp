@@ -6,62 +6,18 @@
 
 #include <functional>
 #include <random>
+#include <regex>
 
 #include "app/run_fstarter.h"
 #include "console/cp437.h"
 #include "screens/main_menu.h"
+#include "support/output_styles.h"
 #include "support/scripted_keys.h"
 #include "support/temp_game_dir.h"
 #include "support/terminal_shows.h"
 #include "support/vt_screen.h"
 
 namespace {
-
-OutputStyle BrightStyle() {
-  return OutputStyle{};
-}
-
-OutputStyle BoldStyle() {
-  OutputStyle style;
-  style.brightCodes = false;
-  return style;
-}
-
-OutputStyle LineDrawingStyle() {
-  OutputStyle style;
-  style.glyphs = FallbackGlyphs("``aaffggjjkkllmmnnooqqssttuuvvwwxxyyzz{{||}}~~00");
-  style.enterLineDrawing = "\x1b(0";
-  style.leaveLineDrawing = "\x1b(B";
-  return style;
-}
-
-// The VT100 way, as tmux, screen and the Linux console's entries have it:
-// the line-drawing set in G1, shifted in with SO and out with SI.
-OutputStyle ShiftedLineDrawingStyle() {
-  OutputStyle style = LineDrawingStyle();
-  style.enterLineDrawing = "\x0e";
-  style.leaveLineDrawing = "\x0f";
-  style.enableLineDrawing = "\x1b(B\x1b)0";
-  return style;
-}
-
-OutputStyle VgaStyle() {
-  OutputStyle style;
-  style.palette = Palette::Vga;
-  return style;
-}
-
-OutputStyle MonochromeStyle() {
-  OutputStyle style;
-  style.monochrome = true;
-  return style;
-}
-
-ScreenMemoryRecord HiddenCursorScreen() {
-  ScreenMemoryRecord screen;
-  screen.cursorStart = 0x20;
-  return screen;
-}
 
 // The second frame after a first one of `screen`, once `change` is applied.
 std::string SecondFrame(const std::function<void(ScreenMemoryRecord&)>& change,
@@ -74,12 +30,6 @@ std::string SecondFrame(const std::function<void(ScreenMemoryRecord&)>& change,
   out.clear();
   AppendFrame(screen, style, sent, out);
   return out;
-}
-
-void Put(ScreenMemoryRecord& screen, int column, int row, std::string_view text,
-         std::uint8_t attribute = 0x07) {
-  for (char c : text)
-    screen.At(column++, row) = ScreenCell{static_cast<std::uint8_t>(c), attribute};
 }
 
 TEST(FrameWriter, SendsOnlyWhatChanged) {
@@ -236,62 +186,6 @@ TEST(FrameWriter, FirstFrameClearsThenPaintsEveryCell) {
   out.clear();
   AppendFrame(screen, BrightStyle(), sent, out);
   EXPECT_EQ(out.size(), size);  // the cursor is hidden again too: nothing is trusted
-}
-
-// Random edits of every kind, frame after frame, played on model terminals
-// of the screen's size and wider: the model must show the screen memory.
-TEST(FrameWriter, TerminalShowsTheScreenMemory) {
-  struct Style {
-    const char* name;
-    OutputStyle style;
-    Colours colours = Colours::Pc;
-  };
-  const std::vector<Style> styles = {{"bright", BrightStyle()},
-                                     {"bold", BoldStyle()},
-                                     {"line drawing", LineDrawingStyle()},
-                                     {"line drawing in G1", ShiftedLineDrawingStyle()},
-                                     {"VGA palette", VgaStyle()},
-                                     {"monochrome", MonochromeStyle(), Colours::Monochrome}};
-  for (const auto& [name, style, colours] : styles) {
-    for (const int width : {80, 100}) {
-      std::mt19937 random(7);
-      ScreenMemoryRecord screen;
-      SentFrame sent;
-      VtScreen terminal(width, 30);
-      std::uint64_t beeps = 0;
-      for (int frame = 0; frame < 150; ++frame) {
-        const int edits = static_cast<int>(random() % 40);
-        for (int e = 0; e < edits; ++e) {
-          const int row = 1 + static_cast<int>(random() % kScreenRows);
-          const int column = 1 + static_cast<int>(random() % kScreenColumns);
-          const int length = 1 + static_cast<int>(random() % 12);
-          const auto attribute = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0x1A);
-          for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
-            screen.At(c, row) = {static_cast<std::uint8_t>(random() % 3 == 0 ? ' ' : random()),
-                                 attribute};
-          }
-        }
-        if (random() % 5 == 0) {
-          screen.cursorStart = random() % 2 == 0 ? 0x20 : 6;
-          screen.cursorColumn = 1 + static_cast<int>(random() % kScreenColumns);
-          screen.cursorRow = 1 + static_cast<int>(random() % kScreenRows);
-        }
-        if (random() % 10 == 0) ++screen.beepCount, ++beeps;
-        if (random() % 30 == 0) {
-          // Someone else wrote: a reset put G1 back to ASCII, too.
-          sent.Invalidate();
-          terminal.Play("\x1b)B\x1b[7m");
-        }
-        std::string out;
-        AppendFrame(screen, style, sent, out);
-        terminal.Play(out);
-        ASSERT_EQ(FirstDifference(terminal, screen, style.glyphs, CursorCompared::Yes, colours), "")
-            << name << " " << width << " frame " << frame;
-      }
-      EXPECT_EQ(terminal.Bells(), static_cast<int>(beeps));
-      EXPECT_TRUE(terminal.Unknown().empty()) << terminal.Unknown().front();
-    }
-  }
 }
 
 TEST(FrameWriter, TooSmallNoticeFitsTheTerminal) {

@@ -111,6 +111,12 @@ TEST(TerminfoEntries, TheFirstFrameShowsTheScreenUnderEachEntry) {
       {"xterm-256color", "C.UTF-8", "1", Frames::Unicode, Colours::Monochrome},
       {"linux", "C", "yes", Frames::LineDrawing, Colours::Monochrome},
       {"xterm-256color", "C.UTF-8", "", Frames::Unicode, Colours::Pc},
+      // The entries' erase, repeat, tabs and scroll region (xterm-256color all,
+      // linux the erase and tabs, tmux-256color tabs and the scroll region),
+      // with line drawing too.
+      {"xterm-256color", "C", nullptr, Frames::LineDrawing, Colours::Pc},
+      {"linux", "C.UTF-8", nullptr, Frames::Unicode, Colours::Pc},
+      {"tmux-256color", "C.UTF-8", nullptr, Frames::Unicode, Colours::Pc},
   };
   const ScreenMemoryRecord screen = TestScreen();
   for (const Entry& entry : entries) {
