@@ -17,6 +17,7 @@
 #include "match/network_settings.h"
 #include "match/version.h"
 #include "net/host_port.h"
+#include "net/lobby_socket.h"
 
 namespace {
 
@@ -112,7 +113,10 @@ std::optional<int> CheckNetworkLaunch(LaunchOptions& launch) {
     return dosBox.refusal.dosCode;
   }
   if (launch.network.role == NetworkSettingsRecord::Host && !launch.dryRun) {
-    if (const std::string problem = HostPortProblem(launch.network.port); !problem.empty()) {
+    // The lobby listens on TCP at the same number, from before the menu.
+    for (const std::string& problem :
+         {HostPortProblem(launch.network.port), LobbyPortProblem(launch.network.port)}) {
+      if (problem.empty()) continue;
       WriteStandardError(problem);
       return kUsageStatus;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/host_background.h"
+#include "app/match_lobby.h"
 #include "config/game_config_reader.h"
 #include "config/settings_file.h"
 #include "console/console.h"
@@ -76,16 +77,33 @@ int RunFstarter(const LaunchOptions& given) {
   // From start-up until DOSBox ends: the launch ends by throwing.
   HostBackground host(given);
   const LaunchOptions options = host.WithAdvice(given);
+  // The lobby, as long too; its report is said after the terminal is given back.
+  MatchLobby lobby;
   try {
     StartUp(options);
-    MainMenuLoop(NetworkRoleLine(options.network));
+    // The port was found free before the menu; one taken since is said as
+    // the launcher starts, and the match goes on without its lobby.
+    std::string lobbyProblem;
+    if (!options.dryRun) lobbyProblem = lobby.Start(options.network);
+    // A host's head says what the router made of its port, as it learns it.
+    const bool hosting = options.network.role == NetworkSettingsRecord::Host && !options.dryRun;
+    auto role = [&] { return hosting ? host.RoleLine() : NetworkRoleLine(options.network); };
+    DrawValues(lobby.Heading(role()));
+    MainMenuLoop(MenuLobbyView{[&] { return lobby.Heading(role()); },
+                               [&] { return lobby.SettingsFromHost(); }});
     if (MatchSettings.LastKey == key_code::kEscape) Quit();
     if (options.dryRun) ShowLaunch(options);
-    LaunchGame(options);
+    lobby.WaitForMap();
+    lobby.BeginWaitingLine();
+    LaunchGame(options, [&] {
+      lobby.EndWaitingLine();
+      return lobbyProblem + lobby.LaunchLines();
+    });
   } catch (const ProgramEnd& end) {
     CloseConsole(true);
     if (!end.standardOutputText.empty()) WriteStandardOutput(end.standardOutputText);
     if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
+    if (const std::string report = lobby.Report(); !report.empty()) WriteStandardError(report);
     return end.status;
   } catch (const RuntimeError& failure) {
     return ReportRuntimeError(failure);

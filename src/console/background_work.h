@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,3 +35,28 @@ void RemoveBackgroundWork(BackgroundWork* work);
 const std::vector<BackgroundWork*>& BackgroundWorks();
 // Forgets every work (tests' reset).
 void ClearBackgroundWork();
+
+// What a wait watches for the work now: every work's descriptors and the
+// earliest of their deadlines.
+struct BackgroundWait {
+  std::vector<BackgroundWatch> watches;
+  std::optional<std::int64_t> deadline;
+};
+BackgroundWait PlanBackgroundWait();
+
+// Serves every work at `nowMs`, without blocking; when one changed what a
+// screen shows, runs the waiting screen's redraw and returns true. A work is
+// served whenever a wait ends, ready or not: it looks for itself.
+bool ServeBackgroundWork(std::int64_t nowMs);
+
+// What the waiting screen does when work changed what it shows: draws
+// itself again into the screen memory, leaving LastKey alone. None: nothing.
+void SetBackgroundRedraw(std::function<void()> redraw);
+
+// Milliseconds on the monotonic clock the terminal's waits count on
+// (CLOCK_MONOTONIC), for a wait that is not the terminal's.
+std::int64_t BackgroundClockNow();
+
+// Waits at most `timeoutMs` for a work's descriptor or deadline, then serves
+// the work: a turn beside the launcher's run. Returns at once with no work.
+void WaitOnBackgroundWork(int timeoutMs);

@@ -83,6 +83,16 @@ inline constexpr FailurePlace kSyncMatchRecordFolder{0x0008, 0x0080};
 inline constexpr FailurePlace kMakeMatchRecordFolder{0x0008, 0x0090};
 inline constexpr FailurePlace kLockMatchRecord{0x0008, 0x00A0};
 
+// A map fetched from the host's lobby, written beside the others. A failure
+// there leaves no file and the match goes on without the copy, never a
+// runtime error line, so these are not in the table below.
+inline constexpr FailurePlace kCreateFetchedMap{0x0009, 0x0010};
+inline constexpr FailurePlace kWriteFetchedMap{0x0009, 0x0020};
+inline constexpr FailurePlace kSyncFetchedMap{0x0009, 0x0030};
+inline constexpr FailurePlace kCloseFetchedMap{0x0009, 0x0040};
+inline constexpr FailurePlace kReplaceFetchedMap{0x0009, 0x0050};
+inline constexpr FailurePlace kSyncFetchedMapFolder{0x0009, 0x0060};
+
 // The terminal.
 inline constexpr FailurePlace kReadTerminal{0x0006, 0x0010};
 inline constexpr FailurePlace kWaitForKeys{0x0006, 0x0020};

@@ -17,7 +17,7 @@
 #include "match/version.h"
 #include "net/host_advice.h"
 
-void LaunchGame(const LaunchOptions& options) {
+void LaunchGame(const LaunchOptions& options, const std::function<std::string()>& lobbyLines) {
   const auto pressed = std::chrono::steady_clock::now();  // the join's patience counts from F10
   // A failure in either rewrite ends the program here, before anything else:
   // the launcher never runs on half-written configuration.
@@ -52,6 +52,7 @@ void LaunchGame(const LaunchOptions& options) {
     WriteStandardOutput(lead.lines + HostNotice(LocalIpv4Addresses(), options.network.port,
                                                 DefaultRouteAddress(), lead.forwarded));
   }
+  if (startable && lobbyLines) WriteStandardOutput(lobbyLines());
   WarnAboutChosenMap(launcher == ProgramKind::Dos ? MapPathForm::Dos : MapPathForm::Native);
   const ProgramRun run = RunPrepared(command, start, network.Beside());
   ResumeConsole();

@@ -15,6 +15,13 @@
 // standard error once the terminal is given back, and the launch goes on.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "launch/launch_options.h"
 
-[[noreturn]] void LaunchGame(const LaunchOptions& options);
+// `lobbyLines`, when given, is asked once the network is ready (a join's
+// host answered) and its text said on standard output before the launcher
+// starts: a lobby's word on who is in and where the settings came from.
+[[noreturn]] void LaunchGame(const LaunchOptions& options,
+                             const std::function<std::string()>& lobbyLines = {});

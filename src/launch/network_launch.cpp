@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/background_work.h"
 #include "dos/failure.h"
 #include "dos/files.h"
 #include "net/host_port.h"
@@ -45,9 +46,20 @@ void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed) {
   relay_->Attach(std::move(joined.socket), joined.answer, joined.server);
 }
 
+// The relay's turn first, the match's own traffic; the program's background
+// work (a host's lobby) is served beside it, and waited on for the turn
+// when there is no relay.
 BesideProgram NetworkLaunch::Beside() {
-  if (!relay_) return {};
-  return [this](std::chrono::milliseconds turn) { relay_->Relay(turn); };
+  const bool work = !BackgroundWorks().empty();
+  if (!relay_ && !work) return {};
+  return [this, work](std::chrono::milliseconds turn) {
+    if (!relay_) {
+      WaitOnBackgroundWork(static_cast<int>(turn.count()));
+      return;
+    }
+    relay_->Relay(turn);
+    if (work) WaitOnBackgroundWork(0);
+  };
 }
 
 std::string NetworkLaunch::Report() const {

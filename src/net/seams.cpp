@@ -1,6 +1,7 @@
 #include "net/seams.h"
 
 namespace {
+bool lobbyOnAnyPort = false;
 std::chrono::seconds routerLease = kRouterLease;
 std::chrono::milliseconds routerAnswerWait = kRouterAnswerWait;
 }  // namespace
@@ -17,10 +18,17 @@ void SetRouterAnswerWait(std::chrono::milliseconds wait) {
 std::chrono::milliseconds RouterAnswerWait() {
   return routerAnswerWait;
 }
+void SetLobbyOnAnyPort(bool any) {
+  lobbyOnAnyPort = any;
+}
+bool LobbyOnAnyPort() {
+  return lobbyOnAnyPort;
+}
 
 void ResetNetSeams() {
   SetHostQuietLimit(kHostQuietLimit);
   SetRouterLease(kRouterLease);
   SetRouterAnswerWait(kRouterAnswerWait);
   SetResolver({});
+  SetLobbyOnAnyPort(false);
 }

@@ -28,6 +28,12 @@ struct Ipv4Lookup;
 using Resolver = std::function<Ipv4Lookup(const std::string& host)>;
 void SetResolver(Resolver resolver);
 
+// Where the host's lobby listens (net/lobby_host_service.h): on TCP at the
+// match's port; set, on a port the system picks, so that a test of the
+// whole program as a host never meets a player's host on this machine.
+void SetLobbyOnAnyPort(bool any);
+bool LobbyOnAnyPort();
+
 // The quiet limit back to kHostQuietLimit, the system's resolver back, the
-// router's lease and wait to theirs.
+// router's lease and wait to theirs, the lobby on the match's port.
 void ResetNetSeams();

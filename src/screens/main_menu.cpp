@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/background_work.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/pc_colours.h"
@@ -79,30 +80,72 @@ void ApplyItemRule(int key) {
 }
 
 void MainMenuLoop(std::string_view role) {
+  const std::string heading(role);
+  MainMenuLoop(MenuLobbyView{[heading] { return heading; }, {}});
+}
+
+// While a screen of its own (the macro editor, the map picker, the name's
+// line editor) has the keys, work in the background redraws nothing: the
+// main screen would be drawn over it. Drawn again after, it shows what the
+// work changed meanwhile.
+class RedrawWhileHere {
+ public:
+  explicit RedrawWhileHere(std::function<void()> redraw) : redraw_(std::move(redraw)) {
+    SetBackgroundRedraw(redraw_);
+  }
+  ~RedrawWhileHere() { SetBackgroundRedraw(nullptr); }  // whatever ends the loop
+  template <typename Screen>
+  void Away(Screen screen) {
+    SetBackgroundRedraw(nullptr);
+    screen();  // a screen that ends the program leaves none: the destructor
+    SetBackgroundRedraw(redraw_);
+  }
+
+ private:
+  std::function<void()> redraw_;
+};
+
+void MainMenuLoop(const MenuLobbyView& lobby) {
+  auto heading = [&] { return lobby.heading ? lobby.heading() : std::string(); };
+  auto fromHost = [&] { return lobby.settingsFromHost && lobby.settingsFromHost(); };
+  RedrawWhileHere redraw([&] {
+    // The whole screen, as after F2: a shorter map name leaves no letters
+    // of the longer one. Only the cells that changed reach the terminal.
+    ClearScreen();
+    DrawMainScreen();
+    DrawValues(heading());
+  });
   auto& lastKey = MatchSettings.LastKey;
   do {
     lastKey = ReadKey();
     if (lastKey == 0 || lastKey == kSpace || lastKey == kEnter) {
       if (lastKey == 0) lastKey = ReadKey();
-      if (lastKey == kLeft || lastKey == kRight || lastKey == kSpace || lastKey == kEnter) {
-        ApplyItemRule(lastKey);
+      // The player's name stays the player's own, whoever sets the match.
+      const bool itemKey =
+          lastKey == kLeft || lastKey == kRight || lastKey == kSpace || lastKey == kEnter;
+      if (itemKey && (!fromHost() || MatchSettings.CurrentItem == kNameItem)) {
+        redraw.Away([&] { ApplyItemRule(lastKey); });
       }
       if (lastKey == kDown && MatchSettings.CurrentItem < kNameItem) ++MatchSettings.CurrentItem;
       if (lastKey == kUp && MatchSettings.CurrentItem > kPlayersItem) --MatchSettings.CurrentItem;
       if (lastKey == kF1) {
         ClearScreen();
         HideMapPanel();  // the macros are no map's; DrawValues shows it again after
-        MacroEditor();
+        redraw.Away([] { MacroEditor(); });
         ClearScreen();
         DrawMainScreen();
       }
       if (lastKey == kF2) {
+        // Following a host, the maps may be looked at; the match's stays the host's.
+        const auto hostsMap = MatchSettings.SelectedMap;
+        const bool followed = fromHost();
         ClearScreen();
-        PickMap();
+        redraw.Away([] { PickMap(); });
+        if (followed) MatchSettings.SelectedMap = hostsMap;
         ClearScreen();
         DrawMainScreen();
       }
-      DrawValues(role);
+      DrawValues(heading());
     }
   } while (lastKey != kF10 && lastKey != kEscape);
 }

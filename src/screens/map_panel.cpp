@@ -192,12 +192,20 @@ int DrawOutlineRows(const MapFacts& facts, const PanelRoom& room, int firstRow, 
 // The heading's rows from row 1, as many as its length needs (a host's name
 // may be long, and its port is at the end); the row under them, for what
 // follows.
+// A heading of several lines (a lobby's under the role) has them apart by
+// line ends, each begun on a row of its own.
 int DrawHeading(const std::string& heading, const PanelRoom& room) {
   if (heading.empty()) return 1;
   const std::size_t width = static_cast<std::size_t>(room.columns);
   int row = 1;
-  for (std::size_t at = 0; at < heading.size() && row <= room.rows; at += width)
-    WritePanelText(1, row++, kHeadingColour, Wide(heading.substr(at, width)));
+  std::size_t start = 0;
+  while (start <= heading.size() && row <= room.rows) {
+    const std::size_t end = std::min(heading.find('\n', start), heading.size());
+    const std::string line = heading.substr(start, end - start);
+    for (std::size_t at = 0; at < line.size() && row <= room.rows; at += width)
+      WritePanelText(1, row++, kHeadingColour, Wide(line.substr(at, width)));
+    start = end + 1;
+  }
   return row + 1;
 }
 

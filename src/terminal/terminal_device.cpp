@@ -38,6 +38,9 @@ bool TerminalDevice::Start() {
 }
 
 KeyPress TerminalDevice::ReadKeyPress(const ScreenMemoryRecord& screen) {
+  // The background work learns at once what the last key changed (a host's
+  // lobby sends the new settings), before the wait.
+  ServeBackground();
   bool shown = false;
   for (;;) {
     HandleSignals();
@@ -58,7 +61,8 @@ KeyPress TerminalDevice::ReadKeyPress(const ScreenMemoryRecord& screen) {
       continue;
     }
     if (KeyReady()) return decoder_.TakeKey();
-    WaitForInput();
+    // Work that changed the screen has drawn it again: shown as any frame.
+    if (WaitForInput()) shown = false;
   }
 }
 
@@ -81,7 +85,9 @@ std::optional<KeyPress> TerminalDevice::PollKeyPress(const ScreenMemoryRecord& s
     // The look that finds nothing more also lets the decoder's deadline
     // pass, so a lone ESC typed before the last look comes out now.
     if (drained) return std::nullopt;
-    drained = !TakeInput(port_.Wait(port_.Now()));
+    const BackgroundWait plan = PlanBackgroundWait();
+    drained = !TakeInput(port_.WaitBeside(port_.Now(), plan.watches));
+    ServeBackground();
   }
 }
 
@@ -316,8 +322,19 @@ void TerminalDevice::DrainReadable() {
   }
 }
 
-void TerminalDevice::WaitForInput() {
-  TakeInput(port_.Wait(decoder_.Deadline()));
+// Waits for the terminal, a signal or the background work, whichever comes
+// first; true when the work changed what the screen shows. A key never waits
+// for the work: the work is served after the wait and never blocks.
+bool TerminalDevice::WaitForInput() {
+  const BackgroundWait plan = PlanBackgroundWait();
+  std::optional<Milliseconds> deadline = decoder_.Deadline();
+  if (plan.deadline) deadline = deadline ? std::min(*deadline, *plan.deadline) : *plan.deadline;
+  TakeInput(port_.WaitBeside(deadline, plan.watches));
+  return ServeBackground();
+}
+
+bool TerminalDevice::ServeBackground() {
+  return !BackgroundWorks().empty() && ServeBackgroundWork(port_.Now());
 }
 
 // What one wait brought; false when it brought nothing (the deadline passed).

@@ -99,7 +99,8 @@ class TerminalDevice final : public ConsoleDevice {
   void GiveBackSettings();
   void Send(std::string_view bytes);
   bool TakeInput(const PortInput& input);
-  void WaitForInput();
+  bool WaitForInput();
+  bool ServeBackground();
 
   TerminalPort& port_;
   TerminalCapabilities capabilities_;

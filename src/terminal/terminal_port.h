@@ -13,8 +13,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "console/background_work.h"
 
 #include "terminal/late_input.h"
 #include "terminal/monotonic_clock.h"
@@ -66,6 +69,14 @@ class TerminalPort {
   // Waits for bytes from the terminal or a signal, until `deadline` (on Now's
   // clock; none: as long as it takes).
   virtual PortInput Wait(std::optional<Milliseconds> deadline) = 0;
+
+  // Wait, and also until one of `beside` (the program's background work) is
+  // ready, which is Woken. A port in memory has no such descriptors.
+  virtual PortInput WaitBeside(std::optional<Milliseconds> deadline,
+                               std::span<const BackgroundWatch> beside) {
+    (void)beside;
+    return Wait(deadline);
+  }
 
   // Writes all of `bytes`; false with errno set when the terminal fails.
   virtual bool Write(std::string_view bytes) = 0;

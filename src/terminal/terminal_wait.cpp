@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -17,18 +18,23 @@ WaitOutcome Outcome(int count, bool terminalReady) {
   return {terminalReady ? WaitOutcome::Kind::Terminal : WaitOutcome::Kind::Woken};
 }
 
-WaitOutcome WaitWithPoll(int terminal, int wake, int timeoutMs, bool forWriting) {
+WaitOutcome WaitWithPoll(int terminal, int wake, int timeoutMs, bool forWriting,
+                         std::span<const BackgroundWatch> beside = {}) {
   const short wanted = forWriting ? POLLOUT : POLLIN;
   // A negative descriptor is skipped by poll itself.
-  pollfd ready[2] = {{terminal, wanted, 0}, {wake, POLLIN, 0}};
-  const int count = poll(ready, 2, timeoutMs);
+  std::vector<pollfd> ready = {{terminal, wanted, 0}, {wake, POLLIN, 0}};
+  for (const BackgroundWatch& watch : beside) {
+    ready.push_back({watch.descriptor, static_cast<short>(watch.forWriting ? POLLOUT : POLLIN), 0});
+  }
+  const int count = poll(ready.data(), static_cast<nfds_t>(ready.size()), timeoutMs);
   // POLLNVAL too: the read or write then fails and ends the program instead
   // of a busy loop.
   const bool terminalReady = (ready[0].revents & (wanted | POLLHUP | POLLERR | POLLNVAL)) != 0;
   return Outcome(count, count > 0 && terminalReady);
 }
 
-WaitOutcome WaitWithSelect(int terminal, int wake, int timeoutMs, bool forWriting) {
+WaitOutcome WaitWithSelect(int terminal, int wake, int timeoutMs, bool forWriting,
+                           std::span<const BackgroundWatch> beside = {}) {
   // FD_SET beyond the set's size writes past its end.
   if (terminal < 0 || terminal >= FD_SETSIZE || wake >= FD_SETSIZE) {
     return {WaitOutcome::Kind::Failed, EINVAL};
@@ -39,13 +45,19 @@ WaitOutcome WaitWithSelect(int terminal, int wake, int timeoutMs, bool forWritin
   FD_ZERO(&writable);
   FD_SET(terminal, forWriting ? &writable : &readable);
   if (wake >= 0) FD_SET(wake, &readable);
+  int highest = std::max(terminal, wake);
+  for (const BackgroundWatch& watch : beside) {
+    if (watch.descriptor < 0 || watch.descriptor >= FD_SETSIZE) continue;  // never waited on
+    FD_SET(watch.descriptor, watch.forWriting ? &writable : &readable);
+    highest = std::max(highest, watch.descriptor);
+  }
   timeval limit{};
   limit.tv_sec = timeoutMs / 1000;
   limit.tv_usec = static_cast<decltype(limit.tv_usec)>(timeoutMs % 1000) * 1000;
   // A hang-up or an error counts as readable (and writable): the read or
   // write then tells which.
-  const int count = select(std::max(terminal, wake) + 1, &readable, &writable, nullptr,
-                           timeoutMs < 0 ? nullptr : &limit);
+  const int count =
+      select(highest + 1, &readable, &writable, nullptr, timeoutMs < 0 ? nullptr : &limit);
   const bool terminalReady = count > 0 && FD_ISSET(terminal, forWriting ? &writable : &readable);
   return Outcome(count, terminalReady);
 }
@@ -60,9 +72,10 @@ WaitMethod TerminalWaitMethod() {
 #endif
 }
 
-WaitOutcome WaitForInput(int terminal, int wake, int timeoutMs, WaitMethod method) {
-  return method == WaitMethod::Select ? WaitWithSelect(terminal, wake, timeoutMs, false)
-                                      : WaitWithPoll(terminal, wake, timeoutMs, false);
+WaitOutcome WaitForInput(int terminal, int wake, int timeoutMs, WaitMethod method,
+                         std::span<const BackgroundWatch> beside) {
+  return method == WaitMethod::Select ? WaitWithSelect(terminal, wake, timeoutMs, false, beside)
+                                      : WaitWithPoll(terminal, wake, timeoutMs, false, beside);
 }
 
 WaitOutcome WaitForOutputRoom(int terminal, WaitMethod method) {

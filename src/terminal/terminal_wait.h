@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "console/background_work.h"
 
 enum class WaitMethod : std::uint8_t { Poll, Select };
 
@@ -26,12 +29,15 @@ struct WaitOutcome {
   int error = 0;
 };
 
-// Waits until `terminal` or `wake` (-1: none) can be read, at most
-// `timeoutMs` milliseconds (-1: as long as it takes). The terminal counts
-// first when both can. A descriptor select cannot hold (FD_SETSIZE and above)
-// fails with EINVAL.
+// Waits until `terminal` or `wake` (-1: none) can be read, or one of
+// `beside` is ready as it asks, at most `timeoutMs` milliseconds (-1: as long
+// as it takes). The terminal counts first when both can; a descriptor of
+// `beside` that is ready is Woken. A terminal or wake-up descriptor select
+// cannot hold (FD_SETSIZE and above) fails with EINVAL; such a descriptor of
+// `beside` is not waited on.
 WaitOutcome WaitForInput(int terminal, int wake, int timeoutMs,
-                         WaitMethod method = TerminalWaitMethod());
+                         WaitMethod method = TerminalWaitMethod(),
+                         std::span<const BackgroundWatch> beside = {});
 
 // Waits until `terminal` takes more output (a non-blocking write said EAGAIN).
 WaitOutcome WaitForOutputRoom(int terminal, WaitMethod method = TerminalWaitMethod());

@@ -14,9 +14,15 @@ Milliseconds TtyPort::Now() {
 }
 
 PortInput TtyPort::Wait(std::optional<Milliseconds> deadline) {
+  return WaitBeside(deadline, {});
+}
+
+PortInput TtyPort::WaitBeside(std::optional<Milliseconds> deadline,
+                              std::span<const BackgroundWatch> beside) {
   const int timeout =
       deadline ? static_cast<int>(std::max<Milliseconds>(*deadline - Now(), 0)) : -1;
-  const WaitOutcome outcome = WaitForInput(Descriptor(), SignalWakeDescriptor(), timeout);
+  const WaitOutcome outcome =
+      WaitForInput(Descriptor(), SignalWakeDescriptor(), timeout, TerminalWaitMethod(), beside);
   switch (outcome.kind) {
     case WaitOutcome::Kind::Terminal:
       break;

@@ -18,6 +18,8 @@ class TtyPort final : public TerminalPort {
 
   Milliseconds Now() override;
   PortInput Wait(std::optional<Milliseconds> deadline) override;
+  PortInput WaitBeside(std::optional<Milliseconds> deadline,
+                       std::span<const BackgroundWatch> beside) override;
   bool Write(std::string_view bytes) override { return session_.Write(bytes); }
   void SetLateInputWait(LateInputWait wait) override { session_.SetLateInputWait(wait); }
   TerminalSize Size() override { return session_.Size(); }

@@ -83,6 +83,7 @@ class NetworkLaunch : public ::testing::Test {
     dir.WriteFile("FSTARTER.INF", "MapPath = \"maps/\"\r\n");
     dir.WriteFile("COMMIT.EXE", "MZ\x90");
     AttachConsoleDevice(&device);
+    SetLobbyOnAnyPort(true);  // a host here never meets one the machine runs
   }
   void WriteDosBox(const std::string& versionLine) {
     dir.WriteFile("box", "#!/bin/sh\n[ \"$1\" = --version ] && { echo '" + versionLine +
@@ -105,7 +106,9 @@ TEST_F(NetworkLaunch, HostShowsTheCommandToJoinThenStartsTheServer) {
 
   EXPECT_EQ(RunFstarter(options), 0);
 
-  EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000, DefaultRouteAddress()));
+  // The lobby's word after the notice: the host alone is in.
+  EXPECT_EQ(dir.streams.output, HostNotice(LocalIpv4Addresses(), 30000, DefaultRouteAddress()) +
+                                    "1 player in: Tester\n");
   EXPECT_EQ(dir.streams.error, "");
   EXPECT_EQ(dir.ReadFile("dosbox.log"),
             "--set\nipx=true\n-c\nipxnet startserver 30000\n-c\nmount c \"" + CanonicalPath(dir) +

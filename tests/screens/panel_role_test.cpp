@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "console/key_codes.h"
 #include "console/side_panel.h"
+#include "net/seams.h"
 #include "screens/main_screen.h"
 #include "support/map_builder.h"
 #include "support/program_state.h"
@@ -41,6 +42,7 @@ class PanelRole : public ::testing::Test {
   // The screens and panels at each key read of one whole run.
   void Run(const LaunchOptions& options, const PanelRoom& room) {
     ResetProgramState();
+    SetLobbyOnAnyPort(true);  // a host here never meets one the machine runs
     using namespace keys;
     ScriptedKeys script{F(2), kEnter, kEscape};  // the one map chosen, then quit
     script.SetPanelRoom(room);
@@ -62,12 +64,16 @@ TEST_F(PanelRole, TheRoleHeadsThePanelAboveTheMap) {
     std::vector<std::string> heading;  // the panel's first rows
   };
   const std::vector<Case> cases = {
-      {WithRole(NetworkSettingsRecord::Host, "", kDefaultIpxPort), {"Hosting on UDP port 21213"}},
-      {WithRole(NetworkSettingsRecord::Host, "", 30000), {"Hosting on UDP port 30000"}},
+      // The host's lobby under its role: who is in (the host alone); a
+      // joiner's, which a script of keys never waits on: no lobby yet.
+      {WithRole(NetworkSettingsRecord::Host, "", kDefaultIpxPort),
+       {"Hosting on UDP port 21213", "1 player in: Tester"}},
+      {WithRole(NetworkSettingsRecord::Host, "", 30000),
+       {"Hosting on UDP port 30000", "1 player in: Tester"}},
       {WithRole(NetworkSettingsRecord::Join, "192.168.1.20", kDefaultIpxPort),
-       {"Joining 192.168.1.20:21213"}},
+       {"Joining 192.168.1.20:21213", "No lobby answered yet"}},
       {WithRole(NetworkSettingsRecord::Join, "game-server.example.org", 213),
-       {"Joining game-server.example.", "org:213"}},
+       {"Joining game-server.example.", "org:213", "No lobby answered yet"}},
   };
   for (const Case& c : cases) {
     const std::string& first = c.heading.front();
