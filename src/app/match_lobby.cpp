@@ -152,6 +152,19 @@ void MatchLobby::WaitForMap() {
   ClearScreen();
 }
 
+std::string ServerFullWords(std::size_t joiners) {
+  if (joiners + 1 < kIpxServerPlayers) return {};
+  return "fstarter: the host's lobby has " + std::to_string(joiners) +
+         " joiners: its IPX server, which holds " + std::to_string(kIpxServerPlayers) +
+         " players, is probably full\n";
+}
+
+std::string MatchLobby::ServerFullLine() const {
+  if (!joiner_) return {};
+  const std::vector<std::string> names = joiner_->Names();  // the host's first
+  return names.empty() ? std::string() : ServerFullWords(names.size() - 1);
+}
+
 std::string MatchLobby::LaunchLines() const {
   if (host_) return PlayersInLine(host_->Names()) + "\n";
   if (!joiner_) return {};

@@ -15,6 +15,13 @@
 #include "net/lobby_host_service.h"
 #include "net/lobby_joiner_service.h"
 
+// The players DOSBox's IPX server holds, its host's own included.
+inline constexpr std::size_t kIpxServerPlayers = 16;
+
+// The line for a join no IPX server answered while the host's lobby had
+// `joiners` besides the host: "" while the server still has room.
+std::string ServerFullWords(std::size_t joiners);
+
 class MatchLobby {
  public:
   MatchLobby() = default;
@@ -49,6 +56,9 @@ class MatchLobby {
   std::string LaunchLines() const;
   // The lines said once the match ended: the peers the host dropped.
   std::string Report() const;
+  // Said after a join that no IPX server answered, where the host's lobby
+  // had that server's 16 players already (the host and 15 joiners): "" else.
+  std::string ServerFullLine() const;
 
  private:
   std::unique_ptr<LobbyHostService> host_;

@@ -222,7 +222,7 @@ class JoinWait {
         break;
     }
     std::string reason =
-        "no IPX server answered at " + where_ + Tried() + " within " + seconds + " seconds";
+        std::string(kNoServerAnswered) + where_ + Tried() + " within " + seconds + " seconds";
     if (sendsFailed_ > 0) {
       reason += " (" + std::to_string(sendsFailed_) +
                 " registrations could not be sent: " + std::strerror(sendError_) + ")";

@@ -51,6 +51,9 @@ struct JoinKeeping {
   std::function<void(const std::string& address, IpxAssignedNode node)> remember;
 };
 
+// How the reason of a join that no server answered begins.
+inline constexpr std::string_view kNoServerAnswered = "no IPX server answered at ";
+
 // Joins `host` at `port`.
 IpxJoinResult WaitForIpxServer(const std::string& host, int port,
                                std::chrono::milliseconds patience,

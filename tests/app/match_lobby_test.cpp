@@ -92,4 +92,15 @@ TEST(MatchLobby, AJoinersMenuFollowsTheHosts) {
   EXPECT_EQ(joinerLobby.LaunchLines().find("no lobby"), std::string::npos);
 }
 
+// DOSBox's server holds 16 players, its host's own included: a join no
+// server answered while 15 joiners were in the lobby is told why that may be.
+TEST(MatchLobby, AJoinThatNoServerAnsweredWithFifteenJoinersInSaysTheServerIsFull) {
+  EXPECT_EQ(ServerFullWords(0), "");
+  EXPECT_EQ(ServerFullWords(14), "");
+  EXPECT_EQ(ServerFullWords(15),
+            "fstarter: the host's lobby has 15 joiners: its IPX server, which holds 16 players, is "
+            "probably full\n");
+  EXPECT_NE(ServerFullWords(31).find("31 joiners"), std::string::npos);
+}
+
 }  // namespace
