@@ -41,7 +41,7 @@ TEST_F(JoinBehindARouter, ARerunPlayerKeepsOneSlot) {
   const std::string box = game.Path() + "/box";
   std::ofstream(box) << e2e::kInstantDosBox;
   std::filesystem::permissions(box, std::filesystem::perms::owner_all);
-  constexpr int kRuns = 5;
+  constexpr int kRuns = 20;  // as often as a player who keeps retrying would
   for (int run = 1; run <= kRuns; ++run) {
     const TmuxTerminal again(
         80, 25, e2e::NetworkGameFiles(launcher), e2e::JobControl::Off,
