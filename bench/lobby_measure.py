@@ -24,11 +24,15 @@ import os
 import re
 import shlex
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 from datetime import datetime
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The game directory, the DOSBox that ends at once and the lossy cable, as the
+# join's measurement has them.
+from network_measure import HOST_ADDRESS, Namespaces, sh, write_game_files  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FSTARTER = os.path.join(ROOT, "build", "ci", "fstarter")
@@ -39,12 +43,7 @@ GAME_FILES = {
     "commit.dat": "[Commit]\r\nCOMMTYPE = 1\r\nVECTOR = 0x65\r\nNUMPLAYERS = 2\r\nPAUSE = 0\r\n",
     "FSTARTER.INF": 'MapPath = "maps"\r\n',
 }
-INSTANT_DOSBOX = '#!/bin/sh\n[ "$1" = --version ] && exec dosbox --version\nexit 0\n'
 STAMP = re.compile(r"^(\S+Z) \[\d+\] (.*)$")
-
-
-def sh(command, check=True):
-    return subprocess.run(command, shell=True, check=check, capture_output=True, text=True)
 
 
 def large_map():
@@ -71,15 +70,7 @@ def game_directory(scratch, name):
                            f'NumberPlayers = 2\r\nPlayerName = "{name}"\r\n'
                            + "".join(f'CommbatMacro#{d} = "Macro {d + 1}"\r\n' for d in range(10))
                            + 'PhoneNumber = ""\r\n')
-    for file, contents in files.items():
-        with open(os.path.join(path, file), "w", newline="") as out:
-            out.write(contents)
-    with open(os.path.join(path, "COMMIT.EXE"), "wb") as out:
-        out.write(b"MZ" + bytes(62))
-    box = os.path.join(path, "box")
-    with open(box, "w") as out:
-        out.write(INSTANT_DOSBOX)
-    os.chmod(box, 0o755)
+    write_game_files(path, files)
     return path
 
 
@@ -183,34 +174,6 @@ def idle(host):
           "CPU ticks")
 
 
-class Namespaces:
-    """The host's machine and the players', a veth cable that loses `percent`."""
-
-    def __init__(self, percent):
-        self.percent = percent
-        self.host, self.player = f"fslob-h{os.getpid()}", f"fslob-p{os.getpid()}"
-
-    def __enter__(self):
-        for name in (self.host, self.player):
-            sh(f"ip netns add {name} && ip -n {name} link set lo up")
-        sh(f"ip link add fsl0 netns {self.host} type veth peer name fsl0 netns {self.player}")
-        sh(f"ip -n {self.host} addr add 10.9.0.2/24 dev fsl0 && ip -n {self.host} link set fsl0 up")
-        sh(f"ip -n {self.player} addr add 10.9.0.1/24 dev fsl0 && "
-           f"ip -n {self.player} link set fsl0 up")
-        rule = f"numgen random mod 100 < {self.percent} drop"
-        rules = ("table inet loss {\n"
-                 f"  chain in {{ type filter hook input priority 0; iifname \"fsl0\" {rule}\n  }}\n"
-                 f"  chain out {{ type filter hook output priority 0; oifname \"fsl0\" {rule}\n  }}\n"
-                 "}\n")
-        subprocess.run(["ip", "netns", "exec", self.host, "nft", "-f", "-"], input=rules,
-                       text=True, check=True)
-        return self
-
-    def __exit__(self, *_):
-        for name in (self.host, self.player):
-            sh(f"ip netns delete {name}", check=False)
-
-
 def measure(args, namespaces=None):
     with tempfile.TemporaryDirectory(prefix="fslobby-") as scratch:
         host_dir = game_directory(scratch, "Duke")
@@ -218,7 +181,7 @@ def measure(args, namespaces=None):
             out.write(large_map())
         inside_host = f"ip netns exec {namespaces.host}" if namespaces else ""
         inside_player = f"ip netns exec {namespaces.player}" if namespaces else ""
-        address = "10.9.0.2" if namespaces else "127.0.0.1"
+        address = HOST_ADDRESS if namespaces else "127.0.0.1"
         runs = [Run(host_dir, f"--host --port {PORT} --dosbox ./box", inside_host)]
         host = runs[0]
         try:

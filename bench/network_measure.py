@@ -54,7 +54,13 @@ def game_directory(scratch, name):
     """A game directory whose DOSBox ends at once; its launcher is a DOS program."""
     path = os.path.join(scratch, name)
     os.makedirs(path)
-    for file, contents in GAME_FILES.items():
+    write_game_files(path, GAME_FILES)
+    return path
+
+
+def write_game_files(path, files):
+    """`files` into the folder `path`, with a DOS launcher and a DOSBox (`box`) that ends at once."""
+    for file, contents in files.items():
         with open(os.path.join(path, file), "w", newline="") as out:
             out.write(contents)
     with open(os.path.join(path, "COMMIT.EXE"), "wb") as out:
@@ -63,23 +69,28 @@ def game_directory(scratch, name):
     with open(box, "w") as out:
         out.write(INSTANT_DOSBOX)
     os.chmod(box, 0o755)
-    return path
+
+
+HOST_ADDRESS = "10.0.0.2"  # the host's end of the Namespaces' cable
 
 
 class Namespaces:
-    """The host's machine and the players', a veth cable between them."""
+    """The host's machine and the players', a veth cable between them that
+    loses `percent` of the datagrams each way."""
 
-    def __init__(self):
+    def __init__(self, percent=20):
+        self.percent = percent
         self.host, self.player = f"fsbench-h{os.getpid()}", f"fsbench-p{os.getpid()}"
 
     def __enter__(self):
         for name in (self.host, self.player):
             sh(f"ip netns add {name} && ip -n {name} link set lo up")
         sh(f"ip link add fsb0 netns {self.host} type veth peer name fsb0 netns {self.player}")
-        sh(f"ip -n {self.host} addr add 10.0.0.2/24 dev fsb0 && ip -n {self.host} link set fsb0 up")
+        sh(f"ip -n {self.host} addr add {HOST_ADDRESS}/24 dev fsb0 && "
+           f"ip -n {self.host} link set fsb0 up")
         sh(f"ip -n {self.player} addr add 10.0.0.1/24 dev fsb0 && "
            f"ip -n {self.player} link set fsb0 up")
-        rule = "numgen random mod 5 0 drop"
+        rule = f"numgen random mod 100 < {self.percent} drop"
         rules = ("table inet loss {\n"
                  f"  chain in {{ type filter hook input priority 0; iifname \"fsb0\" {rule}\n  }}\n"
                  f"  chain out {{ type filter hook output priority 0; oifname \"fsb0\" {rule}\n  }}\n"
