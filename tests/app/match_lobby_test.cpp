@@ -18,6 +18,7 @@
 #include "net/lan_answer.h"
 #include "net/lobby_protocol.h"
 #include "net/seams.h"
+#include "support/headless_dosbox.h"
 #include "support/temp_game_dir.h"
 
 namespace {
@@ -27,19 +28,6 @@ template <typename Done>
 bool ServeUntil(Done done) {
   for (int turn = 0; turn < 300 && !done(); ++turn) WaitOnBackgroundWork(10);
   return done();
-}
-
-int ConnectTo(int port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(socket);
-    return -1;
-  }
-  return socket;
 }
 
 TEST(MatchLobby, TheHostsPanelAndTheLanAnswerCountWhoIsIn) {
@@ -55,7 +43,7 @@ TEST(MatchLobby, TheHostsPanelAndTheLanAnswerCountWhoIsIn) {
   EXPECT_EQ(lobby.Heading("Hosting"), "Hosting\n1 player in: Duke");
   EXPECT_EQ(PlayersInNow(), 1);
 
-  const int bob = ConnectTo(lobby.Host()->Port());
+  const int bob = LoopbackTcpConnection(lobby.Host()->Port());
   ASSERT_GE(bob, 0);
   const auto hello = EncodeLobbyMessage(LobbyHello{"Bob", true});
   ASSERT_EQ(write(bob, hello.data(), hello.size()), static_cast<ssize_t>(hello.size()));

@@ -16,6 +16,7 @@
 
 #include "lobby_players.h"
 #include "network_players.h"
+#include "support/headless_dosbox.h"
 #include "support/map_builder.h"
 
 namespace {
@@ -41,19 +42,6 @@ std::map<std::string, std::string> PlayerFiles(const std::string& launcher,
   files["duke3d.cfg"] = SampleGameConfig(name);
   files["box"] = e2e::kInstantDosBox;
   return files;
-}
-
-int ConnectTo(int port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(socket);
-    return -1;
-  }
-  return socket;
 }
 
 // The line of `file` that begins with `key`.
@@ -196,12 +184,13 @@ TEST_F(LobbySlow, AHostilePeerChangesNothingForThePlayers) {
                           "--host --port " + std::to_string(port) + " --dosbox ./box");
   ASSERT_TRUE(host.WaitForText("1 player in: Duke")) << host.Describe();
   std::vector<int> hostile;
-  const int huge = ConnectTo(port);
+  const int huge = LoopbackTcpConnection(port);
   ASSERT_GE(huge, 0);
   const unsigned char gibibyte[] = {0x40, 0, 0, 0, 1, 1};
   ASSERT_EQ(write(huge, gibibyte, sizeof gibibyte), static_cast<ssize_t>(sizeof gibibyte));
   hostile.push_back(huge);
-  for (int i = 0; i < 40; ++i) hostile.push_back(ConnectTo(port));  // silent, over the limit
+  for (int i = 0; i < 40; ++i)
+    hostile.push_back(LoopbackTcpConnection(port));  // silent, over the limit
 
   const TmuxTerminal bob(120, 25, PlayerFiles(launcher, "Bob"), e2e::JobControl::Off,
                          "--join " + where + " --dosbox ./box");

@@ -41,6 +41,9 @@ int FreeUdpPort();
 // peer of a join or a relay; its port in `port`. -1 when there is none.
 int LoopbackUdpSocket(int& port);
 
+// A TCP connection to 127.0.0.1:`port` (a lobby's), or -1.
+int LoopbackTcpConnection(int port);
+
 // Whether some process holds UDP `port` on every address, as DOSBox's
 // server does once it listens: binding it ourselves fails.
 bool UdpPortTaken(int port);
