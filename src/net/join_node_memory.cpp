@@ -13,6 +13,7 @@
 #include "dos/failure_places.h"
 #include "dos/files.h"
 #include "net/join_ports.h"
+#include "net/stable_hash.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ using namespace failure_place;
 
 // Far more than three lines of a path, an address and a node take.
 constexpr std::size_t kMostBytes = 8192;
-
-// FNV-1a, 64 bits: the same on every build and machine.
-std::uint64_t Hash(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : text) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
 
 std::string NodeText(IpxAssignedNode node) {
   return std::to_string(node.address[0]) + "." + std::to_string(node.address[1]) + "." +
@@ -67,9 +58,9 @@ std::optional<std::string> FileFor(const std::string& directory, const std::stri
   const std::string folder = record->substr(0, record->rfind('/') + 1);
   if (KindOfEntry(folder) != EntryKind::Directory) return std::nullopt;
   std::array<char, 17> hex{};
-  std::snprintf(
-      hex.data(), hex.size(), "%016llx",
-      static_cast<unsigned long long>(Hash(directory + '\n' + host + '\n' + std::to_string(port))));
+  std::snprintf(hex.data(), hex.size(), "%016llx",
+                static_cast<unsigned long long>(
+                    StableHash64(directory + '\n' + host + '\n' + std::to_string(port))));
   return folder + "join-node-" + hex.data();
 }
 

@@ -3,17 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+#include "net/stable_hash.h"
 
-// FNV-1a: the same on every build and machine, which std::hash is not.
-std::uint32_t Hash(std::string_view text) {
-  std::uint32_t hash = 2166136261U;
-  for (const char c : text) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= 16777619U;
-  }
-  return hash;
-}
+namespace {
 
 constexpr int kJoinLowest = 20000;
 constexpr int kRelayLowest = 10000;
@@ -24,7 +16,7 @@ std::vector<int> PortsFrom(int lowest, std::string_view gameDirectory, std::stri
                            int port) {
   const std::string key =
       std::string(gameDirectory) + '\n' + std::string(host) + '\n' + std::to_string(port);
-  std::uint32_t hash = Hash(key);
+  std::uint32_t hash = StableHash32(key);
   std::vector<int> ports;
   while (ports.size() < kTries) {
     const int candidate = lowest + static_cast<int>(hash % kCount);
