@@ -19,7 +19,6 @@
 #include "match/match_settings.h"
 #include "match/match_values.h"
 #include "match/version.h"
-#include "net/ipx_join.h"
 #include "screens/main_menu.h"
 #include "screens/main_screen.h"
 
@@ -96,7 +95,9 @@ int RunFstarter(const LaunchOptions& given) {
     if (options.dryRun) ShowLaunch(options);
     lobby.WaitForMap();
     lobby.BeginWaitingLine();
-    LaunchGame(options, [&] {
+    LaunchOptions launch = options;
+    launch.noServerWords = [&] { return lobby.ServerFullLine(); };
+    LaunchGame(launch, [&] {
       lobby.EndWaitingLine();
       return lobbyProblem + lobby.LaunchLines();
     });
@@ -104,9 +105,6 @@ int RunFstarter(const LaunchOptions& given) {
     CloseConsole(true);
     if (!end.standardOutputText.empty()) WriteStandardOutput(end.standardOutputText);
     if (!end.standardErrorLine.empty()) WriteStandardError(end.standardErrorLine);
-    if (end.standardErrorLine.starts_with("fstarter: " + std::string(kNoServerAnswered))) {
-      WriteStandardError(lobby.ServerFullLine());
-    }
     if (const std::string report = lobby.Report(); !report.empty()) WriteStandardError(report);
     return end.status;
   } catch (const RuntimeError& failure) {

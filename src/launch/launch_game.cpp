@@ -39,7 +39,7 @@ void LaunchGame(const LaunchOptions& options, const std::function<std::string()>
   // with the files already written as every F10 writes them; a host checks
   // its port. Neither when DOSBox cannot be started: that is said instead.
   const bool startable = start.refusal.dosCode == 0;
-  if (startable) network.Prepare(pressed);
+  if (startable) network.Prepare(pressed, options.noServerWords);
   ClearScreen();
   ReleaseHeap(StartupHeapMark);  // MapList is not used again
 

@@ -54,4 +54,7 @@ struct LaunchOptions {
   // Hosting: what the router said, for the host's advice at F10 (the top
   // layer, which holds the mapping, sets it); none: nothing was asked.
   std::function<RouterAdviceLead()> routerAdvice;
+  // Joining: what is said after the line of a join no IPX server answered
+  // (the lobby's word that the server is probably full); none: nothing.
+  std::function<std::string()> noServerWords;
 };

@@ -31,7 +31,8 @@ NetworkLaunch::NetworkLaunch(ProgramKind launcher, const NetworkSettingsRecord& 
   }
 }
 
-void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed) {
+void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed,
+                            const std::function<std::string()>& noServerWords) {
   if (tunnel_.mode == IpxTunnel::Mode::StartServer) {
     if (const std::string problem = HostPortProblem(network_.port); !problem.empty()) {
       throw ProgramEnd{2, problem};
@@ -42,7 +43,11 @@ void NetworkLaunch::Prepare(std::chrono::steady_clock::time_point pressed) {
   IpxJoinResult joined =
       WaitForIpxServer(network_.host, network_.port, std::chrono::seconds(network_.waitSeconds),
                        pressed, KeepingFor(directory, network_.port));
-  if (joined.dosCode != 0) throw ProgramEnd{joined.dosCode, "fstarter: " + joined.reason + "\n"};
+  if (joined.dosCode != 0) {
+    std::string line = "fstarter: " + joined.reason + "\n";
+    if (joined.noServerAnswered && noServerWords) line += noServerWords();
+    throw ProgramEnd{joined.dosCode, line};
+  }
   relay_->Attach(std::move(joined.socket), joined.answer, joined.server);
 }
 

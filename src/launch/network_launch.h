@@ -2,6 +2,9 @@
 // network, and what the host shows the others before DOSBox starts.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -25,8 +28,10 @@ class NetworkLaunch {
 
   // Just before DOSBox starts: the host checks its port, a join waits for
   // the host's server from `pressed` (F10) on (WaitForIpxServer). Either
-  // may end the program with status 2 and one line.
-  void Prepare(std::chrono::steady_clock::time_point pressed);
+  // may end the program with status 2 and one line, and `noServerWords`'
+  // after it when no IPX server answered.
+  void Prepare(std::chrono::steady_clock::time_point pressed,
+               const std::function<std::string()>& noServerWords = {});
 
   // What runs beside DOSBox while it is waited for: the join's relay.
   BesideProgram Beside();

@@ -222,7 +222,7 @@ class JoinWait {
         break;
     }
     std::string reason =
-        std::string(kNoServerAnswered) + where_ + Tried() + " within " + seconds + " seconds";
+        "no IPX server answered at " + where_ + Tried() + " within " + seconds + " seconds";
     if (sendsFailed_ > 0) {
       reason += " (" + std::to_string(sendsFailed_) +
                 " registrations could not be sent: " + std::strerror(sendError_) + ")";
@@ -232,7 +232,9 @@ class JoinWait {
       reason += " (an answer came from " + other + ", which is not " + host_ +
                 "; if that is the host's other address, join " + other + ")";
     }
-    return Failure(reason);
+    IpxJoinResult failed = Failure(reason);
+    failed.noServerAnswered = true;
+    return failed;
   }
 
   std::string host_;

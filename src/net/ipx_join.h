@@ -37,7 +37,8 @@ struct IpxJoinResult {
   // The server's registration answer, as DOSBox is to be given it: the
   // node the server gave this player.
   std::array<std::uint8_t, kIpxHeaderBytes> answer{};
-  UdpSource server;  // where the answer came from: the only sender the relay takes
+  UdpSource server;               // where the answer came from: the only sender the relay takes
+  bool noServerAnswered = false;  // failed: the host's name was found, no server answered
 };
 
 // What a join keeps from one run to the next, by the host's first resolved
@@ -50,9 +51,6 @@ struct JoinKeeping {
   std::function<std::optional<IpxAssignedNode>(const std::string& address)> recall;
   std::function<void(const std::string& address, IpxAssignedNode node)> remember;
 };
-
-// How the reason of a join that no server answered begins.
-inline constexpr std::string_view kNoServerAnswered = "no IPX server answered at ";
 
 // Joins `host` at `port`.
 IpxJoinResult WaitForIpxServer(const std::string& host, int port,

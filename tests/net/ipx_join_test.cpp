@@ -393,6 +393,7 @@ TEST_F(IpxJoin, NoServerShowsTheSecondsLeftThenFails) {
   const IpxJoinResult result = Join("dukehost", port, milliseconds(1000));
 
   EXPECT_EQ(result.dosCode, 2);
+  EXPECT_TRUE(result.noServerAnswered);
   const std::string prefix = "no IPX server answered at dukehost:" + std::to_string(port) +
                              " (127.0.0.1, 255.255.255.255) within 1 seconds (";
   EXPECT_TRUE(result.reason.starts_with(prefix)) << result.reason;
@@ -453,6 +454,7 @@ TEST_F(IpxJoin, AHostThatDoesNotResolveSaysWhy) {
   const IpxJoinResult result = Join("no-such-host.invalid", 21213, milliseconds(20000));
   EXPECT_EQ(result.dosCode, 2);
   EXPECT_EQ(result.reason, "cannot find the host no-such-host.invalid: Name or service not known");
+  EXPECT_FALSE(result.noServerAnswered) << "a host not found is no full server";
 }
 
 }  // namespace
